@@ -1,0 +1,83 @@
+// The graphics screen: video type, screen state, clear colour, extents,
+// palette operations and the drawing set that every higher layer draws
+// through.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace hangul {
+
+// 0 VGA 640x480, 1 800x600, 2 1024x768, 3 EGA 640x350, 4 EGA 640x200,
+// 5 Hercules 720x348, 6 Hercules-compatible 640x400. Only 0 and 6 are used.
+using VideoType = std::int16_t;
+
+struct Rect16 {
+  std::int16_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct ScreenState {
+  VideoType video_type = 0;
+  std::int16_t monochrome = 0;
+  std::int16_t state = 0;  // 0 text, 1 graphics
+  std::uint8_t clear_colour = 0;
+  Rect16 screen_extent{};
+  Rect16 viewport{};
+  std::uint8_t saved_colour13[3] = {0, 0, 0};
+};
+ScreenState& Screen();
+void ResetScreenState();
+
+void DetectVideoType();
+void SelectVideoType(VideoType type);
+void SetScreenState(int state);
+int IsHercules();
+void SetClearColour(std::uint8_t colour);
+void ClearScreen();
+void BlackenColour13();
+void RestoreColour13();
+void SetPaletteEntry(int colour, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+void GetPaletteEntry(int colour, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
+
+std::int16_t ScreenLeft();
+std::int16_t ScreenTop();
+std::int16_t ScreenRight();
+std::int16_t ScreenBottom();
+std::int16_t ViewportLeft();
+std::int16_t ViewportTop();
+std::int16_t ViewportRight();
+std::int16_t ViewportBottom();
+
+// The table of per-adapter drawing operations.
+struct DrawingSet {
+  void (*PutGlyph16)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
+  void (*PutGlyph8)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
+  void (*FillBox)(int x1, int y1, int x2, int y2, int colour) = nullptr;
+  void (*DrawHLine)(int x1, int x2, int y, int colour) = nullptr;
+  void (*DrawVLine)(int x, int y1, int y2, int colour) = nullptr;
+  void (*SaveRect)(int x1, int y1, int x2, int y2, std::uint8_t* buffer) = nullptr;
+  void (*RestoreRect)(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) = nullptr;
+  std::uint16_t (*SaveRectSize)(int x1, int y1, int x2, int y2) = nullptr;
+  void (*ScrollRectUp)(int x1, int y1, int x2, int y2, int n, int colour) = nullptr;
+  void (*ScrollRectDown)(int x1, int y1, int x2, int y2, int n, int colour) = nullptr;
+  // Not a slot of its own in the table's numbering, but per adapter too.
+  void (*PutBitmap)(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+                    int colour) = nullptr;
+};
+DrawingSet& Drawing();
+// Fills the table: on VGA BlackenColour13 then the VGA variants; on the
+// monochrome screen the pattern tables, then the monochrome variants.
+void InstallDrawingSet();
+
+// Convenience calls through the table.
+inline void FillBox(int x1, int y1, int x2, int y2, int colour) { Drawing().FillBox(x1, y1, x2, y2, colour); }
+inline void DrawHLine(int x1, int x2, int y, int colour) { Drawing().DrawHLine(x1, x2, y, colour); }
+inline void DrawVLine(int x, int y1, int y2, int colour) { Drawing().DrawVLine(x, y1, y2, colour); }
+void DrawEtchedHLine(int x1, int x2, int y);
+void DrawEtchedVLine(int x, int y1, int y2);
+
+// Reads one pixel's colour number back from video memory (tests, the
+// driver's screenshots): 0..15 on VGA, 0 or 15 on the monochrome screen.
+int ReadPixel(int x, int y);
+
+}  // namespace hangul

@@ -1,0 +1,28 @@
+// Child programs: the command interpreter and the word processor.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A program found along PATH, as a host path.
+std::optional<std::string> FindProgramOnPath(std::string_view name);
+
+// The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
+std::string CommandInterpreter();
+
+// Runs a child program with its arguments as an argv list (never through a
+// shell string) in the program's current directory, on the terminal the
+// program was started from (the window hidden meanwhile) or, when there is
+// none and the child is interactive, inside x-terminal-emulator. Returns the
+// exit status, or -1 when it could not be started.
+int RunChild(const std::vector<std::string>& argv, bool interactive);
+
+// Writes text to the console the program was started from (the banner
+// before the DOS shell, the farewell lines).
+void ConsoleWrite(std::string_view text);
+
+}  // namespace platform

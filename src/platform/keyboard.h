@@ -1,0 +1,44 @@
+// The BIOS keyboard: a queue of keystrokes as the BIOS stores them (ASCII
+// code and scan code) and the shift flags. Front ends push into the queue;
+// the program reads it through the key reading of the keyboard module.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// BIOS keyboard flag bits (0040:0017).
+inline constexpr std::uint8_t kRightShiftFlag = 0x01;
+inline constexpr std::uint8_t kLeftShiftFlag = 0x02;
+inline constexpr std::uint8_t kCtrlFlag = 0x04;
+inline constexpr std::uint8_t kAltFlag = 0x08;
+
+struct BiosKey {
+  std::uint8_t ascii = 0;  // 0 for extended keys
+  std::uint8_t scan = 0;
+  std::uint8_t shift_flags = 0;  // the shift flags while the key went down
+};
+
+// Front ends: a key went down.
+void PushBiosKey(BiosKey key);
+void ClearKeyQueue();
+
+// Key service 01h: is a key waiting? Never blocks for long: when the queue
+// is empty the front end is pumped and may sleep a few milliseconds, so a
+// polling loop never spins the CPU.
+bool BiosKeyAvailable();
+// Key service 00h: waits for a key (the frame is presented while waiting).
+BiosKey BiosReadKey();
+// Key service 02h: the shift flags (of the last key read).
+std::uint8_t BiosShiftFlags();
+
+// The 18.2 Hz timer tick count since start.
+std::uint32_t TimerTicks();
+
+// Thrown out of a key read when the program must stop: the window was
+// closed, or the driver's key script ran out. main catches it and runs the
+// normal shut-down.
+struct ProgramStop {};
+
+}  // namespace platform

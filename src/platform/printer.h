@@ -1,0 +1,31 @@
+// The parallel printer ports LPT1 to LPT3 (BIOS printer service).
+//
+// Each port appends its byte stream to a destination from the machine
+// settings: MODAON_LPT1=file:PATH appends to a file, MODAON_LPT1=pipe:CMD ARGS
+// starts CMD with ARGS (split on blanks, no shell) and writes to its input.
+// An unconfigured port writes to the file "LPTn.PRN" in the start directory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// BIOS status bits.
+inline constexpr std::uint8_t kPrinterTimeout = 0x01;
+inline constexpr std::uint8_t kPrinterIoError = 0x08;
+inline constexpr std::uint8_t kPrinterSelected = 0x10;
+inline constexpr std::uint8_t kPrinterOutOfPaper = 0x20;
+inline constexpr std::uint8_t kPrinterAck = 0x40;
+inline constexpr std::uint8_t kPrinterNotBusy = 0x80;
+inline constexpr std::uint8_t kPrinterReady = kPrinterSelected | kPrinterNotBusy;
+
+// port 0 = LPT1. Returns the status after the byte.
+std::uint8_t PrinterSend(int port, std::uint8_t byte);
+std::uint8_t PrinterStatus(int port);
+// Tests: force a status (nullopt: the real one).
+void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status);
+// Closes the destinations (flushes files, ends pipes).
+void ClosePrinters();
+
+}  // namespace platform
