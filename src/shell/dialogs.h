@@ -1,0 +1,70 @@
+// The dialogs every command talks to the user through: the message box with
+// its two-tone beep, the three-button question box, the centred and placed
+// one-line input prompts, the titled choice dialogs, and the thin coloured
+// drawing routines. Each dialog saves the screen under it and puts it back.
+//
+// Texts are Johab (write literals as "..."_jb). Line and item lists are
+// hangul::StringList: a braced list of texts, or an array that may end with
+// an empty text.
+#pragma once
+
+#include "hangul/string_list.h"
+
+namespace shell {
+
+// 300 Hz for 80 ms, then 200 Hz for 80 ms.
+void Beep();
+// Reads keys until ESC.
+void WaitForEsc();
+
+// Beeps, shows a centred window with the title and the lines in the message
+// colour, waits for ESC (no other key closes it) and puts the screen back.
+void MessageBox(const char* title, hangul::StringList lines);
+
+// A centred box with the lines and the buttons "  예  ", "아니오", "중지";
+// only Enter closes it. Returns 0, 1 or 2.
+inline constexpr int kAnswerYes = 0, kAnswerNo = 1, kAnswerStop = 2;
+int QuestionBox(hangul::StringList lines);
+
+// One-line input prompts. buffer holds at least len + 4 bytes: the text,
+// NUL-terminated, and at index len + 3 the fresh flag (nonzero: an untouched
+// default, shown empty and replaced by what is typed). The text is shaped
+// for the current field's type (date template, numbers without leading
+// blanks) and insert mode is off while the prompt runs.
+//
+// Centred prompt: returns the key that ended the edit (13, 27 or another
+// ending key of the line editor), or 0 when the screen under it could not be
+// saved (nothing is asked then).
+int Prompt(const char* prompt, char* buffer, int len);
+// Placed prompt: the box's top left corner at (x, y).
+int PromptAt(int x, int y, const char* prompt, char* buffer, int len);
+// Makes the next prompt accept digits only (it clears the flag when it ends).
+void SetNumericPrompt();
+bool NumericPrompt();
+
+// A centred window titled `title` over a choice list of the first n items,
+// starting on item `initial`. Returns the chosen index, or -1 for ESC.
+int ChooseTitled(int initial, int n, const char* title, hangul::StringList items);
+// The same, placed around text column a, row b and sized to the title and
+// the items.
+int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::StringList items);
+// Draws a framed, titled box listing the first n items at text column a,
+// row b, and returns at once.
+void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n);
+
+// Drawing routines.
+void FillRect(int x1, int y1, int x2, int y2, int colour);
+// Text with its cells filled in bg; the text colours are put back afterwards.
+void PutColouredText(int x, int y, int fg, int bg, const char* text);
+// The same for printf-style formatted text (at most 259 bytes).
+void PutColouredTextF(int x, int y, int fg, int bg, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+// Puts back the screen under the last box that saved its background.
+void CloseLastBox();
+// Clears the whole screen to black.
+void ClearWholeScreen();
+
+// Back to the start state (numeric-prompt flag off).
+void ResetDialogs();
+
+}  // namespace shell
