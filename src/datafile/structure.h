@@ -1,0 +1,78 @@
+// A table's structure: the field count and up to 14 field descriptors.
+//
+// Field descriptor, 92 bytes on disk, decoded and encoded field by field:
+//
+//   offset size  field
+//        0    2  uint16  offset of the value inside the record buffer
+//        2   20  int16 x 10  formula constants (constant k belongs to operand k)
+//       22    2  int16   field type (FieldType)
+//       24   20  int16 x 10  formula operator codes, ended by 27
+//       44   20  int16 x 10  formula operand codes, ended by 27
+//       64   13  name: at most 10 bytes of text, NUL-terminated, NUL-padded
+//       77    1  line-editor flag of the name (untouched default name)
+//       78    6  reserved: carried over unchanged
+//       84    2  int16   width in bytes
+//       86    4  reserved: carried over unchanged
+//       90    2  int16   attribute: 0 normal, anything else hidden
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace datafile {
+
+inline constexpr int kMaxFields = 14;
+inline constexpr int kFormulaSlots = 10;
+inline constexpr std::size_t kFieldDefSize = 92;
+inline constexpr std::size_t kFieldNameSize = 13;
+inline constexpr int kMaxFieldNameLength = 10;
+// Bytes a field takes in the record buffer beyond its width.
+inline constexpr int kFieldPad = 4;
+
+// The stored type code. Values outside the five named ones can only come
+// from a damaged file, which loading refuses; an unset descriptor holds 0.
+enum class FieldType : std::int16_t {
+  kCharacter = 1,  // 문자형
+  kNumeric = 2,    // 숫자형
+  kLogical = 3,    // 논리형
+  kDate = 4,       // 날짜형
+  kComputed = 5,   // 계산형
+};
+
+struct FieldDef {
+  std::uint16_t offset = 0;
+  std::array<std::int16_t, kFormulaSlots> constants{};
+  FieldType type{};
+  std::array<std::int16_t, kFormulaSlots> operators{};
+  std::array<std::int16_t, kFormulaSlots> operands{};
+  std::array<char, kFieldNameSize> name{};
+  std::uint8_t name_untouched = 0;
+  std::array<std::uint8_t, 6> reserved_a{};
+  std::int16_t width = 0;
+  std::array<std::uint8_t, 4> reserved_b{};
+  std::int16_t attribute = 0;
+
+  bool operator==(const FieldDef&) const = default;
+};
+
+struct Structure {
+  std::int16_t count = 0;  // n, 0 to 14
+  std::array<FieldDef, kMaxFields> fields{};
+};
+
+FieldDef DecodeFieldDef(std::span<const std::uint8_t, kFieldDefSize> bytes);
+std::array<std::uint8_t, kFieldDefSize> EncodeFieldDef(const FieldDef& field);
+
+// The name as text (stops at the first NUL or after 13 bytes).
+std::string_view FieldName(const FieldDef& field);
+void SetFieldName(FieldDef& field, std::string_view name);  // cut to 10 bytes
+
+// Sum over the first `count` fields of (width + 4): the record length L.
+std::uint32_t RecordLengthOf(const Structure& structure);
+// Sets every field's offset to the running sum of (width + 4) before it.
+void AssignOffsets(Structure& structure);
+
+}  // namespace datafile
