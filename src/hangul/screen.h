@@ -3,6 +3,7 @@
 // through.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,9 +24,11 @@ struct ScreenState {
   std::uint8_t clear_colour = 0;
   Rect16 screen_extent{};
   Rect16 viewport{};
-  std::uint8_t saved_colour13[3] = {0, 0, 0};
+  std::array<std::uint8_t, 3> saved_colour13{};  // red, green, blue of DAC 61
 };
 ScreenState& Screen();
+// Back to the start state: type 0 selected, text state, clear colour 0, and
+// the VGA variants in the drawing set until InstallDrawingSet chooses.
 void ResetScreenState();
 
 void DetectVideoType();
@@ -48,7 +51,10 @@ std::int16_t ViewportTop();
 std::int16_t ViewportRight();
 std::int16_t ViewportBottom();
 
-// The table of per-adapter drawing operations.
+// The table of per-adapter drawing operations. Coordinates are inclusive;
+// callers keep them on the screen (anything off it is clipped, never written
+// outside video memory). A save buffer holds SaveRectSize bytes; a rectangle
+// whose save would exceed 65,535 bytes is neither saved nor restored.
 struct DrawingSet {
   void (*PutGlyph16)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
   void (*PutGlyph8)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
