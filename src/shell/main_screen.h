@@ -1,0 +1,29 @@
+// The fixed frame of the screen: the title frame, the work area, the help
+// box with its help line, and the status line with its indicators. Other
+// modules call the redraws after they changed what an item shows.
+//
+// Layouts are for 640 x 480; on the monochrome screen everything anchored to
+// the bottom (work-area bottom, help box, status line) is 80 pixels higher.
+#pragma once
+
+namespace shell {
+
+// A y coordinate anchored to the bottom of the VGA screen, for this screen.
+int BottomY(int vga_y);
+
+// Title frame, work area, help box and the whole status line.
+void DrawMainScreen();
+void RepaintWorkArea();
+void RedrawHelpBox();
+// Clears the help line and writes `text` there in the message colour.
+void ShowHelpLine(const char* text);
+
+// The status line: caption, work file name and every indicator.
+void RedrawStatusLine();
+// Record r / N of the work file; only while a work file is set.
+void RedrawRecordCounter();
+void RedrawInsertIndicator();     // "삽입" / "수정"
+void RedrawDeletedIndicator();    // "삭제" for a record in the deleted table
+void RedrawInputModeIndicator();  // "[ 한 글 ]" / "[ 영 문 ]"
+
+}  // namespace shell
