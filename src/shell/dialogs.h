@@ -8,12 +8,15 @@
 // an empty text.
 #pragma once
 
+#include <span>
+
+#include "hangul/keyboard.h"
 #include "hangul/string_list.h"
 
 namespace shell {
 
-// 300 Hz for 80 ms, then 200 Hz for 80 ms.
-void Beep();
+// The two-tone beep is hangul::Beep (hangul/line_editor_hooks.h).
+
 // Reads keys until ESC.
 void WaitForEsc();
 
@@ -26,7 +29,8 @@ void MessageBox(const char* title, hangul::StringList lines);
 inline constexpr int kAnswerYes = 0, kAnswerNo = 1, kAnswerStop = 2;
 int QuestionBox(hangul::StringList lines);
 
-// One-line input prompts. buffer holds at least len + 4 bytes: the text,
+// One-line input prompts. buffer holds at least len + 4 bytes (a smaller
+// buffer is refused: nothing is asked and 0 is returned): the text,
 // NUL-terminated, and at index len + 3 the fresh flag (nonzero: an untouched
 // default, shown empty and replaced by what is typed). The text is shaped
 // for the current field's type (date template, numbers without leading
@@ -35,9 +39,9 @@ int QuestionBox(hangul::StringList lines);
 // Centred prompt: returns the key that ended the edit (13, 27 or another
 // ending key of the line editor), or 0 when the screen under it could not be
 // saved (nothing is asked then).
-int Prompt(const char* prompt, char* buffer, int len);
+hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len);
 // Placed prompt: the box's top left corner at (x, y).
-int PromptAt(int x, int y, const char* prompt, char* buffer, int len);
+hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len);
 // Makes the next prompt accept digits only (it clears the flag when it ends).
 void SetNumericPrompt();
 bool NumericPrompt();
