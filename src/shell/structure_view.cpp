@@ -1,8 +1,16 @@
 #include "shell/structure_view.h"
 
 #include <array>
+#include <vector>
+
+#include "datafile/workfile.h"
+#include "hangul/background_slot.h"
+#include "hangul/keyboard.h"
+#include "hangul/text.h"
+#include "hangul/window.h"
 
 #include "platform/johab.h"
+#include "shell/colour_scheme.h"
 
 namespace shell {
 
@@ -34,6 +42,28 @@ std::string StructureViewLine(int index, std::string_view name, int type, int wi
   line += "  ";
   line += attribute == 0 ? "보통"_jb : "숨김"_jb;
   return line;
+}
+
+void ShowStructureView() {
+  const datafile::Structure& structure = datafile::Work().structure;
+  std::vector<std::string> lines;
+  for (int i = 0; i < structure.count && i < datafile::kMaxFields; ++i) {
+    const datafile::FieldDef& field = structure.fields[static_cast<std::size_t>(i)];
+    lines.push_back(StructureViewLine(i + 1, datafile::FieldName(field),
+                                      static_cast<int>(field.type), field.width,
+                                      field.attribute));
+  }
+  std::vector<const char*> texts = {StructureViewHeader()};
+  for (const auto& line : lines) texts.push_back(line.c_str());
+
+  const int colour = hangul::TextColour();
+  hangul::SetTextColour(Colours().dialog_text);
+  hangul::SetSaveBackground(1);
+  hangul::OpenWindowCentred("자료틀 내용"_jb, texts);
+  hangul::GetKey(0);
+  hangul::RestoreBackground();
+  hangul::SetSaveBackground(0);
+  hangul::SetTextColour(colour);
 }
 
 }  // namespace shell

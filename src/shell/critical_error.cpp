@@ -1,0 +1,75 @@
+#include "shell/critical_error.h"
+
+#include "hangul/background_slot.h"
+#include "hangul/keyboard.h"
+#include "hangul/line_editor_hooks.h"
+#include "hangul/saved_rect.h"
+#include "hangul/screen.h"
+#include "hangul/text.h"
+#include "hangul/window.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+#include "shell/colour_scheme.h"
+
+namespace shell {
+
+namespace {
+
+platform::dos::CriticalErrorHandler previous_handler = nullptr;
+bool installed = false;
+
+int Handler(int drive) { return HandleCriticalError(drive); }
+
+}  // namespace
+
+int HandleCriticalError(int /*drive*/) {
+  static const char* const kLines[] = {
+      " 드라이브문이 열려 있습니다. "_jb,
+      " 드라이브문을 닫아 주세요. "_jb,
+      " ESC키를 누르시면 게속됩니다."_jb,
+      " F10키를 누르시면 작업을 취소합니다."_jb,
+  };
+  const hangul::StringList lines(kLines);
+  // The box may come up in the middle of any command, over any other box:
+  // keep the screen under it aside (not in the single background slot,
+  // which the interrupted command may be using) and put it back after.
+  const int half_w = (hangul::TextBlockWidth(lines) + 33) / 2;
+  const int half_h = (hangul::TextBlockHeight(lines) + 55) / 2;
+  const int cx = hangul::ViewportCentreX();
+  const int cy = (hangul::ViewportTop() + hangul::ViewportBottom() + 20) / 2;
+  const hangul::SavedRect under =
+      hangul::SaveScreenRect(cx - half_w, cy - half_h, cx + half_w + 1, cy + half_h + 1);
+
+  const int colour = hangul::TextColour();
+  const bool save_switch = hangul::SaveBackgroundOn();
+  hangul::SetSaveBackground(0);
+  hangul::SetTextColour(Colours().message_text);
+  hangul::Beep();
+  hangul::OpenWindowCentred("Driver Error", lines);
+  hangul::SetTextColour(colour);
+  hangul::SetSaveBackground(save_switch ? 1 : 0);
+
+  int answer = 0;
+  while (answer == 0) {
+    const hangul::KeyCode key = hangul::GetKey(0);
+    if (key == hangul::key::kEsc) answer = platform::dos::kRetry;
+    if (key == hangul::key::kF10) answer = platform::dos::kFail;
+  }
+  hangul::RestoreScreenRect(under);
+  return answer;
+}
+
+void InstallCriticalErrorHandler() {
+  if (installed) return;
+  previous_handler = platform::dos::SetCriticalErrorHandler(&Handler);
+  installed = true;
+}
+
+void RemoveCriticalErrorHandler() {
+  if (!installed) return;
+  platform::dos::SetCriticalErrorHandler(previous_handler);
+  previous_handler = nullptr;
+  installed = false;
+}
+
+}  // namespace shell

@@ -1,0 +1,114 @@
+#include "shell/main_screen.h"
+
+#include "datafile/workfile.h"
+#include "hangul/background_slot.h"
+#include "hangul/frame.h"
+#include "hangul/keyboard.h"
+#include "hangul/line_editor.h"
+#include "hangul/screen.h"
+#include "hangul/text.h"
+#include "hangul/window.h"
+#include "platform/johab.h"
+#include "shell/colour_scheme.h"
+#include "shell/record_counter.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kMonoLift = 80;
+constexpr int kStatusTextY = 450;
+
+// Draws text with transparent background in a colour, putting the text
+// colour back afterwards.
+void Write(int x, int y, int colour, const char* text) {
+  const int previous = hangul::TextColour();
+  hangul::SetTextColour(colour);
+  hangul::PutText(x, y, text);
+  hangul::SetTextColour(previous);
+}
+
+// An indicator of the status line: its cell cleared to grey, then the text.
+void Indicator(int x1, int x2, const char* text, int colour) {
+  const int y = BottomY(kStatusTextY);
+  hangul::FillBox(x1, y, x2, y + 16, 7);
+  if (*text != '\0') Write(x1, y, colour, text);
+}
+
+}  // namespace
+
+int BottomY(int vga_y) { return hangul::IsHercules() ? vga_y - kMonoLift : vga_y; }
+
+void DrawMainScreen() {
+  const bool save = hangul::SaveBackgroundOn();
+  hangul::SetSaveBackground(0);
+  hangul::Panel frame;
+  frame.title = "통합 자료관리 풀그림 < 모다온 >    1.54판 "_jb;
+  frame.width = hangul::ScreenRight();
+  frame.height = hangul::ScreenBottom();
+  hangul::DrawPanel(frame, 0, 0);
+  hangul::SetSaveBackground(save ? 1 : 0);
+  RepaintWorkArea();
+  RedrawHelpBox();
+  RedrawStatusLine();
+}
+
+void RepaintWorkArea() { hangul::FillBox(13, 63, 628, BottomY(447), Colours().work_area); }
+
+void RedrawHelpBox() {
+  const bool save = hangul::SaveBackgroundOn();
+  hangul::SetSaveBackground(0);
+  hangul::OpenTitledBox(30, BottomY(370), 610, BottomY(438), " < 도움말 > "_jb);
+  hangul::SetSaveBackground(save ? 1 : 0);
+}
+
+void ShowHelpLine(const char* text) {
+  const int y = BottomY(408);
+  hangul::FillBox(50, y, 590, BottomY(425), 15);
+  Write(50, y, Colours().message_text, text);
+}
+
+void RedrawStatusLine() {
+  const int y = BottomY(kStatusTextY);
+  hangul::DrawFrame(13, BottomY(448), 628, BottomY(467), hangul::kFrameSunken, true);
+  Write(22, y, 13,
+        "                             레코드 :                               "_jb);
+  const std::string name(datafile::WorkFileLabel());
+  Write(25, y, Colours().message_text, name.c_str());
+  RedrawRecordCounter();
+  RedrawInsertIndicator();
+  RedrawDeletedIndicator();
+  RedrawInputModeIndicator();
+}
+
+void RedrawRecordCounter() {
+  Indicator(329, 465, "", 0);
+  if (!datafile::WorkFileSet()) return;
+  const auto& work = datafile::Work();
+  for (const auto& piece : RecordCounterPieces(work.current_record, work.record_count))
+    Write(piece.x, BottomY(kStatusTextY),
+          piece.highlighted ? Colours().status_highlight : Colours().dialog_text,
+          piece.text.c_str());
+}
+
+void RedrawInsertIndicator() {
+  if (hangul::IsInsertMode())
+    Indicator(473, 505, "삽입"_jb, Colours().insert_indicator);
+  else
+    Indicator(473, 505, "수정"_jb, Colours().status_highlight);
+}
+
+void RedrawDeletedIndicator() {
+  const bool deleted =
+      datafile::WorkFileSet() && datafile::IsMarkedDeleted(datafile::Work().current_record);
+  Indicator(513, 545, deleted ? "삭제"_jb : "", Colours().work_area);
+}
+
+void RedrawInputModeIndicator() {
+  if (hangul::IsHangulInput())
+    Indicator(553, 609, "[ 한 글 ]"_jb, Colours().status_highlight);
+  else
+    Indicator(553, 609, "[ 영 문 ]"_jb, Colours().english_indicator);
+}
+
+}  // namespace shell
