@@ -1,0 +1,149 @@
+// The one-line input prompts: the prompt text is shaped for the current
+// field's type before the line editor runs, and every switch the prompt
+// changes is put back when it ends, on every path out.
+#include <cstring>
+
+#include "datafile/values.h"
+#include "datafile/workfile.h"
+#include "editing/screen_stack.h"
+#include "hangul/background_slot.h"
+#include "hangul/line_editor.h"
+#include "hangul/line_editor_hooks.h"
+#include "hangul/text.h"
+#include "hangul/window.h"
+#include "shell/dialogs.h"
+
+namespace shell {
+namespace {
+
+bool& NumericPromptFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+// Where the prompt's box and field go, and how the screen under the box is
+// kept: on the screen-area stack (centred prompt) or in the background slot.
+struct PromptLayout {
+  int box_x1, box_y1, box_x2, box_y2;
+  int field_x, field_y;
+  bool on_stack;
+  int save_x1, save_y1, save_x2, save_y2;
+};
+
+// The switches a prompt changes, taken at its start and put back at its end.
+class PromptSwitches {
+ public:
+  PromptSwitches()
+      : insert_(hangul::IsInsertMode() != 0),
+        validate_date_(hangul::EditorSwitches().validate_date_on_exit),
+        numeric_(NumericPromptFlag()) {
+    hangul::SetOverwriteMode();
+    hangul::RedrawIndicator(hangul::Indicator::kInsertMode);
+    if (numeric_) {
+      datafile::FieldDef& field = datafile::CurrentField();
+      field_type_ = field.type;
+      typed_mode_ = hangul::EditorSwitches().typed_field_mode;
+      field.type = datafile::FieldType::kNumeric;
+      hangul::EditorSwitches().typed_field_mode = 1;
+    }
+  }
+  ~PromptSwitches() {
+    if (numeric_) {
+      datafile::CurrentField().type = field_type_;
+      hangul::EditorSwitches().typed_field_mode = typed_mode_;
+      NumericPromptFlag() = false;
+    }
+    hangul::EditorSwitches().validate_date_on_exit = validate_date_;
+    if (insert_) {
+      hangul::SetInsertMode();
+      hangul::RedrawIndicator(hangul::Indicator::kInsertMode);
+    }
+  }
+  PromptSwitches(const PromptSwitches&) = delete;
+  PromptSwitches& operator=(const PromptSwitches&) = delete;
+
+ private:
+  bool insert_;
+  std::int16_t validate_date_;
+  bool numeric_;
+  datafile::FieldType field_type_{};
+  std::int16_t typed_mode_ = 0;
+};
+
+// Prepares the text for the field type: a date gets its template or its
+// separators, a number loses its leading blanks.
+void ShapeText(std::span<char> text, int len) {
+  const bool fresh = text[static_cast<std::size_t>(len + 3)] != 0;
+  const datafile::FieldType type = datafile::CurrentField().type;
+  if (type == datafile::FieldType::kDate && text.size() > 8) {
+    hangul::EditorSwitches().validate_date_on_exit = 0;
+    if (fresh) {
+      std::memcpy(text.data(), "  /  /  ", 9);
+      text[static_cast<std::size_t>(len + 3)] = 0;
+    } else {
+      for (std::size_t i = 0; i < 8; ++i)
+        if (text[i] == '\0') text[i] = ' ';
+      text[2] = text[5] = '/';
+      text[8] = '\0';
+    }
+  }
+  if ((type == datafile::FieldType::kNumeric || type == datafile::FieldType::kComputed) && !fresh)
+    datafile::StripLeadingBlanks(text.first(static_cast<std::size_t>(len + 3)));
+}
+
+hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::span<char> buffer,
+                          int len) {
+  if (len < 0 || buffer.size() < static_cast<std::size_t>(len) + 4) {
+    NumericPromptFlag() = false;
+    return 0;
+  }
+  const PromptSwitches switches;
+  // A prompt that cannot save the screen under it asks nothing and leaves
+  // the buffer as it was.
+  if (layout.on_stack) {
+    if (editing::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) != 1)
+      return 0;
+  } else {
+    hangul::SetSaveBackground(1);
+  }
+  ShapeText(buffer, len);
+  hangul::OpenTitledBox(layout.box_x1, layout.box_y1, layout.box_x2, layout.box_y2, prompt);
+  const std::span<char> field = buffer.first(static_cast<std::size_t>(len) + 4);
+  if (buffer[static_cast<std::size_t>(len + 3)] != 0)
+    hangul::ClearFieldBuffer(field);
+  else
+    hangul::PutTextColoured(layout.field_x, layout.field_y, buffer.data(), 13, 15);
+  const hangul::KeyCode key = hangul::EditField(layout.field_x, layout.field_y, field, len);
+
+  if (layout.on_stack) {
+    editing::PopScreenArea();
+  } else {
+    hangul::RestoreBackground();
+    hangul::SetSaveBackground(0);
+  }
+  return key;
+}
+
+}  // namespace
+
+void SetNumericPrompt() { NumericPromptFlag() = true; }
+bool NumericPrompt() { return NumericPromptFlag(); }
+
+hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len) {
+  const int length = hangul::TextLength(prompt);
+  const int h = len < length + 4 ? (length + 4) / 2 : len / 2;
+  const PromptLayout layout{296 - 8 * h, 160, 8 * h + 344, 224, 312 - 8 * h, 195,
+                            true,        296 - 8 * h, 160, 8 * h + 352, 240};
+  return RunPrompt(layout, prompt, buffer, len);
+}
+
+hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len) {
+  const int length = hangul::TextLength(prompt);
+  const int w = len < length + 4 ? length + 7 : len + 1;
+  const PromptLayout layout{x, y, x + 8 * w, y + 64, x + 16, y + 35, false, 0, 0, 0, 0};
+  return RunPrompt(layout, prompt, buffer, len);
+}
+
+void ResetDialogs() { NumericPromptFlag() = false; }
+
+}  // namespace shell
