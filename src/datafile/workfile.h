@@ -53,6 +53,9 @@ inline constexpr char kDeletedMark = '*';
 
 struct WorkFile;
 
+// The records the file holds by its length: (file length - D) / S.
+std::uint32_t RecordsOnDisk(const WorkFile& work);
+
 struct RecordFormat {
   // Frees the window and reads up to ten records starting at record `first`
   // (1 <= first); a record that cannot be read ends the window.
@@ -83,11 +86,12 @@ struct WorkFile {
   int current_field = 0;
   RecordWindow window;
   std::array<std::uint32_t, kDeletedSlots> deleted{};  // 0 = empty slot
-  bool record_modified = false;
 };
 
 WorkFile& Work();
 // Closes the file if one is open and empties everything: no work file.
+// Also tells the line editor where the current field's type comes from.
+// Record writes and loads clear the line editor's record_modified flag.
 void ResetWorkFile();
 
 bool WorkFileSet();

@@ -1,0 +1,75 @@
+#include "datafile/file_names.h"
+
+#include "datafile/workfile.h"
+#include "platform/dos.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Offset of the dot that starts the last component's extension, or npos.
+std::size_t ExtensionDot(std::string_view name) {
+  std::size_t dot = std::string_view::npos;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      i += 2;
+      continue;
+    }
+    if (c == '.') dot = i;
+    if (c == '\\' || c == ':' || c == '/') dot = std::string_view::npos;
+    ++i;
+  }
+  return dot;
+}
+
+}  // namespace
+
+std::string WithDrivePrefix(std::string_view name, int drive) {
+  std::string result;
+  if (drive >= dos::kDriveA && drive <= dos::kDriveE) {
+    result.push_back(static_cast<char>('A' + drive));
+    result.push_back(':');
+  }
+  result.append(name);
+  return result;
+}
+
+void PutDrivePrefix() {
+  WorkFile& w = Work();
+  w.name = WithDrivePrefix(w.name, dos::GetCurrentDrive()).substr(0, kMaxNameLength);
+}
+
+std::string_view ExtensionOf(std::string_view name) {
+  const std::size_t dot = ExtensionDot(name);
+  return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+std::string WithExtension(std::string_view name, std::string_view extension) {
+  const std::size_t dot = ExtensionDot(name);
+  std::string result(name.substr(0, dot));
+  result.push_back('.');
+  result.append(extension);
+  return result;
+}
+
+bool IsDbaseName(std::string_view name) {
+  const std::string_view extension = ExtensionOf(name);
+  return !extension.empty() && (extension[0] == 'D' || extension[0] == 'd');
+}
+
+bool ReplaceWithRebuilt(std::string& name, std::string_view rebuilt) {
+  if (IsDbaseName(name)) name = WithExtension(name, "MOX");
+  // A .MOX file of the dBASE file's name is kept as the backup too.
+  if (dos::Exists(name)) {
+    const std::string backup = WithExtension(name, "BAK");
+    if (dos::Exists(backup)) dos::Delete(backup);
+    if (!dos::Rename(name, backup)) return false;
+  }
+  return dos::Rename(rebuilt, name);
+}
+
+}  // namespace datafile

@@ -1,0 +1,32 @@
+// Data file names: the drive prefix of a loaded file, extensions, and the
+// backup a rebuilt table leaves of the file it replaces. Names are DOS
+// names in Johab; a Hangul code's second byte may equal '\', so names are
+// scanned character by character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace datafile {
+
+// "A:" to "E:" for drives 0 to 4 followed by `name`; other drives add nothing.
+std::string WithDrivePrefix(std::string_view name, int drive);
+// Puts the current drive's prefix in front of the work file's name.
+void PutDrivePrefix();
+
+// The extension of the name's last component (without the dot), or empty.
+std::string_view ExtensionOf(std::string_view name);
+// The name with its extension replaced by (or given) `extension`.
+std::string WithExtension(std::string_view name, std::string_view extension);
+// A dBASE name: its extension begins with 'D' or 'd'.
+bool IsDbaseName(std::string_view name);
+
+// Puts the rebuilt copy `rebuilt` in the place of the file `name`: the file
+// becomes name.BAK (an older backup of that name is deleted first) and the
+// copy takes its name. A dBASE name is instead changed to the .MOX extension
+// and the copy takes that name, the dBASE file keeping its own (a .MOX file
+// already of that name is backed up as above). → true when the renames
+// succeeded.
+bool ReplaceWithRebuilt(std::string& name, std::string_view rebuilt);
+
+}  // namespace datafile

@@ -1,0 +1,112 @@
+#include "datafile/mox_load.h"
+
+#include "datafile/mox_records.h"
+#include "datafile/record_window.h"
+#include "hangul/line_editor.h"
+#include "platform/dos.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Gives up the current work file and its handle, keeping the structure in
+// memory (creating a file writes it).
+void CloseWorkFile() {
+  WorkFile& w = Work();
+  FreeWindow();
+  if (w.file >= 0) dos::Close(w.file);
+  w.file = -1;
+  w.open = false;
+}
+
+void Fail() { ResetWorkFile(); }
+
+// The fields every freshly set .MOX work file starts with.
+void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
+  w.name.assign(name.substr(0, kMaxNameLength));
+  w.file = handle;
+  w.dbase = false;
+  w.format = &kMoxRecords;
+  w.stride = w.record_length;
+  w.current_record = 1;
+  w.deleted.fill(0);
+  w.window.nodes.clear();
+  const long length = dos::FileLength(handle);
+  w.file_length = length > 0 ? static_cast<std::uint32_t>(length) : 0;
+  w.open = true;
+  hangul::EditorSwitches().record_modified = 0;
+}
+
+}  // namespace
+
+LoadFailure LoadMoxFile(std::string_view name, bool check_password, const PasswordQuestion& ask_password) {
+  CloseWorkFile();
+  const int handle = dos::Open(name, dos::kReadWrite);
+  if (handle < 0) {
+    Fail();
+    return LoadFailure::kOpen;
+  }
+  MoxHeader header;
+  const HeaderStatus status = ReadHeader(handle, header);
+  if (check_password && !header.password.empty()) {
+    const std::optional<std::string> typed = ask_password();
+    LoadFailure refusal = LoadFailure::kNone;
+    if (!typed)
+      refusal = LoadFailure::kPasswordCancelled;
+    else if (*typed != header.password)
+      refusal = LoadFailure::kPasswordWrong;
+    if (refusal != LoadFailure::kNone) {
+      dos::Close(handle);
+      Fail();
+      return refusal;
+    }
+  }
+  if (status != HeaderStatus::kOk) {
+    dos::Close(handle);
+    Fail();
+    return LoadFailure::kRead;
+  }
+  WorkFile& w = Work();
+  w.structure = header.structure;
+  w.record_length = header.record_length;
+  w.reserved_word = header.reserved_word;
+  w.record_count = header.record_count;
+  w.count_offset = header.count_offset;
+  w.data_start = header.data_start;
+  SetMoxWorkFile(w, name, handle);
+  return LoadFailure::kNone;
+}
+
+CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_header) {
+  CloseWorkFile();
+  WorkFile& w = Work();
+  AssignOffsets(w.structure);
+  w.record_length = static_cast<std::uint16_t>(RecordLengthOf(w.structure));
+  const int created = dos::Create(name);
+  if (created < 0) {
+    Fail();
+    return CreateFailure::kOpen;
+  }
+  HeaderPlacement placement;
+  const int written = write_header(created, placement);
+  dos::Close(created);
+  if (written != 1) {
+    Fail();
+    return written == 27 ? CreateFailure::kCancelled : CreateFailure::kWrite;
+  }
+  const int handle = dos::Open(name, dos::kReadWrite);
+  if (handle < 0) {
+    Fail();
+    return CreateFailure::kOpen;
+  }
+  w.reserved_word = 0;
+  w.record_count = 0;
+  w.count_offset = placement.count_offset;
+  w.data_start = placement.data_start;
+  SetMoxWorkFile(w, name, handle);
+  return CreateFailure::kNone;
+}
+
+}  // namespace datafile

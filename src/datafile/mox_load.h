@@ -1,0 +1,51 @@
+// The work of loading a .MOX file as the work file and of creating a new
+// one, without the dialogs: the answers come in as arguments, the failures
+// go out as values, and the dialog steps (workfile_dialogs.cpp) turn them
+// into the boxes the user sees.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datafile/mox_format.h"
+
+namespace datafile {
+
+enum class LoadFailure {
+  kNone,
+  kOpen,               // the file cannot be opened
+  kPasswordCancelled,  // ESC at the password prompt
+  kPasswordWrong,
+  kRead,  // short or damaged header
+};
+
+// Asked for the password when the file has one: the typed text, or nullopt
+// for ESC.
+using PasswordQuestion = std::function<std::optional<std::string>()>;
+
+// Closes the work file and opens `name` as the new one. On success the work
+// file is set with its current record 1 and an empty window; on any failure
+// there is no work file. The password is asked for only when the file has
+// one and `check_password` is true; it must match byte for byte.
+LoadFailure LoadMoxFile(std::string_view name, bool check_password, const PasswordQuestion& ask_password);
+
+enum class CreateFailure {
+  kNone,
+  kOpen,       // the file cannot be created or reopened
+  kCancelled,  // the header writer was left with ESC
+  kWrite,      // the header could not be written
+};
+
+// Writes the header of a new file on an open handle → 1, 27 or 0 as
+// WriteHeaderAsking.
+using HeaderWriter = std::function<int(int handle, HeaderPlacement& placement)>;
+
+// Creates `name` (replacing a file of that name), has the header for the
+// structure in memory written by `write_header`, and reopens it as the work
+// file with no records. On failure there is no work file; a file cancelled
+// at the header prompts stays on disk, empty.
+CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_header);
+
+}  // namespace datafile

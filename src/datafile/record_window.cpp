@@ -1,0 +1,118 @@
+#include "datafile/record_window.h"
+
+#include <algorithm>
+
+#include "datafile/mox_format.h"
+#include "hangul/line_editor.h"
+#include "platform/dos.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+bool Usable(const WorkFile& w) { return w.open && w.file >= 0 && w.format != nullptr && w.stride > 0; }
+
+bool InWindow(const WorkFile& w, const RecordNode* node) {
+  return node != nullptr && std::any_of(w.window.nodes.begin(), w.window.nodes.end(),
+                                        [node](const auto& n) { return n.get() == node; });
+}
+
+RecordNode* ReloadAt(std::uint32_t first) {
+  WorkFile& w = Work();
+  FreeWindow();
+  if (!Usable(w) || first < 1) return nullptr;
+  w.format->read_window(w, first);
+  return w.window.First();
+}
+
+}  // namespace
+
+void FreeWindow() { Work().window.nodes.clear(); }
+
+RecordNode* WindowAtRecord(std::uint32_t first) { return ReloadAt(first); }
+
+RecordNode* WindowFirst() { return ReloadAt(1); }
+
+RecordNode* WindowEndingAt(std::uint32_t k) {
+  const RecordWindow& window = Work().window;
+  if (k >= kWindowSize) {
+    ReloadAt(k - (kWindowSize - 1));
+    return window.Last();
+  }
+  ReloadAt(1);
+  return k >= 1 ? window.Node(static_cast<int>(k) - 1) : nullptr;
+}
+
+RecordNode* WindowNext(const RecordNode* node) {
+  WorkFile& w = Work();
+  if (!InWindow(w, node)) return nullptr;
+  if (node->next != nullptr) return node->next;
+  const std::uint32_t target = node->record + 1;
+  const std::uint32_t total = RecordsOnDisk(w);
+  if (target > total) return nullptr;
+  // Reread so that the window stays full: from the target when ten records
+  // remain, else the last ten of the table.
+  if (total - target + 1 >= kWindowSize) return ReloadAt(target);
+  const std::uint32_t first = total >= kWindowSize ? total - (kWindowSize - 1) : 1;
+  ReloadAt(first);
+  return w.window.Node(static_cast<int>(target - first));
+}
+
+RecordNode* WindowPrevious(const RecordNode* node) {
+  WorkFile& w = Work();
+  if (!InWindow(w, node)) return nullptr;
+  if (node->previous != nullptr) return node->previous;
+  const std::uint32_t k = node->record;
+  if (k <= 1) return nullptr;
+  // The ten records ending at k - 1, or the first ten when k - 1 lies in them.
+  if (k - 1 <= kWindowSize) {
+    ReloadAt(1);
+    return w.window.Node(static_cast<int>(k) - 2);
+  }
+  ReloadAt(k - kWindowSize);
+  return w.window.Last();
+}
+
+RecordNode* WindowLast() {
+  WorkFile& w = Work();
+  const std::uint32_t total = RecordsOnDisk(w);
+  const RecordNode* last = w.window.Last();
+  if (last != nullptr && last->record == total) return w.window.Last();
+  ReloadAt(total >= kWindowSize ? total - (kWindowSize - 1) : 1);
+  return w.window.Last();
+}
+
+int RewriteCurrentRecord(const RecordBuffer& buffer) {
+  WorkFile& w = Work();
+  const std::uint32_t r = w.current_record;
+  if (!Usable(w) || r < 1 || r > w.record_count || buffer.size() < w.record_length) return 0;
+  if (w.format->rewrite(w, r, buffer) != 1) return 0;
+  // Keep the window's copy of the record in step with the file.
+  for (const auto& n : w.window.nodes)
+    if (n->record == r && &n->buffer != &buffer) n->buffer.assign(buffer.begin(), buffer.begin() + w.record_length);
+  hangul::EditorSwitches().record_modified = 0;
+  return 1;
+}
+
+long AppendRecord(const RecordBuffer& buffer) {
+  WorkFile& w = Work();
+  const bool fits = Usable(w) && buffer.size() >= w.record_length && w.record_count == RecordsOnDisk(w) + 1 &&
+                    CountFits(w.count_offset, w.record_count);
+  if (!fits || w.format->append(w, buffer) != 1) {
+    // The file is as it was: the count goes back to the records it holds.
+    if (Usable(w)) w.record_count = RecordsOnDisk(w);
+    return -1;
+  }
+  hangul::EditorSwitches().record_modified = 0;
+  return static_cast<long>(w.file_length);
+}
+
+int WriteWorkRecordCount() {
+  const WorkFile& w = Work();
+  if (!Usable(w)) return -1;
+  return WriteRecordCount(w.file, w.count_offset, w.record_count);
+}
+
+}  // namespace datafile

@@ -1,0 +1,77 @@
+#include "datafile/workfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datafile/values.h"
+#include "hangul/line_editor_hooks.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace datafile {
+
+namespace {
+
+WorkFile work;
+
+int CurrentFieldTypeForEditor() { return static_cast<int>(CurrentFieldType()); }
+
+}  // namespace
+
+WorkFile& Work() { return work; }
+
+void ResetWorkFile() {
+  if (work.file >= 0) platform::dos::Close(work.file);
+  work = WorkFile{};
+  hangul::SetCurrentFieldTypeHook(&CurrentFieldTypeForEditor);
+}
+
+bool WorkFileSet() { return work.open; }
+
+std::string_view WorkFileLabel() {
+  if (work.open) return work.name;
+  return "작업화일 없음"_jb;
+}
+
+std::uint32_t RecordsOnDisk(const WorkFile& w) {
+  if (w.stride == 0 || w.file_length <= w.data_start) return 0;
+  return (w.file_length - w.data_start) / w.stride;
+}
+
+FieldDef& CurrentField() {
+  return work.structure.fields[static_cast<std::size_t>(std::clamp(work.current_field, 0, kMaxFields - 1))];
+}
+
+FieldType CurrentFieldType() { return CurrentField().type; }
+
+RecordBuffer NewRecordBuffer() { return RecordBuffer(work.record_length, '\0'); }
+
+std::span<char> FieldBytes(RecordBuffer& buffer, int field) {
+  if (field < 0 || field >= work.structure.count || field >= kMaxFields) return {};
+  const FieldDef& f = work.structure.fields[static_cast<std::size_t>(field)];
+  if (f.width < 0) return {};
+  const std::size_t size = static_cast<std::size_t>(f.width) + kFieldPad;
+  if (f.offset > buffer.size() || buffer.size() - f.offset < size) return {};
+  return std::span<char>(buffer).subspan(f.offset, size);
+}
+
+std::string_view FieldText(const RecordBuffer& buffer, int field) {
+  const auto bytes = FieldBytes(const_cast<RecordBuffer&>(buffer), field);
+  const auto end = std::find(bytes.begin(), bytes.end(), '\0');
+  return {bytes.data(), static_cast<std::size_t>(end - bytes.begin())};
+}
+
+void SetFieldText(RecordBuffer& buffer, int field, std::string_view text) {
+  const auto bytes = FieldBytes(buffer, field);
+  if (bytes.empty()) return;
+  const std::size_t width = bytes.size() - kFieldPad;
+  const std::size_t n = JohabPrefixLength(text, width);
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  std::memcpy(bytes.data(), text.data(), n);
+}
+
+bool IsMarkedDeleted(std::uint32_t record) {
+  return record != 0 && std::find(work.deleted.begin(), work.deleted.end(), record) != work.deleted.end();
+}
+
+}  // namespace datafile
