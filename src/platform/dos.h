@@ -39,7 +39,7 @@ void ResetDrives();
 
 int GetCurrentDrive();        // 0 = A:
 void SelectDrive(int drive);  // a drive that does not exist keeps the current one
-bool DriveExists(int drive);
+bool DriveExists(int drive);  // A: to E: always exist; an unmapped one has no disk in it
 // BIOS disk verify of a floppy drive (A:, B:): true when a disk is in it.
 bool VerifyFloppy(int drive);
 
@@ -62,6 +62,7 @@ struct FindData {
   std::string pattern_dir;
   std::string pattern;
   std::uint8_t search_attributes = 0;
+  bool below_root = false;
   std::size_t next_index = 0;
 };
 // The pattern may hold * and ?, matched case-insensitively. Directories are

@@ -1,0 +1,13 @@
+// The program's entry: the SDL window as the PC's screen and keyboard.
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_frontend.h"
+#include "shell/program.h"
+
+int main() {
+  platform::SetFrontend(platform::sdl::MakeSdlFrontend());
+  try {
+    return shell::RunProgram();
+  } catch (const platform::ProgramStop&) {
+    return 0;
+  }
+}

@@ -1,0 +1,84 @@
+#include "platform/child.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/frontend.h"
+#include "platform/host_process.h"
+#include "platform/trace.h"
+
+namespace platform {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string TraceLine(const std::vector<std::string>& argv) {
+  std::string line = "run";
+  for (const auto& arg : argv) line += " " + arg;
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgramOnPath(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const std::string wanted(name);
+  if (wanted.find('/') != std::string::npos)
+    return IsExecutableFile(wanted) ? std::optional<std::string>(wanted) : std::nullopt;
+  const char* path = std::getenv("PATH");
+  const std::string directories = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= directories.size()) {
+    std::size_t end = directories.find(':', start);
+    if (end == std::string::npos) end = directories.size();
+    const std::string directory = end > start ? directories.substr(start, end - start) : ".";
+    const std::string candidate = directory + "/" + wanted;
+    if (IsExecutableFile(candidate)) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::string CommandInterpreter() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "/bin/sh";
+}
+
+int RunChild(const std::vector<std::string>& argv, bool interactive) {
+  if (argv.empty()) return -1;
+  Frontend& frontend = CurrentFrontend();
+  std::vector<std::string> command = argv;
+  const bool on_terminal = frontend.HasTerminal();
+  if (interactive && !on_terminal) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
+  if (TraceEnabled()) Trace(TraceLine(command));
+
+  StartOptions options;
+  const int drive = dos::GetCurrentDrive();
+  if (const auto directory = dos::HostPath(std::string(1, static_cast<char>('A' + drive)) + ":" +
+                                           dos::GetCurrentDirectory(drive)))
+    options.directory = *directory;
+
+  std::fflush(stdout);
+  if (on_terminal) frontend.SuspendForChild();
+  const pid_t pid = StartProcess(command, options);
+  const int status = pid < 0 ? -1 : WaitProcess(pid);
+  if (on_terminal) frontend.ResumeAfterChild();
+  return status;
+}
+
+void ConsoleWrite(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace platform

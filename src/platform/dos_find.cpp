@@ -1,0 +1,132 @@
+// Find first / next over a host directory.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_paths.h"
+#include "platform/host_names.h"
+
+namespace platform::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  std::string dos_name;
+  std::uint8_t attributes = 0;
+  std::uint32_t size = 0;
+};
+
+// The last directory listed, so that a search does not list it again for
+// every FindNext.
+struct Listing {
+  std::string host_directory;
+  std::vector<Entry> entries;
+};
+
+Listing& LastListing() {
+  static Listing listing;
+  return listing;
+}
+
+std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  if (error) return std::nullopt;
+  Entry entry;
+  entry.dos_name = std::move(dos_name);
+  if (fs::is_directory(status)) {
+    entry.attributes = kAttrDirectory;
+  } else if (fs::is_regular_file(status)) {
+    entry.attributes = kAttrArchive;
+    const auto size = fs::file_size(path, error);
+    entry.size = error ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(size, 0xFFFFFFFFu));
+  } else {
+    return std::nullopt;
+  }
+  if (::access(path.c_str(), W_OK) != 0) entry.attributes |= kAttrReadOnly;
+  if (entry.dos_name.size() > 1 && entry.dos_name[0] == '.' && entry.dos_name != "..")
+    entry.attributes |= kAttrHidden;
+  return entry;
+}
+
+// Entries sorted by name; a directory below the root also has "." and "..".
+const std::vector<Entry>& List(const std::string& host_directory, bool is_root) {
+  auto& listing = LastListing();
+  if (listing.host_directory == host_directory) return listing.entries;
+  listing.host_directory = host_directory;
+  listing.entries.clear();
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  if (!is_root) {
+    for (const char* dots : {".", ".."}) {
+      Entry entry;
+      entry.dos_name = dots;
+      entry.attributes = kAttrDirectory;
+      listing.entries.push_back(entry);
+    }
+  }
+  for (const auto& name : names)
+    if (auto entry = Describe(fs::path(host_directory) / name, HostNameToDos(name)))
+      listing.entries.push_back(std::move(*entry));
+  return listing.entries;
+}
+
+// Normal files are always found; hidden, system and directory entries only
+// when the search asks for them.
+bool Wanted(const Entry& entry, std::uint8_t search_attributes) {
+  const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
+  return (entry.attributes & special & ~search_attributes) == 0;
+}
+
+}  // namespace
+
+bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& data) {
+  std::string_view directory = dos_pattern, pattern = dos_pattern;
+  std::size_t cut = std::string_view::npos;
+  for (std::size_t i = 0; i < dos_pattern.size(); ++i) {
+    const auto b = static_cast<unsigned char>(dos_pattern[i]);
+    if (b == '\\' || b == '/' || (b == ':' && i == 1)) cut = i;
+    else if (IsJohabLeadByte(b)) ++i;
+  }
+  if (cut == std::string_view::npos) {
+    directory = {};
+  } else {
+    directory = dos_pattern.substr(0, cut + 1);
+    pattern = dos_pattern.substr(cut + 1);
+  }
+  const auto resolved = ResolvePath(directory, NotReady::AskHandler);
+  if (!resolved || pattern.empty()) return false;
+  LastListing().host_directory.clear();  // a new search sees the directory as it is now
+  data.pattern_dir = resolved->host;
+  data.pattern = std::string(pattern);
+  data.search_attributes = attributes;
+  data.below_root = !resolved->name.empty();
+  data.next_index = 0;
+  return FindNext(data);
+}
+
+bool FindNext(FindData& data) {
+  if (data.pattern_dir.empty()) return false;
+  const auto& entries = List(data.pattern_dir, !data.below_root);
+  while (data.next_index < entries.size()) {
+    const Entry& entry = entries[data.next_index++];
+    if (!Wanted(entry, data.search_attributes) || !MatchesPattern(data.pattern, entry.dos_name))
+      continue;
+    data.name = entry.dos_name;
+    data.attributes = entry.attributes;
+    data.size = entry.size;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,31 @@
+// DOS names as the program writes them (Johab, any letter case) against the
+// names of the host file system (UTF-8, case kept).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::dos {
+
+// A host name in the program's own form: Johab where the host name has a
+// Johab form; every byte of a character that has none (or of bad UTF-8)
+// becomes %XX, so the name can be shown, typed and opened again.
+std::string HostNameToDos(std::string_view host_name);
+// The host name a DOS name stands for: Johab to UTF-8, and %XX (XX a byte
+// of 80 or more, as HostNameToDos writes them) back to that byte.
+std::string DosNameToHost(std::string_view dos_name);
+
+// DOS names are equal when they differ only in the case of ASCII letters.
+// Johab second bytes are never folded.
+bool DosNamesEqual(std::string_view a, std::string_view b);
+
+// DOS wildcard matching of a file name: the pattern and the name split into
+// base and extension at the last dot; in each part '?' matches one byte (or
+// nothing once the name part has ended) and '*' matches the rest of the part.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// The byte splits of a Johab path: separators are '\' and '/', never the
+// second byte of a two-byte code.
+bool IsJohabLeadByte(unsigned char byte);
+
+}  // namespace platform::dos

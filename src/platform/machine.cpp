@@ -1,0 +1,24 @@
+#include "platform/machine.h"
+
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/printer.h"
+#include "platform/trace.h"
+#include "platform/video.h"
+
+namespace platform {
+
+void ResetMachine() {
+  ResetVideo();
+  ClearKeyQueue();
+  dos::CloseAll();
+  dos::ResetDrives();
+  dos::SetCriticalErrorHandler(nullptr);
+  ClosePrinters();
+  for (int port = 0; port < 3; ++port) SetPrinterStatusOverride(port, std::nullopt);
+  ResetFreeMemory();
+  SetTraceSink(nullptr);
+}
+
+}  // namespace platform

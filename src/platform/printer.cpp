@@ -1,0 +1,128 @@
+#include "platform/printer.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/child.h"
+#include "platform/host_process.h"
+
+namespace platform {
+namespace {
+
+constexpr int kPortCount = 3;
+constexpr std::uint8_t kPrinterFailed = kPrinterIoError | kPrinterSelected;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct Port {
+  std::unique_ptr<std::FILE, FileCloser> stream;
+  pid_t pipe_child = -1;
+  bool failed = false;  // the destination could not be opened or written
+  std::optional<std::uint8_t> status_override;
+};
+
+std::array<Port, kPortCount>& Ports() {
+  static std::array<Port, kPortCount> ports;
+  return ports;
+}
+
+// The destination setting of a port: "file:PATH", "pipe:CMD ARGS" or unset.
+std::string Destination(int port) {
+  const std::string variable = "MODAON_LPT" + std::to_string(port + 1);
+  const char* value = std::getenv(variable.c_str());
+  if (value != nullptr && *value != '\0') return value;
+  return "file:LPT" + std::to_string(port + 1) + ".PRN";
+}
+
+std::vector<std::string> SplitOnBlanks(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool OpenPort(Port& port, int number) {
+  if (port.stream) return true;
+  if (port.failed) return false;
+  const std::string destination = Destination(number);
+  if (destination.rfind("pipe:", 0) == 0) {
+    const auto argv = SplitOnBlanks(destination.substr(5));
+    int fds[2];
+    if (!argv.empty() && ::pipe(fds) == 0) {
+      // A printer command that ends early must not kill the program.
+      ::signal(SIGPIPE, SIG_IGN);
+      StartOptions options;
+      options.stdin_fd = fds[0];
+      const pid_t pid = StartProcess(argv, options);
+      ::close(fds[0]);
+      if (pid >= 0) {
+        port.stream.reset(::fdopen(fds[1], "wb"));
+        port.pipe_child = pid;
+      } else {
+        ::close(fds[1]);
+      }
+    }
+  } else {
+    const std::string path = destination.rfind("file:", 0) == 0 ? destination.substr(5) : destination;
+    port.stream.reset(std::fopen(path.c_str(), "ab"));
+  }
+  port.failed = !port.stream;
+  return !port.failed;
+}
+
+void ClosePort(Port& port) {
+  port.stream.reset();
+  if (port.pipe_child >= 0) WaitProcess(port.pipe_child);
+  port.pipe_child = -1;
+  port.failed = false;
+}
+
+bool ValidPort(int port) { return port >= 0 && port < kPortCount; }
+
+}  // namespace
+
+std::uint8_t PrinterSend(int port, std::uint8_t byte) {
+  if (!ValidPort(port)) return kPrinterTimeout;
+  Port& p = Ports()[port];
+  if (p.status_override) return *p.status_override;
+  if (!OpenPort(p, port)) return kPrinterFailed;
+  if (std::fputc(byte, p.stream.get()) == EOF) {
+    p.failed = true;
+    return kPrinterFailed;
+  }
+  return kPrinterReady;
+}
+
+std::uint8_t PrinterStatus(int port) {
+  if (!ValidPort(port)) return kPrinterTimeout;
+  Port& p = Ports()[port];
+  if (p.status_override) return *p.status_override;
+  if (p.stream) return p.failed || std::ferror(p.stream.get()) ? kPrinterFailed : kPrinterReady;
+  if (p.failed) return kPrinterFailed;
+  const std::string destination = Destination(port);
+  if (destination.rfind("pipe:", 0) == 0) {
+    const auto argv = SplitOnBlanks(destination.substr(5));
+    return !argv.empty() && FindProgramOnPath(argv[0]) ? kPrinterReady : kPrinterFailed;
+  }
+  return OpenPort(p, port) ? kPrinterReady : kPrinterFailed;
+}
+
+void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status) {
+  if (ValidPort(port)) Ports()[port].status_override = status;
+}
+
+void ClosePrinters() {
+  for (Port& port : Ports()) ClosePort(port);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Turns video memory into RGB pixels, as the monitor shows them: the VGA
+// planes through the DAC (colour number -> DAC register -> 6-bit RGB), or the
+// monochrome memory as white on black. Used by the window and the PNG shots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace platform {
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// 6-bit DAC level -> 8-bit level (63 -> 255).
+constexpr std::uint8_t ExpandDacLevel(std::uint8_t level) {
+  return static_cast<std::uint8_t>(((level & 0x3F) << 2) | ((level & 0x3F) >> 4));
+}
+
+// Everything the monitor shows, copied out of the machine.
+struct ScreenSnapshot {
+  VideoMemory memory;
+  std::array<DacEntry, 16> colours{};  // the DAC registers of colour numbers 0..15
+  DisplayMode display = DisplayMode::Text;
+  Adapter adapter = Adapter::Vga;
+};
+ScreenSnapshot TakeSnapshot();
+bool SameScreen(const ScreenSnapshot& a, const ScreenSnapshot& b);
+
+// The colour the monitor shows for a colour number 0..15 on VGA now.
+Rgb ColourRgb(int colour);
+
+struct Frame {
+  int width = 640;
+  int height = 480;
+  std::vector<Rgb> pixels;  // row by row
+};
+
+// 640x480 on VGA, 640x400 on the monochrome adapter; black in text mode.
+Frame RenderFrame(const ScreenSnapshot& screen);
+Frame RenderFrame();  // the screen as it is now
+
+// The colour number (0..15) of a VGA pixel, or 0 / 15 for a monochrome pixel.
+int PlanePixel(const VideoMemory& memory, int x, int y);
+int MonoPixel(const VideoMemory& memory, int x, int y);
+
+}  // namespace platform

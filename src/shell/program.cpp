@@ -1,0 +1,89 @@
+#include "shell/program.h"
+
+#include "datafile/workfile.h"
+#include "hangul/keyboard.h"
+#include "hangul/line_editor_hooks.h"
+#include "hangul/screen.h"
+#include "platform/dos.h"
+#include "platform/child.h"
+#include "platform/johab.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "shell/child_programs.h"
+#include "shell/colour_scheme.h"
+#include "shell/critical_error.h"
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
+#include "shell/main_screen.h"
+#include "shell/menu_state.h"
+#include "shell/print_options.h"
+#include "shell/screen_session.h"
+#include "shell/start_drive.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::uint32_t kMinimumFreeMemory = 40000;
+
+void RedrawIndicator(hangul::Indicator which) {
+  if (which == hangul::Indicator::kInputMode)
+    RedrawInputModeIndicator();
+  else
+    RedrawInsertIndicator();
+}
+
+void ResetShellState() {
+  ResetMenuState();
+  ResetPrintOptions();
+  ResetColourScheme();
+  ResetStartDrive();
+  ResetLastExportedDocument();
+}
+
+// Steps 5 to 10 of start-up and the run; shut-down's work-file, handler,
+// drive and settings steps follow in RunProgram.
+void StartAndRun() {
+  InstallCriticalErrorHandler();
+  LoadSettings();
+  hangul::SetKeyboardLayout(Options().keyboard_layout + 2);
+  hangul::SetHangulInput();
+  DrawMainScreen();
+  datafile::ResetWorkFile();
+  RunMainMenu();
+}
+
+}  // namespace
+
+int RunProgram() {
+  ResetShellState();
+  StartScreen();
+  RememberStartDrive();
+  ChooseColourScheme(hangul::IsHercules() != 0);
+  hangul::SetIndicatorHook(&RedrawIndicator);
+
+  const bool enough_memory = platform::FreeMemoryBytes() >= kMinimumFreeMemory;
+  try {
+    if (enough_memory)
+      StartAndRun();
+    else
+      MessageBox("메모리 부족"_jb, {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb,
+                                    "<ESC>키를 누르세요.>"_jb});
+  } catch (const platform::ProgramStop&) {
+    // The window was closed or the key script ended: leave as after 끝.
+  }
+
+  if (enough_memory) {
+    datafile::ResetWorkFile();
+    RemoveCriticalErrorHandler();
+    if (StartDrive() != platform::dos::kDriveA) SelectStartDrive();
+    SaveSettings();
+  }
+  hangul::SetIndicatorHook(nullptr);
+  ReleaseScreen();
+  platform::ConsoleWrite("Modaon V1.54  - Hangul data manager -\n");
+  platform::ConsoleWrite("< See you again >\n");
+  return enough_memory ? kExitNormal : kExitNoMemory;
+}
+
+}  // namespace shell

@@ -1,0 +1,129 @@
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "hangul/screen.h"
+#include "platform/dos.h"
+#include "platform/headless/png_file.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+
+namespace harness {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::headless::HeadlessFrontend;
+
+struct HarnessState {
+  HeadlessFrontend* frontend = nullptr;  // owned by the platform
+  std::vector<std::string> trace;
+};
+
+HarnessState& State() {
+  static HarnessState state;
+  return state;
+}
+
+HeadlessFrontend& Frontend() {
+  if (State().frontend == nullptr) ResetMachine();
+  return *State().frontend;
+}
+
+}  // namespace
+
+void ResetMachine(platform::Adapter adapter) {
+  platform::ResetMachine();
+  platform::SetInstalledAdapter(adapter);
+  hangul::ResetScreenState();
+  auto frontend = std::make_unique<HeadlessFrontend>();
+  State().frontend = frontend.get();
+  platform::SetFrontend(std::move(frontend));
+  State().trace.clear();
+  platform::SetTraceSink([](std::string_view line) { State().trace.emplace_back(line); });
+}
+
+TempCwd::TempCwd() {
+  previous_ = fs::current_path().string();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/modaon-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a temporary directory";
+    return;
+  }
+  path_ = pattern;
+  fs::current_path(path_);
+  platform::dos::MapDrive(platform::dos::kDriveC, path_);
+}
+
+TempCwd::~TempCwd() {
+  platform::dos::CloseAll();
+  std::error_code error;
+  fs::current_path(previous_, error);
+  if (!path_.empty()) fs::remove_all(path_, error);
+  platform::dos::MapDrive(platform::dos::kDriveC, previous_);
+}
+
+std::string TempCwd::WriteFile(const std::string& relative, std::string_view bytes) const {
+  const fs::path file = fs::path(path_) / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file.string();
+}
+
+std::string TempCwd::ReadFile(const std::string& relative) const {
+  std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void QueueKeys(std::string_view script) {
+  std::string error;
+  const auto steps = platform::headless::ParseKeyScript(script, error);
+  if (!steps) {
+    ADD_FAILURE() << "bad key script \"" << script << "\": " << error;
+    return;
+  }
+  Frontend().Append(*steps);
+}
+
+bool ScriptDone() { return Frontend().ScriptDone(); }
+
+RunResult Run(const std::function<int()>& body) {
+  Frontend();
+  RunResult result;
+  try {
+    result.status = body();
+  } catch (const platform::ProgramStop&) {
+    result.stopped = true;
+  }
+  return result;
+}
+
+int Pixel(int x, int y) {
+  const platform::ScreenSnapshot* stop = Frontend().StopScreen();
+  const platform::VideoMemory& memory = stop != nullptr ? stop->memory : platform::Vram();
+  return platform::InstalledAdapter() == platform::Adapter::Mono ? platform::MonoPixel(memory, x, y)
+                                                                 : platform::PlanePixel(memory, x, y);
+}
+
+bool WriteShot(const std::string& path) {
+  const platform::ScreenSnapshot* stop = Frontend().StopScreen();
+  return platform::headless::WritePng(stop != nullptr ? platform::RenderFrame(*stop) : platform::RenderFrame(), path);
+}
+
+const std::vector<std::string>& TraceLines() { return State().trace; }
+void ClearTrace() { State().trace.clear(); }
+const std::vector<platform::headless::BeepRecord>& Beeps() { return Frontend().Beeps(); }
+
+}  // namespace harness

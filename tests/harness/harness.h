@@ -1,0 +1,62 @@
+// The test harness: runs the program, or one widget, on the headless front
+// end with a key script, then lets a test look at the screen, the trace and
+// the beeps.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_frontend.h"
+#include "platform/video.h"
+
+namespace harness {
+
+// Power-on machine with the adapter: video, keys, drives (C: = the current
+// directory), printers, free memory; the screen state of the drawing layer;
+// a fresh headless front end with no keys; the trace recorded.
+void ResetMachine(platform::Adapter adapter = platform::Adapter::Vga);
+
+// A fresh temporary directory made the current one (and drive C:) for the
+// lifetime of the object; removed with its contents afterwards.
+class TempCwd {
+ public:
+  TempCwd();
+  ~TempCwd();
+  TempCwd(const TempCwd&) = delete;
+  TempCwd& operator=(const TempCwd&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes a file (bytes as given) below the directory; returns its path.
+  std::string WriteFile(const std::string& relative, std::string_view bytes) const;
+  // The bytes of a file below the directory ("" when missing).
+  std::string ReadFile(const std::string& relative) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Appends keys in the driver's script syntax; a bad script fails the test.
+void QueueKeys(std::string_view script);
+bool ScriptDone();
+
+struct RunResult {
+  bool stopped = false;  // the script ran out while the body waited for a key
+  int status = 0;        // the body's result when it returned
+};
+// Runs the body until it returns or the script has run out.
+RunResult Run(const std::function<int()>& body);
+
+// After a run that the end of the script stopped, the two calls below see
+// the screen as it was at that moment (before any shut-down); else as it is.
+// Colour number of a pixel: 0..15 on VGA, 0 or 15 on the monochrome screen.
+int Pixel(int x, int y);
+// The screen as the monitor shows it, as a PNG.
+bool WriteShot(const std::string& path);
+
+const std::vector<std::string>& TraceLines();
+void ClearTrace();
+const std::vector<platform::headless::BeepRecord>& Beeps();
+
+}  // namespace harness

@@ -1,0 +1,25 @@
+#include "drive_modes.h"
+
+#include <array>
+
+namespace drive {
+namespace {
+
+struct ModeRow {
+  std::string_view name;
+  ModeFunction run;
+};
+
+constexpr std::array<ModeRow, 1> kModes = {{
+    {"program", RunProgramMode},
+}};
+
+}  // namespace
+
+ModeFunction FindMode(std::string_view name) {
+  for (const ModeRow& row : kModes)
+    if (row.name == name) return row.run;
+  return nullptr;
+}
+
+}  // namespace drive
