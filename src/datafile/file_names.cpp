@@ -28,6 +28,13 @@ std::size_t ExtensionDot(std::string_view name) {
 
 }  // namespace
 
+std::string_view FromLastBackslash(std::string_view name) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < name.size(); i += static_cast<unsigned char>(name[i]) >= 0x80 ? 2 : 1)
+    if (name[i] == '\\') last = i;
+  return name.substr(last);
+}
+
 std::string WithDrivePrefix(std::string_view name, int drive) {
   std::string result;
   if (drive >= dos::kDriveA && drive <= dos::kDriveE) {

@@ -18,6 +18,8 @@ void PutDrivePrefix();
 std::string_view ExtensionOf(std::string_view name);
 // The name with its extension replaced by (or given) `extension`.
 std::string WithExtension(std::string_view name, std::string_view extension);
+// The name from its last backslash on (the whole name when it has none).
+std::string_view FromLastBackslash(std::string_view name);
 // A dBASE name: its extension begins with 'D' or 'd'.
 bool IsDbaseName(std::string_view name);
 

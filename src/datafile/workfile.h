@@ -128,4 +128,8 @@ int LoadMoxByName(bool skip_password_check);
 // name prompt.
 int CreateWorkFile();
 
+// Floppy ready check for drive A: (0) or B: (1): while the drive reports no
+// disk, asks whether to give up → 1 ready, 0 the user gave up.
+int FloppyReady(int drive);
+
 }  // namespace datafile
