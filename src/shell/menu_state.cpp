@@ -153,15 +153,14 @@ const char* ItemLabel(int menu, int item) { return kItems[menu][item].label; }
 
 const char* ItemHelp(int menu, int item) { return kItems[menu][item].help; }
 
-const char* const* ItemLabels(int menu) {
+hangul::StringList ItemLabels(int menu) {
   static const auto lists = BuildLabelLists();
-  return lists[menu].data();
+  return std::span<const char* const>(lists[menu]);
 }
 
 int LongestLabel(int menu) {
   std::size_t longest = 0;
-  for (const char* const* p = ItemLabels(menu); **p != '\0'; ++p)
-    longest = std::max(longest, std::strlen(*p));
+  for (const char* label : ItemLabels(menu)) longest = std::max(longest, std::strlen(label));
   return static_cast<int>(longest);
 }
 

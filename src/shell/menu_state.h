@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "hangul/string_list.h"
+
 namespace shell {
 
 inline constexpr int kMenuCount = 7;
@@ -36,7 +38,7 @@ const char* MenuTitle(int menu);
 const char* ItemLabel(int menu, int item);
 const char* ItemHelp(int menu, int item);
 // The labels of one menu as a list ended by an empty text.
-const char* const* ItemLabels(int menu);
+hangul::StringList ItemLabels(int menu);
 // Length in bytes of the menu's longest label.
 int LongestLabel(int menu);
 

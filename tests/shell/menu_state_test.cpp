@@ -30,10 +30,7 @@ TEST_F(MenuStateTest, WorkMenusFollowTheItemCounts) {
 
 TEST_F(MenuStateTest, LabelListsEndAfterTheItemCount) {
   for (int m = 0; m < kMenuCount; ++m) {
-    const char* const* labels = ItemLabels(m);
-    int n = 0;
-    while (*labels[n] != '\0') ++n;
-    EXPECT_EQ(n, Menus().item_count[m]) << m;
+    EXPECT_EQ(static_cast<int>(ItemLabels(m).size()), Menus().item_count[m]) << m;
   }
   EXPECT_EQ(LongestLabel(1), 19);  // "dBASE화일 부르기 ^O"
 }

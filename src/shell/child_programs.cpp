@@ -1,0 +1,115 @@
+#include "shell/child_programs.h"
+
+#include <optional>
+
+#include "editing/screen_stack.h"
+#include "hangul/background_slot.h"
+#include "hangul/keyboard.h"
+#include "hangul/window.h"
+#include "platform/child.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+#include "shell/dialogs.h"
+#include "shell/main_screen.h"
+#include "shell/screen_session.h"
+#include "shell/start_drive.h"
+
+namespace shell {
+
+namespace {
+
+std::string& LastDocument() {
+  static std::string name = "현재작업화일 없음"_jb;
+  return name;
+}
+
+std::string Repeat(std::string_view piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+void ShowChildMemoryBox(hangul::StringList lines) { MessageBox("메모리 부족"_jb, lines); }
+
+}  // namespace
+
+const std::string& LastExportedDocument() { return LastDocument(); }
+
+void SetLastExportedDocument(std::string_view name) { LastDocument() = name; }
+
+void ResetLastExportedDocument() { LastDocument() = "현재작업화일 없음"_jb; }
+
+std::string ShellBanner() {
+  const std::string light = "\u2592", dark = "\u2593", indent(5, ' ');
+  const std::string edge = indent + Repeat(light, 2) + Repeat(dark, 38) + Repeat(light, 2);
+  const std::string side = indent + Repeat(dark, 2) + std::string(38, ' ') + Repeat(dark, 2);
+  const std::string middle = indent + Repeat(dark, 2) + std::string(6, ' ') +
+                             "Type Exit Return To MODAON" + std::string(6, ' ') + Repeat(dark, 2);
+  // The last line ends with a line feed too, so the host shell's prompt
+  // starts on a line of its own.
+  return edge + "\n" + side + "\n" + middle + "\n" + side + "\n" + edge + "\n";
+}
+
+std::vector<std::string> WordProcessorArguments(const std::string& program) {
+  std::vector<std::string> argv = {program};
+  const std::string& document = LastExportedDocument();
+  if (document == "현재작업화일 없음"_jb) return argv;
+  const std::optional<std::string> host = platform::dos::HostPath(document);
+  argv.push_back(host ? *host : platform::johab::ToUtf8(document));
+  return argv;
+}
+
+void RunDosShell() {
+  const std::string interpreter = platform::CommandInterpreter();
+  if (!platform::FindProgramOnPath(interpreter)) {
+    MessageBox("command.com이 없습니다."_jb,
+               {"현재 디렉토리안에 command.com화일이"_jb, "없습니다. command.com을 현재 디렉토리로"_jb,
+                "복사해 주셔요. ESC키를 누르세요."_jb});
+    RepaintWorkArea();
+    return;
+  }
+  SelectStartDrive();
+  LeaveGraphics();
+  platform::ConsoleWrite(ShellBanner());
+  const int status = platform::RunChild({interpreter}, true);
+  ReturnToGraphics();
+  if (status == -1) ShowChildMemoryBox({"메모리가 부족합니다. ESC키를 누르세요."_jb});
+}
+
+int LaunchWordProcessor() {
+  SelectStartDrive();
+  const int start = StartDrive();
+  if (start == platform::dos::kDriveA || start == platform::dos::kDriveB) {
+    hangul::SetSaveBackground(1);
+    hangul::OpenWindowCentred("아래아한글(HWP)준비"_jb,
+                              {"아래아한글(hwp)풀그림을 실행시킬 준비를 해주셔요."_jb,
+                               "준비가 되셨으면  <ENTER>키를 누르셔요."_jb});
+    while (hangul::GetKey(0) != hangul::key::kEnter) {
+    }
+    hangul::RestoreBackground();
+    hangul::SetSaveBackground(0);
+  }
+  const std::optional<std::string> program = platform::FindProgramOnPath("hwp");
+  if (!program) {
+    MessageBox("아래아한글(HWP)가 없음"_jb,
+               {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,
+                "HWP부르기 작업은 취소됩니다.ESC키를 누르시면 계속됩니다."_jb});
+    return 0;
+  }
+  static const char* const memory_lines[] = {
+      "아래아한글(HWP)을 실행시킬 정도의 여분의 메모리가 없습니다."_jb,
+      "불필요한 램상주 풀그림을 제거하십시오. ESC키를 누르셔요."_jb};
+  if (editing::PushScreenArea(12, 31, 628, 62) != 1) {
+    ShowChildMemoryBox(memory_lines);
+    return 1;
+  }
+  LeaveGraphics();
+  const int status = platform::RunChild(WordProcessorArguments(*program), false);
+  ReturnToGraphics();
+  if (status == -1) ShowChildMemoryBox(memory_lines);
+  DrawMainScreen();
+  editing::PopScreenArea();
+  return 1;
+}
+
+}  // namespace shell

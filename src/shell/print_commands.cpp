@@ -1,0 +1,161 @@
+#include "shell/print_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "editing/popup_menu.h"
+#include "editing/screen_stack.h"
+#include "hangul/keyboard.h"
+#include "platform/johab.h"
+#include "platform/printer.h"
+#include "shell/colour_scheme.h"
+#include "shell/dialogs.h"
+#include "shell/print_options.h"
+
+namespace shell {
+
+namespace {
+
+struct OptionPrompt {
+  int x, y;
+  const char* text;
+  int length;
+};
+
+const OptionPrompt& PromptOf(NumericOption option) {
+  static const std::array<OptionPrompt, 4> prompts = {{
+      {240, 160, "줄사이의 간격은 ? (0 - 30)"_jb, 2},
+      {240, 180, "왼쪽띄기는 ? (1 - 99)"_jb, 2},
+      {240, 200, "탭사이즈는 ? (1 - 99)"_jb, 2},
+      {240, 220, "전송포트는 ? (1 - 2)"_jb, 1},
+  }};
+  return prompts[static_cast<std::size_t>(option)];
+}
+
+std::int16_t& FieldOf(NumericOption option) {
+  PrintOptions& o = Options();
+  switch (option) {
+    case NumericOption::kLineSpacing: return o.line_spacing;
+    case NumericOption::kLeftMargin: return o.left_margin;
+    case NumericOption::kTabSize: return o.tab_size;
+    case NumericOption::kPort: return o.port;
+  }
+  return o.line_spacing;
+}
+
+// The number the typed digits make; blanks around them are allowed and an
+// empty text is 0.
+int DigitsValue(std::string_view typed) {
+  std::size_t i = 0;
+  while (i < typed.size() && typed[i] == ' ') ++i;
+  int value = 0;
+  for (; i < typed.size() && typed[i] >= '0' && typed[i] <= '9'; ++i)
+    value = value * 10 + (typed[i] - '0');
+  return value;
+}
+
+// A choice list whose area is popped again whatever the answer; ESC gives
+// -1. The start index is kept inside the list, since a damaged settings
+// file can leave any value.
+int ChooseFromPopup(int x, int y, int initial, hangul::StringList items) {
+  const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
+  const int chosen = editing::PopupMenu(x, y, start, Colours().dialog_text, 7, items);
+  editing::PopScreenArea();
+  return chosen == editing::kMenuEscape ? -1 : chosen;
+}
+
+}  // namespace
+
+std::string NumericOptionText(NumericOption option) {
+  int value = FieldOf(option);
+  if (option == NumericOption::kPort) ++value;
+  std::string text = std::to_string(value);
+  text.resize(std::min(text.size(), static_cast<std::size_t>(PromptOf(option).length)));
+  return text;
+}
+
+void StoreNumericOption(NumericOption option, std::string_view typed) {
+  int value = DigitsValue(typed);
+  if (option == NumericOption::kLeftMargin && value == 0) value = 1;
+  if (option == NumericOption::kPort) value -= 1;
+  FieldOf(option) = static_cast<std::int16_t>(value);
+}
+
+void AskNumericOption(NumericOption option) {
+  const OptionPrompt& prompt = PromptOf(option);
+  std::vector<char> buffer(static_cast<std::size_t>(prompt.length) + 4, '\0');
+  const std::string text = NumericOptionText(option);
+  std::copy(text.begin(), text.end(), buffer.begin());
+  SetNumericPrompt();
+  const hangul::KeyCode key = PromptAt(prompt.x, prompt.y, prompt.text, buffer, prompt.length);
+  if (key == hangul::key::kEsc || key == 0) return;
+  StoreNumericOption(option, std::string_view(buffer.data()));
+}
+
+void ChoosePaper(int index) {
+  Options().paper_choice = static_cast<std::int16_t>(index);
+  Options().paper_width = PaperList()[static_cast<std::size_t>(index)].width;
+}
+
+void PrintOptionsCommand() {
+  static const char* const kItems[] = {"줄 간격"_jb, "왼쪽 띄기"_jb, "탭 간격"_jb,
+                                       "용지 설정"_jb, "전송 포트"_jb};
+  const std::array<editing::MenuHandler, 5> handlers = {
+      [] { AskNumericOption(NumericOption::kLineSpacing); },
+      [] { AskNumericOption(NumericOption::kLeftMargin); },
+      [] { AskNumericOption(NumericOption::kTabSize); },
+      [] {
+        std::array<const char*, kPaperCount> names{};
+        for (int i = 0; i < kPaperCount; ++i) names[i] = PaperList()[i].label;
+        const int chosen = ChooseFromPopup(250, 223, Options().paper_choice,
+                                           std::span<const char* const>(names));
+        if (chosen >= 0) ChoosePaper(chosen);
+      },
+      [] { AskNumericOption(NumericOption::kPort); },
+  };
+  editing::PopupActionMenu(300, 133, 0, 1, Colours().dialog_text, kItems, handlers);
+  editing::PopScreenArea();
+}
+
+void PrinterChoiceCommand() {
+  static const char* const kModels[] = {"엡슨 24핀"_jb, "엡슨  9핀"_jb, "HP 레이저"_jb,
+                                        "잉크 제트"_jb};
+  const int chosen = ChooseFromPopup(300, 153, Options().printer_model, kModels);
+  if (chosen >= 0) Options().printer_model = static_cast<std::int16_t>(chosen);
+}
+
+void KeyboardLayoutCommand() {
+  static const char* const kLayouts[] = {"2벌식 자판"_jb, "3벌식 자판"_jb};
+  const int chosen = ChooseFromPopup(400, 90, Options().keyboard_layout, kLayouts);
+  if (chosen < 0) return;
+  Options().keyboard_layout = static_cast<std::int16_t>(chosen);
+  hangul::SetKeyboardLayout(chosen + 2);
+}
+
+PrinterProblem ClassifyPrinterStatus(std::uint8_t status) {
+  if (status & platform::kPrinterTimeout) return PrinterProblem::kTimeout;
+  if (status & platform::kPrinterIoError) return PrinterProblem::kIoError;
+  if (status & platform::kPrinterOutOfPaper) return PrinterProblem::kOutOfPaper;
+  return PrinterProblem::kNone;
+}
+
+int CheckPrinterReady() {
+  const int port = Options().port == 1 ? 1 : 0;
+  switch (ClassifyPrinterStatus(platform::PrinterStatus(port))) {
+    case PrinterProblem::kNone: return 1;
+    case PrinterProblem::kTimeout:
+      MessageBox("프린터 에러발생"_jb, {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+    case PrinterProblem::kIoError:
+      MessageBox("프린터 에러발생"_jb, {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+    case PrinterProblem::kOutOfPaper:
+      MessageBox("용지 없음"_jb, {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace shell
