@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
+
 namespace hangul {
 
 // The ASCII code of a key, or 256 + the BIOS scan code for a key without
@@ -43,6 +45,9 @@ inline constexpr KeyCode kCtrlLeft = 371;
 inline constexpr KeyCode kCtrlRight = 372;
 inline constexpr KeyCode kCtrlPgDn = 374;
 inline constexpr KeyCode kCtrlPgUp = 388;
+// The Korean Hangul/English key of today's keyboards; the line editor takes
+// it as Shift+Space. Other screens give it no meaning.
+inline constexpr KeyCode kHanYeong = 256 + platform::kHangulKeyScan;
 }  // namespace key
 
 // poll = 0: waits for a key. poll = 1: returns -1 at once when none waits
@@ -52,10 +57,6 @@ KeyCode GetKey(int poll);
 
 // Either Shift key down (flag bit 0 or 1) for the key read last.
 bool IsShiftDown();
-
-// The Korean Hangul/English key of today's keyboards; the line editor treats
-// it as Shift+Space. Other screens give it no meaning.
-bool IsHanYeongKey(KeyCode code);
 
 struct InputMode {
   std::int16_t hangul_input = 0;     // 1: letter keys produce Hangul

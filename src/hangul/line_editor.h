@@ -38,8 +38,8 @@ void SetInsertMode();
 void SetOverwriteMode();
 int IsInsertMode();  // 0 or 1
 
-// Zeroes a text buffer before editing and takes over the current field of
-// the work file (for typed mode).
+// Zeroes a text buffer before it is edited. (The editor takes the work
+// file's current field itself when it starts.)
 void ClearFieldBuffer(std::span<char> buffer);
 
 }  // namespace hangul
