@@ -5,6 +5,7 @@
 // set or copied a row at a time; only the two edge bytes are merged.
 #include "hangul/drawing_vga.h"
 
+#include <array>
 #include <cstring>
 
 #include "hangul/byte_columns.h"
@@ -16,11 +17,6 @@ namespace {
 std::uint8_t* PlaneRow(int plane, int y) { return platform::Vram().plane[plane].data() + y * kRowBytes; }
 
 std::uint8_t PlaneValue(int colour, int plane) { return ((colour >> plane) & 1) ? 0xFF : 0x00; }
-
-// Paints the colour into byte `column` of row y under mask, in all planes.
-void PaintMasked(int y, int column, std::uint8_t mask, int colour) {
-  for (int p = 0; p < kPlanes; ++p) MergeUnderMask(PlaneRow(p, y)[column], mask, PlaneValue(colour, p));
-}
 
 void PaintSpan(int y, const ColumnSpan& s, int colour) {
   for (int p = 0; p < kPlanes; ++p) {
@@ -37,18 +33,29 @@ void PaintSpan(int y, const ColumnSpan& s, int colour) {
 
 void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour) {
   colour &= 0x0F;
+  auto& planes = platform::Vram().plane;
   const int shift = x & 7;
   const int column0 = x >> 3;
+  // Which planes take the set bits and which lose them.
+  std::array<bool, kPlanes> sets{};
+  for (int p = 0; p < kPlanes; ++p) sets[p] = ((colour >> p) & 1) != 0;
+  auto paint = [&](int offset, std::uint8_t mask) {
+    for (int p = 0; p < kPlanes; ++p) {
+      std::uint8_t& b = planes[p][offset];
+      b = static_cast<std::uint8_t>(sets[p] ? (b | mask) : (b & ~mask));
+    }
+  };
   for (int r = 0; r < height_rows; ++r, bitmap += width_bytes) {
     const int row = y + r;
     if (row < 0 || row >= kRows) continue;
+    const int row_offset = row * kRowBytes;
     for (int i = 0; i < width_bytes; ++i) {
       const unsigned g = bitmap[i];
       if (g == 0) continue;
       const int column = column0 + i;
-      if (column >= 0 && column < kRowBytes) PaintMasked(row, column, static_cast<std::uint8_t>(g >> shift), colour);
+      if (column >= 0 && column < kRowBytes) paint(row_offset + column, static_cast<std::uint8_t>(g >> shift));
       if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
-        PaintMasked(row, column + 1, static_cast<std::uint8_t>(g << (8 - shift)), colour);
+        paint(row_offset + column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
     }
   }
   platform::MarkScreenChanged();
