@@ -1,0 +1,63 @@
+// Builds small .MOX tables for the tests: n character fields of width 6
+// (L = 10n), record r holding "R<r>" in its first field, no record marked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "datafile/mox_format.h"
+#include "datafile/structure.h"
+
+namespace datafile::testing {
+
+inline Structure SimpleStructure(int fields) {
+  Structure s;
+  s.count = static_cast<std::int16_t>(fields);
+  for (int i = 0; i < fields; ++i) {
+    s.fields[i].type = FieldType::kCharacter;
+    s.fields[i].width = 6;
+    SetFieldName(s.fields[i], "F" + std::to_string(i));
+  }
+  AssignOffsets(s);
+  return s;
+}
+
+inline void PutU16(std::string& out, std::uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+
+// The record's L bytes as the file stores them after the previous mark:
+// L - 1 value bytes, then the next record's mark (0).
+inline std::string RecordSlot(const Structure& s, std::uint32_t r) {
+  std::string slot(RecordLengthOf(s), '\0');
+  const std::string text = "R" + std::to_string(r);
+  slot.replace(0, text.size(), text);
+  return slot;
+}
+
+enum class Layout { kCurrent, kOlder };
+
+inline std::string TableBytes(int fields, Layout layout, std::uint32_t records, const std::string& password = "") {
+  const Structure s = SimpleStructure(fields);
+  const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
+  std::string bytes;
+  if (layout == Layout::kCurrent) {
+    const auto header = EncodeHeader(s, L, 0, records, "TITLE", password);
+    bytes.assign(header.begin(), header.end());
+  } else {
+    PutU16(bytes, L);
+    PutU16(bytes, static_cast<std::uint16_t>(fields));
+    PutU16(bytes, 0);
+    PutU16(bytes, static_cast<std::uint16_t>(records));
+    for (int i = 0; i < fields; ++i) {
+      const auto d = EncodeFieldDef(s.fields[i]);
+      bytes.append(d.begin(), d.end());
+    }
+    // Record 1's mark is the last descriptor byte (attribute high byte, 0).
+  }
+  for (std::uint32_t r = 1; r <= records; ++r) bytes += RecordSlot(s, r);
+  return bytes;
+}
+
+}  // namespace datafile::testing
