@@ -28,7 +28,6 @@ void PaintSpan(int y, const ColumnSpan& s, int colour) {
   }
 }
 
-
 }  // namespace
 
 void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour) {
