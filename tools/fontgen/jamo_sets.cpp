@@ -1,0 +1,164 @@
+#include "jamo_sets.h"
+
+#include <algorithm>
+
+#include "hangul/glyph_printer.h"
+#include "hangul/glyph_tables.h"
+#include "or_fit.h"
+#include "platform/johab.h"
+
+namespace fontgen {
+namespace {
+
+constexpr int kInitials = hangul::kInitialCount - 1;  // 19
+constexpr int kMedials = hangul::kMedialCount - 1;    // 21
+constexpr int kFinals = hangul::kFinalCount - 1;      // 27
+
+// Screen part numbers: initial (set, i), then medial (set, m), then final.
+constexpr int InitialPart(int set, int i) { return set * kInitials + i - 1; }
+constexpr int MedialPart(int set, int m) { return hangul::kInitialSets * kInitials + set * kMedials + m - 1; }
+constexpr int FinalPart(int set, int f) {
+  return hangul::kInitialSets * kInitials + hangul::kMedialSets * kMedials + set * kFinals + f - 1;
+}
+constexpr int kScreenParts = FinalPart(hangul::kFinalSets, 1);
+
+unsigned SyllableCode(int s) { return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s)); }
+
+OrTerm ScreenTerm(unsigned code) {
+  const hangul::JamoParts p = hangul::SelectParts(static_cast<std::uint16_t>(code));
+  OrTerm term;
+  if (p.initial) term.parts[0] = InitialPart(p.initial_set, p.initial);
+  if (p.medial) term.parts[1] = MedialPart(p.medial_set, p.medial);
+  if (p.final) term.parts[2] = FinalPart(p.final_set, p.final);
+  return term;
+}
+
+// Printer parts are the glyph numbers less one.
+OrTerm PrinterTerm(unsigned code) {
+  const hangul::PrinterGlyphs g = hangul::PrinterGlyphsOf(static_cast<std::uint16_t>(code));
+  OrTerm term;
+  term.parts = {g.initial - 1, g.medial - 1, g.final - 1};
+  return term;
+}
+
+std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables, OrTerm (*term_of)(unsigned)) {
+  std::vector<OrTerm> terms;
+  for (int s = 0; s < kSyllables; ++s) {
+    OrTerm t = term_of(SyllableCode(s));
+    t.target = &syllables[s];
+    terms.push_back(t);
+  }
+  return terms;
+}
+
+Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts, OrTerm (*term_of)(unsigned)) {
+  std::vector<int> d;
+  d.reserve(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) {
+    const Bitmap c = ComposeParts(parts, term_of(SyllableCode(s)), 16, 16);
+    int n = 0;
+    for (std::size_t k = 0; k < c.pixels.size(); ++k) n += c.pixels[k] != syllables[s].pixels[k];
+    d.push_back(n);
+  }
+  Distance r;
+  long sum = 0;
+  for (int n : d) sum += n, r.exact += n == 0;
+  r.mean = static_cast<double>(sum) / kSyllables;
+  std::sort(d.begin(), d.end());
+  r.median = d[d.size() / 2];
+  r.p95 = d[d.size() * 95 / 100];
+  r.worst = d.back();
+  return r;
+}
+
+std::vector<Bitmap> ScreenParts(const ScreenJamo& jamo) {
+  std::vector<Bitmap> parts(kScreenParts);
+  for (int s = 0; s < hangul::kInitialSets; ++s)
+    for (int i = 1; i <= kInitials; ++i) parts[InitialPart(s, i)] = jamo.initial[s * hangul::kInitialCount + i];
+  for (int s = 0; s < hangul::kMedialSets; ++s)
+    for (int m = 1; m <= kMedials; ++m) parts[MedialPart(s, m)] = jamo.medial[s * hangul::kMedialCount + m];
+  for (int s = 0; s < hangul::kFinalSets; ++s)
+    for (int f = 1; f <= kFinals; ++f) parts[FinalPart(s, f)] = jamo.final[s * hangul::kFinalCount + f];
+  return parts;
+}
+
+PrinterJamo WithBlank(const std::vector<Bitmap>& parts) {
+  PrinterJamo jamo{Bitmap(16, 16)};
+  jamo.insert(jamo.end(), parts.begin(), parts.end());
+  return jamo;
+}
+
+}  // namespace
+
+std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
+  std::vector<Bitmap> out;
+  ok = true;
+  for (int s = 0; s < kSyllables; ++s) {
+    const Bitmap* b = font.Find(static_cast<char32_t>(0xAC00 + s));
+    if (b == nullptr || b->width != 16) {
+      ok = false;
+      out.emplace_back(16, 16);
+    } else {
+      out.push_back(*b);
+    }
+  }
+  return out;
+}
+
+ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
+  // Lone jamo are drawn with initial set 0 and medial set 1 alone, so those
+  // parts keep to the strokes that their syllables agree on.
+  OrFitOptions options;
+  options.strict.assign(kScreenParts, false);
+  for (int i = 1; i <= kInitials; ++i) options.strict[InitialPart(0, i)] = true;
+  for (int m = 1; m <= kMedials; ++m) options.strict[MedialPart(1, m)] = true;
+  const auto parts = FitOrParts(kScreenParts, 16, 16, SyllableTerms(syllables, ScreenTerm), options);
+  ScreenJamo jamo;
+  jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));
+  jamo.medial.assign(hangul::kMedialSets * hangul::kMedialCount, Bitmap(16, 16));
+  jamo.final.assign(hangul::kFinalSets * hangul::kFinalCount, Bitmap(16, 16));
+  for (int s = 0; s < hangul::kInitialSets; ++s)
+    for (int i = 1; i <= kInitials; ++i) jamo.initial[s * hangul::kInitialCount + i] = parts[InitialPart(s, i)];
+  for (int s = 0; s < hangul::kMedialSets; ++s)
+    for (int m = 1; m <= kMedials; ++m) jamo.medial[s * hangul::kMedialCount + m] = parts[MedialPart(s, m)];
+  for (int s = 0; s < hangul::kFinalSets; ++s)
+    for (int f = 1; f <= kFinals; ++f) jamo.final[s * hangul::kFinalCount + f] = parts[FinalPart(s, f)];
+  return jamo;
+}
+
+PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen) {
+  std::vector<OrTerm> terms = SyllableTerms(syllables, PrinterTerm);
+  // No syllable uses the lone consonants (glyphs 1..19): they are the
+  // screen's lone consonants.
+  for (int i = 1; i <= kInitials; ++i) {
+    OrTerm t;
+    t.parts[0] = i - 1;
+    t.target = &screen.initial[i];
+    terms.push_back(t);
+  }
+  // Lone vowels use the medial glyphs of syllables without a final.
+  OrFitOptions options;
+  options.strict.assign(hangul::kPrinterGlyphCount, false);
+  for (int m = 1; m <= kMedials; ++m) options.strict[m + 152 - 1] = true;
+  return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));
+}
+
+Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code) {
+  return ComposeParts(ScreenParts(jamo), ScreenTerm(code), 16, 16);
+}
+
+Bitmap ComposePrinter(const PrinterJamo& jamo, unsigned code) {
+  const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
+  return ComposeParts(parts, PrinterTerm(code), 16, 16);
+}
+
+Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables) {
+  return Measure(syllables, ScreenParts(jamo), ScreenTerm);
+}
+
+Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syllables) {
+  const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
+  return Measure(syllables, parts, PrinterTerm);
+}
+
+}  // namespace fontgen

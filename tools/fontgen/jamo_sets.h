@@ -1,0 +1,46 @@
+// The jamo sets of the screen font (layout 0) and of the printer fonts,
+// derived from Unifont's precomposed syllables U+AC00..U+D7A3 so that
+// composing each syllable by the program's rules comes as close as possible
+// to Unifont's own glyph.
+#pragma once
+
+#include <vector>
+
+#include "bitmap.h"
+#include "unifont.h"
+
+namespace fontgen {
+
+inline constexpr int kSyllables = 11172;
+
+// 8 initial sets of 20, 4 medial sets of 22, 4 final sets of 28 glyphs of
+// 16x16, glyph 0 of every set blank.
+struct ScreenJamo {
+  std::vector<Bitmap> initial, medial, final;
+};
+
+// Printer glyphs 1..275 at 16x16 (index 0 unused), to be scaled.
+using PrinterJamo = std::vector<Bitmap>;
+
+struct Distance {
+  int exact = 0;
+  double mean = 0;
+  int median = 0, p95 = 0, worst = 0;
+};
+
+// The syllables of Unifont in Unicode order; false in ok when one is missing.
+std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok);
+
+ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables);
+PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen);
+
+// The glyph of a Johab code composed from the screen sets.
+Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code);
+// The 16x16 glyph of a Johab code composed from the printer parts.
+Bitmap ComposePrinter(const PrinterJamo& jamo, unsigned code);
+
+// How far the composed syllables lie from Unifont's.
+Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables);
+Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syllables);
+
+}  // namespace fontgen
