@@ -1,0 +1,76 @@
+// Runs the whole program on the headless machine in a temporary directory,
+// with helpers to look at what it drew (the text trace) and printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "datafile/workfile.h"
+#include "editing/screen_stack.h"
+#include "harness/harness.h"
+#include "hangul/background_slot.h"
+#include "hangul/keyboard.h"
+#include "hangul/line_editor.h"
+#include "hangul/line_editor_hooks.h"
+#include "hangul/text.h"
+#include "platform/memory.h"
+#include "shell/dialogs.h"
+#include "shell/program.h"
+
+namespace shell::testing {
+
+struct ProgramRun {
+  int status = 0;
+  std::string out;  // what the program printed on the console
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::ResetMachine(Adapter());
+    datafile::ResetWorkFile();
+    editing::ResetScreenStack();
+    hangul::ResetBackgroundSlot();
+    hangul::ResetTextState();
+    hangul::ResetInputMode();
+    hangul::ResetLineEditor();
+    hangul::ResetLineEditorHooks();
+    shell::ResetDialogs();
+  }
+  void TearDown() override { datafile::ResetWorkFile(); }
+
+  virtual platform::Adapter Adapter() const { return platform::Adapter::Vga; }
+
+  // Queues the keys and runs the program until it ends or the keys run out.
+  ProgramRun RunProgramWith(std::string_view keys) {
+    harness::QueueKeys(keys);
+    ::testing::internal::CaptureStdout();
+    const harness::RunResult result = harness::Run([] { return shell::RunProgram(); });
+    ProgramRun run;
+    run.status = result.status;
+    run.out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result.stopped) << "the program did not catch the stop itself";
+    return run;
+  }
+
+  // Trace lines of text drawn that hold `utf8`.
+  static int TraceCount(std::string_view utf8) {
+    int n = 0;
+    for (const auto& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) ++n;
+    return n;
+  }
+  static bool TraceHas(std::string_view utf8) { return TraceCount(utf8) > 0; }
+  // The first trace line that holds `utf8` ("" when none).
+  static std::string TraceLine(std::string_view utf8) {
+    for (const auto& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) return line;
+    return "";
+  }
+
+  harness::TempCwd cwd;
+};
+
+}  // namespace shell::testing
