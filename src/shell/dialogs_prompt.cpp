@@ -1,12 +1,13 @@
 // The one-line input prompts: the prompt text is shaped for the current
 // field's type before the line editor runs, and every switch the prompt
 // changes is put back when it ends, on every path out.
+#include <algorithm>
 #include <cstring>
 
 #include "datafile/values.h"
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
-#include "hangul/background_slot.h"
+#include "hangul/saved_rect.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
 #include "hangul/text.h"
@@ -21,8 +22,8 @@ bool& NumericPromptFlag() {
   return flag;
 }
 
-// Where the prompt's box and field go, and how the screen under the box is
-// kept: on the screen-area stack (centred prompt) or in the background slot.
+// Where the prompt's box and field go, and the screen area kept under it:
+// on the screen-area stack (centred prompt) or in a save of its own.
 struct PromptLayout {
   int box_x1, box_y1, box_x2, box_y2;
   int field_x, field_y;
@@ -100,11 +101,12 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   const PromptSwitches switches;
   // A prompt that cannot save the screen under it asks nothing and leaves
   // the buffer as it was.
+  hangul::SavedRect under;
   if (layout.on_stack) {
     if (editing::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) != 1)
       return 0;
   } else {
-    hangul::SetSaveBackground(1);
+    under = hangul::SaveScreenRect(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2);
   }
   ShapeText(buffer, len);
   hangul::OpenTitledBox(layout.box_x1, layout.box_y1, layout.box_x2, layout.box_y2, prompt);
@@ -115,12 +117,10 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
     hangul::PutTextColoured(layout.field_x, layout.field_y, buffer.data(), 13, 15);
   const hangul::KeyCode key = hangul::EditField(layout.field_x, layout.field_y, field, len);
 
-  if (layout.on_stack) {
+  if (layout.on_stack)
     editing::PopScreenArea();
-  } else {
-    hangul::RestoreBackground();
-    hangul::SetSaveBackground(0);
-  }
+  else
+    hangul::RestoreScreenRect(under);
   return key;
 }
 
@@ -140,7 +140,11 @@ hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len) {
 hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len) {
   const int length = hangul::TextLength(prompt);
   const int w = len < length + 4 ? length + 7 : len + 1;
-  const PromptLayout layout{x, y, x + 8 * w, y + 64, x + 16, y + 35, false, 0, 0, 0, 0};
+  // The field can reach 7 pixels past the box's right edge (it starts 16
+  // pixels in and the box is only one cell wider than the field): the area
+  // kept covers the panel and the field.
+  const int right = std::max(x + 8 * w + 1, x + 16 + 8 * len);
+  const PromptLayout layout{x, y, x + 8 * w, y + 64, x + 16, y + 35, false, x, y, right, y + 65};
   return RunPrompt(layout, prompt, buffer, len);
 }
 
