@@ -21,7 +21,8 @@ bool SeekTo(int handle, std::uint64_t position) {
 void ReadWindow(WorkFile& w, std::uint32_t first) {
   w.window.nodes.clear();
   const long value_size = static_cast<long>(w.record_length) - 1;
-  if (value_size < 0 || !SeekTo(w.file, RecordPosition(w.data_start, w.stride, first) - 1)) return;
+  const std::uint64_t position = RecordPosition(w.data_start, w.stride, first);
+  if (value_size < 0 || position == 0 || !SeekTo(w.file, position - 1)) return;
   RecordNode* previous = nullptr;
   for (int i = 0; i < kWindowSize; ++i) {
     std::uint8_t mark = 0;

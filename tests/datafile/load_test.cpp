@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "datafile/mox_load.h"
+#include "datafile/record_window.h"
+#include "datafile/workfile.h"
+#include "editing/screen_stack.h"
+#include "hangul/background_slot.h"
+#include "hangul/font.h"
+#include "hangul/keyboard.h"
+#include "hangul/line_editor.h"
+#include "hangul/line_editor_hooks.h"
+#include "hangul/screen.h"
+#include "hangul/text.h"
+#include "harness/harness.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+#include "shell/colour_scheme.h"
+#include "shell/dialogs.h"
+#include "shell/start_drive.h"
+#include "table_builder.h"
+
+namespace datafile {
+namespace {
+
+namespace dos = platform::dos;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(MODAON_FIXTURES_DIR) + "/mox/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Utf8(std::string_view johab) { return platform::johab::ToUtf8(johab); }
+
+class LoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::ResetMachine();
+    hangul::DetectVideoType();
+    hangul::SetScreenState(1);
+    hangul::SetUpTextLayer();
+    hangul::InstallDrawingSet();
+    hangul::ResetTextState();
+    hangul::ResetInputMode();
+    hangul::ResetLineEditor();
+    hangul::ResetLineEditorHooks();
+    hangul::ResetBackgroundSlot();
+    editing::ResetScreenStack();
+    shell::ResetColourScheme();
+    shell::ResetDialogs();
+    shell::ResetStartDrive();
+    shell::RememberStartDrive();
+    ResetWorkFile();
+  }
+  void TearDown() override { ResetWorkFile(); }
+
+  // Runs `body` on the queued keys → its result (-1 when the keys ran out).
+  static int WithKeys(const char* keys, const std::function<int()>& body) {
+    harness::QueueKeys(keys);
+    const harness::RunResult run = harness::Run(body);
+    return run.stopped ? -1 : run.status;
+  }
+  static bool Drew(std::string_view utf8) {
+    for (const auto& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+
+  harness::TempCwd cwd_;
+};
+
+TEST_F(LoadTest, LoadSetsTheWorkFile) {
+  cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
+  ASSERT_EQ(LoadMoxFile("PLAIN.MOX", true, nullptr), LoadFailure::kNone);
+  const WorkFile& w = Work();
+  EXPECT_TRUE(WorkFileSet());
+  EXPECT_EQ(w.name, "PLAIN.MOX");
+  EXPECT_EQ(w.structure.count, 3);
+  EXPECT_EQ(w.record_length, 33);
+  EXPECT_EQ(w.stride, 33);
+  EXPECT_EQ(w.record_count, 3u);
+  EXPECT_EQ(w.count_offset, 87u);
+  EXPECT_EQ(w.data_start, 397u);
+  EXPECT_EQ(w.file_length, 496u);
+  EXPECT_EQ(w.current_record, 1u);
+  EXPECT_FALSE(w.dbase);
+  EXPECT_EQ(w.window.Count(), 0);
+  const RecordNode* first = WindowFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Utf8(FieldText(first->buffer, 0)), "홍길동");
+  EXPECT_EQ(FieldText(first->buffer, 1), " 42");
+  EXPECT_EQ(FieldText(first->buffer, 2), "83/05/17");
+  EXPECT_EQ(WindowLast()->record, 3u);
+}
+
+TEST_F(LoadTest, OlderLayoutLoads) {
+  cwd_.WriteFile("OLD.MOX", Fixture("older.mox"));
+  ASSERT_EQ(LoadMoxFile("OLD.MOX", true, nullptr), LoadFailure::kNone);
+  EXPECT_EQ(Work().count_offset, 6u);
+  EXPECT_EQ(Work().data_start, 100u);
+  EXPECT_EQ(FieldText(WindowLast()->buffer, 0), "CD");
+}
+
+TEST_F(LoadTest, PasswordIsComparedByteForByte) {
+  cwd_.WriteFile("P.MOX", Fixture("password.mox"));
+  const struct {
+    std::optional<std::string> typed;
+    LoadFailure expected;
+  } cases[] = {
+      {"Secret", LoadFailure::kNone},
+      {"secret", LoadFailure::kPasswordWrong},
+      {"Secre", LoadFailure::kPasswordWrong},
+      {"Secret!", LoadFailure::kPasswordWrong},
+      {"", LoadFailure::kPasswordWrong},
+      {std::nullopt, LoadFailure::kPasswordCancelled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.value_or("<ESC>"));
+    int asked = 0;
+    const LoadFailure got = LoadMoxFile("P.MOX", true, [&] {
+      ++asked;
+      return c.typed;
+    });
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(WorkFileSet(), c.expected == LoadFailure::kNone);
+  }
+  // The structure editor reloading its own file skips the question.
+  EXPECT_EQ(LoadMoxFile("P.MOX", false, [] { return std::optional<std::string>(); }), LoadFailure::kNone);
+}
+
+TEST_F(LoadTest, FailedLoadLeavesNoWorkFile) {
+  cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
+  cwd_.WriteFile("BAD.MOX", Fixture("plain.mox").substr(0, 200));
+  const struct {
+    const char* name;
+    LoadFailure expected;
+  } cases[] = {{"MISSING.MOX", LoadFailure::kOpen}, {"BAD.MOX", LoadFailure::kRead}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LoadMoxFile("PLAIN.MOX", false, nullptr), LoadFailure::kNone);
+    EXPECT_EQ(LoadMoxFile(c.name, false, nullptr), c.expected);
+    EXPECT_FALSE(WorkFileSet());
+    EXPECT_EQ(Work().file, -1);
+    EXPECT_EQ(WindowFirst(), nullptr);
+    EXPECT_EQ(Utf8(WorkFileLabel()), "작업화일 없음");
+  }
+}
+
+TEST_F(LoadTest, InteractiveLoadAsksForThePassword) {
+  cwd_.WriteFile("P.MOX", Fixture("password.mox"));
+  EXPECT_EQ(WithKeys("<Enter> <Shift-Space> Secret <Enter>", [] { return LoadMoxInteractive(); }), 1);
+  EXPECT_TRUE(Drew("암호를 넣으세요."));
+  EXPECT_TRUE(WorkFileSet());
+  EXPECT_EQ(Work().name, "C:\\P.MOX");
+  EXPECT_EQ(Work().record_count, 3u);
+}
+
+TEST_F(LoadTest, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
+  cwd_.WriteFile("P.MOX", Fixture("password.mox"));
+  for (const char* keys : {"<Enter> <Shift-Space> secret <Enter> <Esc>", "<Enter> <Shift-Space> Secrex <Enter> <Esc>"}) {
+    SCOPED_TRACE(keys);
+    harness::ClearTrace();
+    EXPECT_EQ(WithKeys(keys, [] { return LoadMoxInteractive(); }), 0);
+    EXPECT_TRUE(Drew("암호가 틀림"));
+    EXPECT_TRUE(Drew("설정된 암호와 같지 않습니다."));
+    EXPECT_FALSE(WorkFileSet());
+    EXPECT_TRUE(harness::ScriptDone());
+  }
+}
+
+TEST_F(LoadTest, DamagedFileShowsTheReadErrorBox) {
+  cwd_.WriteFile("BAD.MOX", Fixture("plain.mox") + "x");
+  EXPECT_EQ(WithKeys("<Enter> <Esc>", [] { return LoadMoxInteractive(); }), 0);
+  EXPECT_TRUE(Drew("불러오기 에러"));
+  EXPECT_TRUE(Drew("발생했습니다. 불러오기 중지 합니다."));
+  EXPECT_FALSE(WorkFileSet());
+}
+
+TEST_F(LoadTest, ChooserLeftWithEscKeepsThePreviousWorkFile) {
+  cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
+  ASSERT_EQ(LoadMoxFile("PLAIN.MOX", false, nullptr), LoadFailure::kNone);
+  WindowAtRecord(2);
+  Work().current_record = 2;
+  const int handle = Work().file;
+  EXPECT_EQ(WithKeys("<Esc>", [] { return LoadMoxInteractive(); }), 27);
+  EXPECT_TRUE(WorkFileSet());
+  EXPECT_EQ(Work().name, "PLAIN.MOX");
+  EXPECT_EQ(Work().file, handle);
+  EXPECT_EQ(Work().current_record, 2u);
+  ASSERT_EQ(Work().window.Count(), 2);
+  EXPECT_EQ(FieldText(WindowNext(Work().window.First())->buffer, 0), "Lee");
+}
+
+TEST_F(LoadTest, FileOnDriveAGetsItsPrefixAndTheStartDriveComesBack) {
+  harness::TempCwd floppy_holder;  // only its directory is used, as drive A:
+  const std::string floppy = floppy_holder.path();
+  std::ofstream(floppy + "/A.MOX", std::ios::binary) << Fixture("plain.mox");
+  dos::MapDrive(dos::kDriveA, floppy);
+  dos::SelectDrive(dos::kDriveA);
+  ASSERT_EQ(dos::GetCurrentDrive(), dos::kDriveA);
+  EXPECT_EQ(WithKeys("<Enter>", [] { return LoadMoxInteractive(); }), 1);
+  EXPECT_EQ(Work().name, "A:\\A.MOX");
+  EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveC);
+  // Loading it again by name finds it from drive C:.
+  EXPECT_EQ(LoadMoxByName(false), 1);
+  EXPECT_EQ(Work().record_count, 3u);
+  dos::MapDrive(dos::kDriveA, std::nullopt);
+}
+
+}  // namespace
+}  // namespace datafile
