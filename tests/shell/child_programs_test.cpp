@@ -1,0 +1,152 @@
+// The command interpreter and the word processor as child programs.
+#include "shell/child_programs.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/dos.h"
+#include "shell/main_screen.h"
+#include "shell/screen_session.h"
+#include "shell/start_drive.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class ChildProgramTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ResetLastExportedDocument();
+    std::filesystem::create_directory(cwd.path() + "/bin");
+  }
+  // An executable shell script in the test's bin directory.
+  std::string Script(const std::string& name, const std::string& body) {
+    const std::string path = cwd.WriteFile("bin/" + name, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+  }
+  std::string Bin() const { return cwd.path() + "/bin"; }
+};
+
+TEST_F(ChildProgramTest, BannerLines) {
+  const std::string dark2 = "\u2593\u2593", light2 = "\u2592\u2592";
+  std::string dark38;
+  for (int i = 0; i < 38; ++i) dark38 += "\u2593";
+  const std::string edge = "     " + light2 + dark38 + light2 + "\n";
+  const std::string side = "     " + dark2 + std::string(38, ' ') + dark2 + "\n";
+  const std::string middle = "     " + dark2 + "      Type Exit Return To MODAON      " + dark2 + "\n";
+  EXPECT_EQ(ShellBanner(), edge + side + middle + side + edge);
+}
+
+TEST_F(ChildProgramTest, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
+  // No terminal under the tests: the interpreter runs inside the terminal
+  // emulator, which here just runs what follows its -e.
+  Script("x-terminal-emulator", "shift\nexec \"$@\"\n");
+  const std::string interpreter = Script("fake-shell", "echo ran > shell-ran\n");
+  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  ScopedEnv comspec("COMSPEC", std::nullopt);
+  ScopedEnv shell("SHELL", interpreter);
+
+  // 도스로 from the pull-down of menu 0, then stay on the bar.
+  const ProgramRun run = RunProgramWith("<Esc> <Enter> <Down> <Enter> <Esc>");
+  EXPECT_EQ(cwd.ReadFile("shell-ran"), "ran\n");
+  EXPECT_NE(run.out.find("Type Exit Return To MODAON"), std::string::npos);
+  EXPECT_EQ(TraceCount("통합 자료관리 풀그림 < 모다온 >"), 2) << "the main screen is drawn again";
+  EXPECT_TRUE(TraceHas("run x-terminal-emulator -e " + interpreter));
+  // Graphics again, the work area and the bar back on the screen.
+  EXPECT_EQ(harness::Pixel(300, 300), 9);
+  EXPECT_EQ(harness::Pixel(20, 50), 7);
+  EXPECT_FALSE(TraceHas("메모리가 부족합니다."));
+}
+
+TEST_F(ChildProgramTest, DosShellWithoutAnInterpreterSaysSo) {
+  ScopedEnv comspec("COMSPEC", cwd.path() + "/missing/command.com");
+  RunProgramWith("<Esc> <Alt-G> <Esc>");
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("command.com이 없습니다."));
+  EXPECT_FALSE(TraceHas("run "));
+}
+
+// Runs the word processor launch on a started screen.
+int Launch() {
+  StartScreen();
+  RememberStartDrive();
+  return LaunchWordProcessor();
+}
+
+TEST_F(ChildProgramTest, WordProcessorFoundAlongPathGetsItsArgv) {
+  const std::string hwp = Script("hwp", "printf '%s\\n' \"$0\" \"$@\" > hwp-args\n");
+  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  struct Case {
+    std::optional<std::string> document;  // Johab DOS name of the last export
+    std::string args;
+  };
+  const Case cases[] = {
+      {std::nullopt, hwp + "\n"},
+      {"TABLE.HWP", hwp + "\n" + cwd.path() + "/TABLE.HWP\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    SetUp();
+    if (c.document) SetLastExportedDocument(*c.document);
+    const harness::RunResult result = harness::Run(Launch);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(cwd.ReadFile("hwp-args"), c.args);
+    EXPECT_EQ(editing::ScreenStackCount(), 0);
+    EXPECT_EQ(harness::Pixel(300, 300), 9) << "the main screen is drawn again";
+  }
+}
+
+TEST_F(ChildProgramTest, WordProcessorNotFoundYieldsZero) {
+  ScopedEnv path("PATH", Bin());
+  harness::QueueKeys("<Esc>");
+  const harness::RunResult result = harness::Run(Launch);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(TraceHas("아래아한글(HWP)가 없음"));
+  EXPECT_FALSE(TraceHas("run "));
+}
+
+TEST_F(ChildProgramTest, WordProcessorFromDriveAAsksForTheDiskFirst) {
+  Script("hwp", "exit 0\n");
+  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  std::filesystem::create_directory(cwd.path() + "/a");
+  platform::dos::MapDrive(platform::dos::kDriveA, cwd.path() + "/a");
+  platform::dos::SelectDrive(platform::dos::kDriveA);
+  // ESC does not close the question; Enter does.
+  harness::QueueKeys("<Esc> <Enter>");
+  const harness::RunResult result = harness::Run(Launch);
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("아래아한글(HWP)준비"));
+}
+
+}  // namespace
+}  // namespace shell::testing
