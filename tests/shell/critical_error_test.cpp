@@ -1,0 +1,38 @@
+// The box for a drive that is not ready: retry after ESC, give up after F10.
+#include "shell/critical_error.h"
+
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "shell/main_screen.h"
+#include "shell/screen_session.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+using CriticalErrorTest = ShellTest;
+
+TEST_F(CriticalErrorTest, EscRetriesF10GivesUpAndTheScreenComesBack) {
+  harness::QueueKeys("x <Esc> <Esc> y <F10>");
+  bool screen_kept = false;
+  const harness::RunResult result = harness::Run([&screen_kept] {
+    StartScreen();
+    DrawMainScreen();
+    const platform::VideoMemory before = platform::Vram();
+    InstallCriticalErrorHandler();
+    // D: is not mapped: its door is open.
+    const int handle = platform::dos::Open("D:\\DATA.MOX", platform::dos::kReadOnly);
+    RemoveCriticalErrorHandler();
+    screen_kept = platform::Vram().plane == before.plane;
+    return handle;
+  });
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(result.status, -1) << "the open fails once the user gives up";
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_EQ(TraceCount("Driver Error"), 3) << "shown again after every retry";
+  EXPECT_EQ(harness::Beeps().size(), 6u) << "two tones each time";
+  EXPECT_TRUE(screen_kept);
+}
+
+}  // namespace
+}  // namespace shell::testing

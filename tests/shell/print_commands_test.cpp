@@ -1,0 +1,163 @@
+// The print-option, printer and keyboard-layout commands and the printer
+// readiness check.
+#include "shell/print_commands.h"
+
+#include "platform/printer.h"
+#include "shell/print_options.h"
+#include "shell/screen_session.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+class PrintCommandTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ResetPrintOptions();
+  }
+  void TearDown() override {
+    platform::SetPrinterStatusOverride(0, std::nullopt);
+    platform::SetPrinterStatusOverride(1, std::nullopt);
+    ResetPrintOptions();
+    ShellTest::TearDown();
+  }
+  // Runs one command on a started screen with the keys.
+  harness::RunResult RunCommand(std::string_view keys, int (*command)()) {
+    harness::QueueKeys(keys);
+    return harness::Run([command] {
+      StartScreen();
+      return command();
+    });
+  }
+};
+
+TEST_F(PrintCommandTest, TypedNumbersAreStoredByTheOptionsRules) {
+  struct Case {
+    NumericOption option;
+    const char* typed;
+    std::int16_t stored;
+  };
+  const Case cases[] = {
+      {NumericOption::kLeftMargin, "0", 1},   // a margin of 0 becomes 1
+      {NumericOption::kLeftMargin, "", 1},
+      {NumericOption::kLeftMargin, "15", 15},
+      {NumericOption::kPort, "2", 1},         // typed from 1
+      {NumericOption::kPort, "1", 0},
+      {NumericOption::kLineSpacing, "45", 45},  // out of the prompt's range: kept
+      {NumericOption::kTabSize, " 7", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    StoreNumericOption(c.option, c.typed);
+    const PrintOptions& o = Options();
+    const std::int16_t value = c.option == NumericOption::kLeftMargin ? o.left_margin
+                               : c.option == NumericOption::kPort     ? o.port
+                               : c.option == NumericOption::kTabSize  ? o.tab_size
+                                                                      : o.line_spacing;
+    EXPECT_EQ(value, c.stored);
+  }
+}
+
+TEST_F(PrintCommandTest, PromptTextsStartWithTheCurrentValue) {
+  Options().port = 1;
+  Options().left_margin = 130;  // cut to the prompt's two digits
+  EXPECT_EQ(NumericOptionText(NumericOption::kPort), "2");
+  EXPECT_EQ(NumericOptionText(NumericOption::kLeftMargin), "13");
+  EXPECT_EQ(NumericOptionText(NumericOption::kLineSpacing), "4");
+}
+
+int PrintOptionsMenu() {
+  PrintOptionsCommand();
+  return 0;
+}
+
+TEST_F(PrintCommandTest, OptionsMenuActions) {
+  struct Case {
+    const char* keys;
+    std::int16_t margin, paper_choice, paper_width;
+  };
+  const Case cases[] = {
+      // 왼쪽 띄기: the old "20" deleted, 0 typed; the menu stays open until ESC.
+      {"<Down> <Enter> <Del> <Del> 0 <Enter> <Esc>", 1, 0, 100},
+      // 용지 설정: Up from " A4 용지 " wraps to "프린터132".
+      {"<Down> <Down> <Down> <Enter> <Up> <Enter> <Esc>", 20, 3, 130},
+      // ESC in the paper list or the prompt keeps everything.
+      {"<Down> <Down> <Down> <Enter> <Down> <Esc> <Esc>", 20, 0, 100},
+      {"<Down> <Enter> <Del> 5 <Esc> <Esc>", 20, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    const auto result = RunCommand(c.keys, PrintOptionsMenu);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(Options().left_margin, c.margin);
+    EXPECT_EQ(Options().paper_choice, c.paper_choice);
+    EXPECT_EQ(Options().paper_width, c.paper_width);
+    EXPECT_EQ(editing::ScreenStackCount(), 0);
+  }
+}
+
+int PrinterChoice() {
+  PrinterChoiceCommand();
+  return 0;
+}
+
+int LayoutChoice() {
+  KeyboardLayoutCommand();
+  return 0;
+}
+
+TEST_F(PrintCommandTest, ChoiceListsStoreOnEnterAndKeepOnEsc) {
+  EXPECT_FALSE(RunCommand("<Down> <Down> <Enter>", PrinterChoice).stopped);
+  EXPECT_EQ(Options().printer_model, kHpLaser);
+  EXPECT_FALSE(RunCommand("<Down> <Esc>", PrinterChoice).stopped);
+  EXPECT_EQ(Options().printer_model, kHpLaser);
+
+  EXPECT_FALSE(RunCommand("<Down> <Enter>", LayoutChoice).stopped);
+  EXPECT_EQ(Options().keyboard_layout, 1);
+  EXPECT_EQ(hangul::KeyboardLayout(), 3);
+  EXPECT_FALSE(RunCommand("<Down> <Esc>", LayoutChoice).stopped);
+  EXPECT_EQ(Options().keyboard_layout, 1);
+  EXPECT_EQ(editing::ScreenStackCount(), 0);
+}
+
+TEST_F(PrintCommandTest, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
+  Options().printer_model = -1;
+  EXPECT_FALSE(RunCommand("<Enter>", PrinterChoice).stopped);
+  EXPECT_EQ(Options().printer_model, kEpson24Pin);
+}
+
+TEST_F(PrintCommandTest, ReadinessCheckNamesTheProblem) {
+  struct Case {
+    std::uint8_t status;
+    int ready;
+    const char* line;
+  };
+  const Case cases[] = {
+      {platform::kPrinterReady, 1, nullptr},
+      {platform::kPrinterTimeout | platform::kPrinterOutOfPaper, 0, "프린터와 연결이 안되어있습니다."},
+      {platform::kPrinterIoError | platform::kPrinterOutOfPaper, 0, "프린터에 에러가 검출되었습니다."},
+      {platform::kPrinterOutOfPaper, 0, "프린터에 용지가 없습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    SetUp();
+    platform::SetPrinterStatusOverride(0, c.status);
+    const auto result = RunCommand(c.ready ? "" : "<Esc>", CheckPrinterReady);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.status, c.ready);
+    if (c.line != nullptr) EXPECT_TRUE(TraceHas(c.line));
+    EXPECT_EQ(harness::Beeps().empty(), c.ready == 1);
+  }
+}
+
+TEST_F(PrintCommandTest, ReadinessCheckFollowsThePortSetting) {
+  Options().port = 1;
+  platform::SetPrinterStatusOverride(0, platform::kPrinterTimeout);
+  platform::SetPrinterStatusOverride(1, platform::kPrinterReady);
+  EXPECT_EQ(RunCommand("", CheckPrinterReady).status, 1);
+}
+
+}  // namespace
+}  // namespace shell::testing
