@@ -101,6 +101,15 @@ void Blink(Editor& e) {
 // in place only ends the composition.
 void CommitInPlace(Editor& e) { e.composing = Syllable{}; }
 
+// Ends the composition with the cursor behind the syllable, where typing
+// goes on (on the syllable itself at the field's end).
+void CommitBehind(Editor& e) {
+  if (e.composing.Empty()) return;
+  e.composing = Syllable{};
+  e.cursor += 2;
+  if (e.cursor >= e.n()) e.cursor -= 2;
+}
+
 // Room for a new syllable at position p.
 bool RoomForSyllable(const Editor& e, int p) {
   if (p + 2 > e.n()) return false;
@@ -132,14 +141,20 @@ bool ComposeJamo(Editor& e, JamoValue v) {
   }
   if (r.commit) {
     e.field.StoreCode(e.cursor, r.committed.Code());
-    if (!RoomForSyllable(e, e.cursor + 2)) {
-      // The finished syllable stays; the key that would start another does not fit.
-      e.composing = Syllable{};
-      DrawFrom(e, start);
-      return false;
+    if (e.Inserting()) {
+      if (!RoomForSyllable(e, e.cursor + 2)) {
+        // The finished syllable stays; the key that would start another does not fit.
+        e.composing = Syllable{};
+        DrawFrom(e, start);
+        return false;
+      }
+      e.cursor += 2;
+      PrepareCell(e, e.cursor);
+    } else if (RoomForSyllable(e, e.cursor + 2)) {
+      e.cursor += 2;
+      PrepareCell(e, e.cursor);
     }
-    e.cursor += 2;
-    PrepareCell(e, e.cursor);
+    // Overwriting at the field's end, the next syllable takes the last one's place.
   }
   e.composing = r.composing;
   e.field.StoreCode(e.cursor, e.composing.Code());
@@ -152,11 +167,7 @@ bool ComposeJamo(Editor& e, JamoValue v) {
 // Inserts or overwrites one byte at the cursor; false when the field is
 // full (in insert mode the character that fills the last byte is stored).
 bool InsertChar(Editor& e, char b) {
-  if (!e.composing.Empty()) {
-    e.composing = Syllable{};
-    e.cursor += 2;
-    if (e.cursor >= e.n()) e.cursor -= 2;
-  }
+  CommitBehind(e);
   if (e.Inserting()) {
     if (e.field.UsedLength() >= e.n()) return false;
     e.field.Open(e.cursor, 1);
@@ -237,7 +248,7 @@ void Backspace(Editor& e) {
 }
 
 void ToggleInputMode(Editor& e) {
-  CommitInPlace(e);
+  CommitBehind(e);
   if (IsHangulInput())
     SetEnglishInput();
   else
