@@ -213,5 +213,59 @@ TEST_F(LoadTest, FileOnDriveAGetsItsPrefixAndTheStartDriveComesBack) {
   dos::MapDrive(dos::kDriveA, std::nullopt);
 }
 
+class CreateTest : public LoadTest {
+ protected:
+  void SetUp() override {
+    LoadTest::SetUp();
+    Work().structure = testing::SimpleStructure(2);
+  }
+};
+
+TEST_F(CreateTest, NewTableAsksNameTitleAndPassword) {
+  EXPECT_EQ(WithKeys("NEW <Enter> <Shift-Space> Title <Enter> pw <Enter>", [] { return CreateWorkFile(); }), 1);
+  EXPECT_TRUE(Drew("저장할 화일 이름은"));
+  EXPECT_TRUE(Drew("제목 기입"));
+  EXPECT_TRUE(Drew("암호 설정"));
+  const WorkFile& w = Work();
+  ASSERT_TRUE(WorkFileSet());
+  EXPECT_EQ(w.name, "NEW.mox");
+  EXPECT_EQ(w.record_length, 20);
+  EXPECT_EQ(w.data_start, 305u);
+  EXPECT_EQ(w.file_length, 305u);
+  EXPECT_EQ(w.record_count, 0u);
+  const std::string file = cwd_.ReadFile(*dos::HostPath("NEW.mox"));
+  const auto expected = EncodeHeader(testing::SimpleStructure(2), 20, 0, 0, "Title", "pw");
+  EXPECT_EQ(file, std::string(expected.begin(), expected.end()));
+  // The new table takes records at once.
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "R1");
+  ++Work().record_count;
+  EXPECT_EQ(AppendRecord(buffer), 325);
+}
+
+TEST_F(CreateTest, NameWithAnExtensionIsRefused) {
+  EXPECT_EQ(WithKeys("NEW.MOX <Enter> <Esc>", [] { return CreateWorkFile(); }), 27);
+  EXPECT_TRUE(Drew("화일이름이 잘못되었음"));
+  EXPECT_FALSE(WorkFileSet());
+  EXPECT_FALSE(dos::Exists("NEW.MOX"));
+}
+
+TEST_F(CreateTest, EscAtTheTitleLeavesAnEmptyFileAndNoWorkFile) {
+  EXPECT_EQ(WithKeys("NEW <Enter> <Esc>", [] { return CreateWorkFile(); }), 0);
+  EXPECT_FALSE(WorkFileSet());
+  EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("NEW.mox")), "");
+}
+
+TEST_F(LoadTest, FloppyCheckAsksUntilTheUserGivesUp) {
+  dos::MapDrive(dos::kDriveA, std::nullopt);
+  EXPECT_EQ(WithKeys("<Enter>", [] { return FloppyReady(dos::kDriveA); }), 0);
+  EXPECT_TRUE(Drew("드라이브문이 열려있습니다."));
+  dos::MapDrive(dos::kDriveA, cwd_.path());
+  harness::ClearTrace();
+  EXPECT_EQ(FloppyReady(dos::kDriveA), 1);
+  EXPECT_FALSE(Drew("드라이브문이 열려있습니다."));
+  dos::MapDrive(dos::kDriveA, std::nullopt);
+}
+
 }  // namespace
 }  // namespace datafile
