@@ -20,7 +20,9 @@ void StartScreen(bool mono) {
   hangul::InstallDrawingSet();
 }
 
-int Bottom() { return hangul::ScreenBottom(); }
+int Bottom() {
+  return hangul::ScreenBottom();
+}
 
 void BM_FillBoxFullScreen(benchmark::State& state) {
   StartScreen(state.range(0) != 0);
@@ -59,7 +61,8 @@ BENCHMARK(BM_SaveRestore400x300)->ArgName("mono")->Arg(0)->Arg(1);
 void BM_PutGlyph16(benchmark::State& state) {
   StartScreen(state.range(0) != 0);
   std::array<std::uint8_t, 32> glyph{};
-  for (std::size_t i = 0; i < glyph.size(); ++i) glyph[i] = static_cast<std::uint8_t>(0x5A ^ (i * 37));
+  for (std::size_t i = 0; i < glyph.size(); ++i)
+    glyph[i] = static_cast<std::uint8_t>(0x5A ^ (i * 37));
   int x = 3;
   for (auto _ : state) {
     hangul::Drawing().PutGlyph16(x, 100, glyph.data(), 15);

@@ -148,7 +148,8 @@ void SaveRows(const ClippedRect& r, const SaveLayout& l, RowOf row_of, std::uint
 // stored ones, so nothing outside the rectangle changes whatever the buffer
 // holds.
 template <typename RowOf>
-void RestoreRows(const ClippedRect& r, const SaveLayout& l, RowOf row_of, const std::uint8_t* buffer) {
+void RestoreRows(const ClippedRect& r, const SaveLayout& l, RowOf row_of,
+                 const std::uint8_t* buffer) {
   const ColumnSpan& s = l.span;
   const std::uint8_t* whole = buffer + l.WholeOffset();
   const std::uint8_t* left = buffer + l.LeftOffset();
@@ -171,7 +172,8 @@ enum class ScrollDirection { Up, Down };
 // hands the n freed rows to fill(y_first, y_last). n beyond the height
 // clears the whole rectangle; n <= 0 does nothing.
 template <typename RowOf, typename Fill>
-void ScrollRows(const ClippedRect& r, int n, ScrollDirection direction, int planes, RowOf row_of, Fill fill) {
+void ScrollRows(const ClippedRect& r, int n, ScrollDirection direction, int planes, RowOf row_of,
+                Fill fill) {
   if (r.Empty() || n <= 0) return;
   n = std::min(n, r.Rows());
   const ColumnSpan s = SplitColumns(r.x1, r.x2);

@@ -15,8 +15,12 @@ namespace {
 // Colour 13 is the program's black: glyphs drawn in it erase their pixels.
 constexpr int kEraseColour = 13;
 
-std::uint8_t* Row(int y) { return platform::Vram().mono.data() + RowAddress(y); }
-std::uint8_t* RowOfPlane(int /*plane*/, int y) { return Row(y); }
+std::uint8_t* Row(int y) {
+  return platform::Vram().mono.data() + RowAddress(y);
+}
+std::uint8_t* RowOfPlane(int /*plane*/, int y) {
+  return Row(y);
+}
 
 void PaintSpan(int y, const ColumnSpan& s, std::uint8_t pattern) {
   std::uint8_t* row = Row(y);
@@ -24,7 +28,6 @@ void PaintSpan(int y, const ColumnSpan& s, std::uint8_t pattern) {
   std::memset(row + s.first + 1, pattern, static_cast<std::size_t>(s.mid));
   MergeUnderMask(row[s.last], s.right_mask, pattern);
 }
-
 
 void PutBits(std::uint8_t& b, std::uint8_t bits, bool erase) {
   if (erase)
@@ -35,7 +38,8 @@ void PutBits(std::uint8_t& b, std::uint8_t bits, bool erase) {
 
 }  // namespace
 
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour) {
+void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+               int colour) {
   const bool erase = (colour & 0x0F) == kEraseColour;
   const int shift = x & 7;
   const int column0 = x >> 3;
@@ -47,7 +51,8 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
       const unsigned g = bitmap[i];
       if (g == 0) continue;
       const int column = column0 + i;
-      if (column >= 0 && column < kRowBytes) PutBits(row[column], static_cast<std::uint8_t>(g >> shift), erase);
+      if (column >= 0 && column < kRowBytes)
+        PutBits(row[column], static_cast<std::uint8_t>(g >> shift), erase);
       if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
         PutBits(row[column + 1], static_cast<std::uint8_t>(g << (8 - shift)), erase);
     }
@@ -55,8 +60,12 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
   platform::MarkScreenChanged();
 }
 
-void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) { PutBitmap(x, y, glyph, 2, 16, colour); }
-void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) { PutBitmap(x, y, glyph, 1, 16, colour); }
+void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
+  PutBitmap(x, y, glyph, 2, 16, colour);
+}
+void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
+  PutBitmap(x, y, glyph, 1, 16, colour);
+}
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);

@@ -25,11 +25,14 @@ inline constexpr std::array<std::uint8_t, 16> FillRowMask = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // Byte offset of the start of row y in the monochrome memory.
-constexpr int RowAddress(int y) { return (y % 4) * kBankBytes + (y / 4) * 80; }
+constexpr int RowAddress(int y) {
+  return (y % 4) * kBankBytes + (y / 4) * 80;
+}
 
 void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour);
 void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour);
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour);
+void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+               int colour);
 void FillBox(int x1, int y1, int x2, int y2, int colour);
 void DrawHLine(int x1, int x2, int y, int colour);
 void DrawVLine(int x, int y1, int y2, int colour);

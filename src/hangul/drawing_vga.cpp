@@ -14,9 +14,13 @@
 namespace hangul::vga {
 namespace {
 
-std::uint8_t* PlaneRow(int plane, int y) { return platform::Vram().plane[plane].data() + y * kRowBytes; }
+std::uint8_t* PlaneRow(int plane, int y) {
+  return platform::Vram().plane[plane].data() + y * kRowBytes;
+}
 
-std::uint8_t PlaneValue(int colour, int plane) { return ((colour >> plane) & 1) ? 0xFF : 0x00; }
+std::uint8_t PlaneValue(int colour, int plane) {
+  return ((colour >> plane) & 1) ? 0xFF : 0x00;
+}
 
 void PaintSpan(int y, const ColumnSpan& s, int colour) {
   for (int p = 0; p < kPlanes; ++p) {
@@ -30,7 +34,8 @@ void PaintSpan(int y, const ColumnSpan& s, int colour) {
 
 }  // namespace
 
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour) {
+void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+               int colour) {
   colour &= 0x0F;
   auto& planes = platform::Vram().plane;
   const int shift = x & 7;
@@ -52,7 +57,8 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
       const unsigned g = bitmap[i];
       if (g == 0) continue;
       const int column = column0 + i;
-      if (column >= 0 && column < kRowBytes) paint(row_offset + column, static_cast<std::uint8_t>(g >> shift));
+      if (column >= 0 && column < kRowBytes)
+        paint(row_offset + column, static_cast<std::uint8_t>(g >> shift));
       if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
         paint(row_offset + column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
     }
@@ -60,8 +66,12 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
   platform::MarkScreenChanged();
 }
 
-void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) { PutBitmap(x, y, glyph, 2, 16, colour); }
-void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) { PutBitmap(x, y, glyph, 1, 16, colour); }
+void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
+  PutBitmap(x, y, glyph, 2, 16, colour);
+}
+void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
+  PutBitmap(x, y, glyph, 1, 16, colour);
+}
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
@@ -71,9 +81,13 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   platform::MarkScreenChanged();
 }
 
-void DrawHLine(int x1, int x2, int y, int colour) { FillBox(x1, y, x2, y, colour); }
+void DrawHLine(int x1, int x2, int y, int colour) {
+  FillBox(x1, y, x2, y, colour);
+}
 
-void DrawVLine(int x, int y1, int y2, int colour) { FillBox(x, y1, x, y2, colour); }
+void DrawVLine(int x, int y1, int y2, int colour) {
+  FillBox(x, y1, x, y2, colour);
+}
 
 std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) {
   return static_cast<std::uint16_t>(LayoutFor(ClipRect(x1, y1, x2, y2, kRows), kPlanes).Size());

@@ -11,7 +11,8 @@ inline constexpr int kPlanes = 4;
 
 void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour);
 void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour);
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows, int colour);
+void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+               int colour);
 void FillBox(int x1, int y1, int x2, int y2, int colour);
 void DrawHLine(int x1, int x2, int y, int colour);
 void DrawVLine(int x, int y1, int y2, int colour);

@@ -19,8 +19,8 @@ constexpr std::array<Rect16, 5> kColourExtents = {{
     {0, 0, 639, 349},
     {0, 0, 639, 199},
 }};
-constexpr Rect16 kHerculesExtent = {0, 0, 719, 347};       // type 5
-constexpr Rect16 kMonoExtent = {0, 0, 639, 399};           // type 6
+constexpr Rect16 kHerculesExtent = {0, 0, 719, 347};  // type 5
+constexpr Rect16 kMonoExtent = {0, 0, 639, 399};      // type 6
 
 // BIOS graphics mode of the colour types 0..4; kNoMode where none exists.
 constexpr int kNoMode = 0xFFFF;
@@ -72,7 +72,9 @@ DrawingSet drawing_set = VgaSet();
 
 }  // namespace
 
-ScreenState& Screen() { return screen_state; }
+ScreenState& Screen() {
+  return screen_state;
+}
 
 void ResetScreenState() {
   screen_state = ScreenState{};
@@ -80,9 +82,13 @@ void ResetScreenState() {
   drawing_set = VgaSet();
 }
 
-DrawingSet& Drawing() { return drawing_set; }
+DrawingSet& Drawing() {
+  return drawing_set;
+}
 
-void DetectVideoType() { SelectVideoType(platform::BiosVideoMode() == kMonoTextMode ? 6 : 0); }
+void DetectVideoType() {
+  SelectVideoType(platform::BiosVideoMode() == kMonoTextMode ? 6 : 0);
+}
 
 void SelectVideoType(VideoType type) {
   ScreenState& s = screen_state;
@@ -112,9 +118,13 @@ void SetScreenState(int state) {
   platform::MarkScreenChanged();
 }
 
-int IsHercules() { return screen_state.monochrome; }
+int IsHercules() {
+  return screen_state.monochrome;
+}
 
-void SetClearColour(std::uint8_t colour) { screen_state.clear_colour = colour; }
+void SetClearColour(std::uint8_t colour) {
+  screen_state.clear_colour = colour;
+}
 
 void ClearScreen() {
   if (IsHercules())
@@ -150,14 +160,30 @@ void GetPaletteEntry(int colour, std::uint8_t& red, std::uint8_t& green, std::ui
   blue = e.blue;
 }
 
-std::int16_t ScreenLeft() { return screen_state.screen_extent.left; }
-std::int16_t ScreenTop() { return screen_state.screen_extent.top; }
-std::int16_t ScreenRight() { return screen_state.screen_extent.right; }
-std::int16_t ScreenBottom() { return screen_state.screen_extent.bottom; }
-std::int16_t ViewportLeft() { return screen_state.viewport.left; }
-std::int16_t ViewportTop() { return screen_state.viewport.top; }
-std::int16_t ViewportRight() { return screen_state.viewport.right; }
-std::int16_t ViewportBottom() { return screen_state.viewport.bottom; }
+std::int16_t ScreenLeft() {
+  return screen_state.screen_extent.left;
+}
+std::int16_t ScreenTop() {
+  return screen_state.screen_extent.top;
+}
+std::int16_t ScreenRight() {
+  return screen_state.screen_extent.right;
+}
+std::int16_t ScreenBottom() {
+  return screen_state.screen_extent.bottom;
+}
+std::int16_t ViewportLeft() {
+  return screen_state.viewport.left;
+}
+std::int16_t ViewportTop() {
+  return screen_state.viewport.top;
+}
+std::int16_t ViewportRight() {
+  return screen_state.viewport.right;
+}
+std::int16_t ViewportBottom() {
+  return screen_state.viewport.bottom;
+}
 
 void InstallDrawingSet() {
   if (IsHercules()) {
@@ -178,6 +204,8 @@ void DrawEtchedVLine(int x, int y1, int y2) {
   drawing_set.DrawVLine(x + 1, y1, y2, 8);
 }
 
-int ReadPixel(int x, int y) { return IsHercules() ? mono::ReadPixel(x, y) : vga::ReadPixel(x, y); }
+int ReadPixel(int x, int y) {
+  return IsHercules() ? mono::ReadPixel(x, y) : vga::ReadPixel(x, y);
+}
 
 }  // namespace hangul

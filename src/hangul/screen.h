@@ -76,9 +76,15 @@ DrawingSet& Drawing();
 void InstallDrawingSet();
 
 // Convenience calls through the table.
-inline void FillBox(int x1, int y1, int x2, int y2, int colour) { Drawing().FillBox(x1, y1, x2, y2, colour); }
-inline void DrawHLine(int x1, int x2, int y, int colour) { Drawing().DrawHLine(x1, x2, y, colour); }
-inline void DrawVLine(int x, int y1, int y2, int colour) { Drawing().DrawVLine(x, y1, y2, colour); }
+inline void FillBox(int x1, int y1, int x2, int y2, int colour) {
+  Drawing().FillBox(x1, y1, x2, y2, colour);
+}
+inline void DrawHLine(int x1, int x2, int y, int colour) {
+  Drawing().DrawHLine(x1, x2, y, colour);
+}
+inline void DrawVLine(int x, int y1, int y2, int colour) {
+  Drawing().DrawVLine(x, y1, y2, colour);
+}
 void DrawEtchedHLine(int x1, int x2, int y);
 void DrawEtchedVLine(int x, int y1, int y2);
 

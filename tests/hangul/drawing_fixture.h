@@ -3,13 +3,13 @@
 // drawing code, so tests compare against a per-pixel model of their own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "hangul/screen.h"
 #include "platform/video.h"
@@ -18,18 +18,23 @@ namespace drawing_test {
 
 enum class Backend { Vga, Mono };
 
-inline void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Vga ? "Vga" : "Mono"); }
+inline void PrintTo(Backend b, std::ostream* os) {
+  *os << (b == Backend::Vga ? "Vga" : "Mono");
+}
 
 inline std::string BackendName(const testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Vga ? "Vga" : "Mono";
 }
 
-inline int Rows(Backend b) { return b == Backend::Vga ? 480 : 400; }
+inline int Rows(Backend b) {
+  return b == Backend::Vga ? 480 : 400;
+}
 
 // The start-up order of the program: detect, graphics, clear, drawing set.
 inline void StartScreen(Backend b) {
   platform::ResetVideo();
-  platform::SetInstalledAdapter(b == Backend::Mono ? platform::Adapter::Mono : platform::Adapter::Vga);
+  platform::SetInstalledAdapter(b == Backend::Mono ? platform::Adapter::Mono
+                                                   : platform::Adapter::Vga);
   hangul::ResetScreenState();
   hangul::DetectVideoType();
   hangul::SetScreenState(1);
@@ -81,8 +86,9 @@ inline testing::AssertionResult ScreenIs(Backend b, const Picture& expected) {
   for (int y = 0; y < expected.rows; ++y)
     for (int x = 0; x < 640; ++x)
       if (actual.at(x, y) != expected.at(x, y) && ++bad <= 5)
-        report += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(actual.at(x, y)) +
-                  " not " + std::to_string(expected.at(x, y)) + ";";
+        report += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                  std::to_string(actual.at(x, y)) + " not " + std::to_string(expected.at(x, y)) +
+                  ";";
   if (bad == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << bad << " pixels differ:" << report;
 }

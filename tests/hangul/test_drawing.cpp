@@ -31,19 +31,25 @@ constexpr std::array<Box, 10> kBoxes = {{
     {"whole screen", 0, 0, 639, -1},
 }};
 
-int Bottom(const Box& b, Backend backend) { return b.y2 < 0 ? drawing_test::Rows(backend) - 1 : b.y2; }
+int Bottom(const Box& b, Backend backend) {
+  return b.y2 < 0 ? drawing_test::Rows(backend) - 1 : b.y2;
+}
 
 class Drawing : public testing::TestWithParam<Backend> {
  protected:
   void SetUp() override { drawing_test::StartScreen(GetParam()); }
   Backend backend() const { return GetParam(); }
   Picture Snap() const { return drawing_test::Snapshot(backend()); }
-  testing::AssertionResult ScreenIs(const Picture& p) const { return drawing_test::ScreenIs(backend(), p); }
+  testing::AssertionResult ScreenIs(const Picture& p) const {
+    return drawing_test::ScreenIs(backend(), p);
+  }
   // Colours that are solid on both screens, and what a pixel reads as.
   std::vector<int> SolidColours() const {
     return backend() == Backend::Vga ? std::vector<int>{0, 5, 10, 15} : std::vector<int>{0, 15, 1};
   }
-  int Shown(int colour) const { return backend() == Backend::Vga ? colour : (colour != 0 && colour != 13); }
+  int Shown(int colour) const {
+    return backend() == Backend::Vga ? colour : (colour != 0 && colour != 13);
+  }
 };
 
 TEST_P(Drawing, FillBoxPaintsExactlyTheRectangle) {
@@ -54,7 +60,8 @@ TEST_P(Drawing, FillBoxPaintsExactlyTheRectangle) {
       Picture expected = Snap();
       const int y2 = Bottom(b, backend());
       for (int y = b.y1; y <= y2; ++y)
-        for (int x = b.x1; x <= b.x2; ++x) expected.at(x, y) = static_cast<std::uint8_t>(Shown(colour));
+        for (int x = b.x1; x <= b.x2; ++x)
+          expected.at(x, y) = static_cast<std::uint8_t>(Shown(colour));
       hangul::FillBox(b.x1, b.y1, b.x2, y2, colour);
       EXPECT_TRUE(ScreenIs(expected));
     }
@@ -83,18 +90,20 @@ constexpr std::array<std::uint8_t, 48> kGlyphBits = {
 
 // What drawing `bits` (width_bytes x rows) in colour at (x, y) must give:
 // set bits take the colour, clear bits leave the background.
-Picture WithBitmap(Picture p, Backend backend, int x, int y, const std::uint8_t* bits, int width_bytes, int rows,
-                   int colour) {
+Picture WithBitmap(Picture p, Backend backend, int x, int y, const std::uint8_t* bits,
+                   int width_bytes, int rows, int colour) {
   const int shown = backend == Backend::Vga ? colour : (colour == 13 ? 0 : 1);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < width_bytes * 8; ++c)
-      if (bits[r * width_bytes + c / 8] & (0x80 >> (c % 8))) p.at(x + c, y + r) = static_cast<std::uint8_t>(shown);
+      if (bits[r * width_bytes + c / 8] & (0x80 >> (c % 8)))
+        p.at(x + c, y + r) = static_cast<std::uint8_t>(shown);
   return p;
 }
 
 TEST_P(Drawing, GlyphsAndBitmapsAtEveryBitOffset) {
   // 13 erases on the monochrome screen; 0 sets pixels there.
-  const std::vector<int> colours = backend() == Backend::Vga ? std::vector<int>{0, 9, 13, 15} : std::vector<int>{13, 0, 15};
+  const std::vector<int> colours =
+      backend() == Backend::Vga ? std::vector<int>{0, 9, 13, 15} : std::vector<int>{13, 0, 15};
   std::vector<int> xs = {3, 632 - 16};
   for (int x = 40; x < 48; ++x) xs.push_back(x);
   for (int x : xs) {
@@ -151,14 +160,15 @@ TEST_P(Drawing, SaveRectSizeFollowsTheBufferFormula) {
     int vga_bytes, mono_bytes;
   };
   const Case cases[] = {
-      {0, 0, 639, 0, 4 * 78 + 8 + 2, 78 + 2 + 2},            // one full row
+      {0, 0, 639, 0, 4 * 78 + 8 + 2, 78 + 2 + 2},               // one full row
       {120, 100, 519, 399, 57600 + 2400 + 2, 14400 + 600 + 2},  // 400 x 300, mid 48
-      {8, 0, 23, 9, 80 + 2, 20 + 2},                          // adjacent columns, mid 0
-      {10, 0, 13, 9, 80 + 2, 20 + 2},                         // one column counts as mid 0
+      {8, 0, 23, 9, 80 + 2, 20 + 2},                            // adjacent columns, mid 0
+      {10, 0, 13, 9, 80 + 2, 20 + 2},                           // one column counts as mid 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2);
-    EXPECT_EQ(hangul::Drawing().SaveRectSize(c.x1, c.y1, c.x2, c.y2), vga ? c.vga_bytes : c.mono_bytes);
+    EXPECT_EQ(hangul::Drawing().SaveRectSize(c.x1, c.y1, c.x2, c.y2),
+              vga ? c.vga_bytes : c.mono_bytes);
   }
 }
 
@@ -201,8 +211,9 @@ TEST_P(Drawing, ScrollsMoveRowsAndFillTheFreedOnes) {
       for (int y = s.y1; y <= s.y2; ++y) {
         const int from = up ? y + s.n : y - s.n;
         for (int x = s.x1; x <= s.x2; ++x)
-          expected.at(x, y) = from >= s.y1 && from <= s.y2 && s.n < rows ? before.at(x, from)
-                                                                          : static_cast<std::uint8_t>(Shown(colour));
+          expected.at(x, y) = from >= s.y1 && from <= s.y2 && s.n < rows
+                                  ? before.at(x, from)
+                                  : static_cast<std::uint8_t>(Shown(colour));
       }
       if (up)
         hangul::Drawing().ScrollRectUp(s.x1, s.y1, s.x2, s.y2, s.n, colour);
@@ -235,9 +246,11 @@ TEST_P(Drawing, ReadPixelMatchesTheMemory) {
   const Picture p = Snap();
   for (int y = 0; y < p.rows; y += 7)
     for (int x = 0; x < 640; x += 3)
-      ASSERT_EQ(hangul::ReadPixel(x, y), backend() == Backend::Vga ? p.at(x, y) : p.at(x, y) * 15) << x << "," << y;
+      ASSERT_EQ(hangul::ReadPixel(x, y), backend() == Backend::Vga ? p.at(x, y) : p.at(x, y) * 15)
+          << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Drawing, testing::Values(Backend::Vga, Backend::Mono), drawing_test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Drawing, testing::Values(Backend::Vga, Backend::Mono),
+                         drawing_test::BackendName);
 
 }  // namespace

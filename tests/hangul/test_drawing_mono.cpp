@@ -43,7 +43,8 @@ TEST_F(MonoPatterns, FillBoxPatternsFollowTheRowParity) {
   const Area areas[] = {{5, 10, 200, 30}, {5, 11, 200, 31}, {9, 3, 12, 9}, {6, 4, 9, 12}};
   for (const FillCase& f : kFills) {
     for (const Area& a : areas) {
-      SCOPED_TRACE(testing::Message() << f.what << " top " << a.y1 << " x " << a.x1 << ".." << a.x2);
+      SCOPED_TRACE(testing::Message()
+                   << f.what << " top " << a.y1 << " x " << a.x1 << ".." << a.x2);
       drawing_test::Scramble(static_cast<std::uint32_t>(f.colour + a.y1));
       Picture expected = drawing_test::Snapshot(Backend::Mono);
       for (int y = a.y1; y <= a.y2; ++y)

@@ -15,9 +15,12 @@ struct Extent {
   bool operator==(const Extent&) const = default;
 };
 
-Extent ScreenExtent() { return {hangul::ScreenLeft(), hangul::ScreenTop(), hangul::ScreenRight(), hangul::ScreenBottom()}; }
+Extent ScreenExtent() {
+  return {hangul::ScreenLeft(), hangul::ScreenTop(), hangul::ScreenRight(), hangul::ScreenBottom()};
+}
 Extent ViewportExtent() {
-  return {hangul::ViewportLeft(), hangul::ViewportTop(), hangul::ViewportRight(), hangul::ViewportBottom()};
+  return {hangul::ViewportLeft(), hangul::ViewportTop(), hangul::ViewportRight(),
+          hangul::ViewportBottom()};
 }
 
 void PowerOn(platform::Adapter adapter) {
@@ -47,8 +50,9 @@ TEST(Screen, SelectVideoTypeSetsExtentsAndViewport) {
     int mono;
   };
   const Case cases[] = {
-      {0, {0, 0, 639, 479}, 0},  {1, {0, 0, 799, 599}, 0}, {2, {0, 0, 1023, 767}, 0}, {3, {0, 0, 639, 349}, 0},
-      {4, {0, 0, 639, 199}, 0},  {5, {0, 0, 719, 347}, 1}, {6, {0, 0, 639, 399}, 1},  {9, {0, 0, 639, 399}, 1},
+      {0, {0, 0, 639, 479}, 0}, {1, {0, 0, 799, 599}, 0}, {2, {0, 0, 1023, 767}, 0},
+      {3, {0, 0, 639, 349}, 0}, {4, {0, 0, 639, 199}, 0}, {5, {0, 0, 719, 347}, 1},
+      {6, {0, 0, 639, 399}, 1}, {9, {0, 0, 639, 399}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -88,10 +92,12 @@ TEST(Screen, ClearScreenFillsWithTheClearColour) {
     int pixel;
   };
   const Case cases[] = {
-      {Backend::Vga, 0, 0}, {Backend::Vga, 9, 9}, {Backend::Vga, 15, 15}, {Backend::Mono, 0, 0}, {Backend::Mono, 1, 1},
+      {Backend::Vga, 0, 0},  {Backend::Vga, 9, 9},  {Backend::Vga, 15, 15},
+      {Backend::Mono, 0, 0}, {Backend::Mono, 1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.backend == Backend::Vga ? "vga " : "mono ") << int{c.clear});
+    SCOPED_TRACE(testing::Message()
+                 << (c.backend == Backend::Vga ? "vga " : "mono ") << int{c.clear});
     drawing_test::StartScreen(c.backend);
     drawing_test::Scramble(1);
     hangul::SetClearColour(c.clear);
