@@ -10,8 +10,9 @@ struct ModeRow {
   ModeFunction run;
 };
 
-constexpr std::array<ModeRow, 1> kModes = {{
+constexpr std::array<ModeRow, 2> kModes = {{
     {"program", RunProgramMode},
+    {"render", RunRenderMode},
 }};
 
 }  // namespace

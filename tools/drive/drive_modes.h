@@ -14,5 +14,6 @@ ModeFunction FindMode(std::string_view name);
 
 // The modes.
 int RunProgramMode(const DriveOptions& options);
+int RunRenderMode(const DriveOptions& options);
 
 }  // namespace drive

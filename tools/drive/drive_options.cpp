@@ -12,13 +12,14 @@ struct OptionRow {
   void (*apply)(DriveOptions& options, const std::string& value);
 };
 
-constexpr std::array<OptionRow, 6> kOptions = {{
+constexpr std::array<OptionRow, 7> kOptions = {{
     {"--cwd", "DIR", [](DriveOptions& o, const std::string& v) { o.cwd = v; }},
     {"--mono", "", [](DriveOptions& o, const std::string&) { o.mono = true; }},
     {"--keys", "FILE", [](DriveOptions& o, const std::string& v) { o.keys_file = v; }},
     {"--key-text", "TEXT", [](DriveOptions& o, const std::string& v) { o.key_text = v; }},
     {"--shot", "OUT.png", [](DriveOptions& o, const std::string& v) { o.shot = v; }},
     {"--trace", "OUT.txt", [](DriveOptions& o, const std::string& v) { o.trace = v; }},
+    {"--render", "TEXT", [](DriveOptions& o, const std::string& v) { o.mode = "render", o.mode_argument = v; }},
 }};
 
 }  // namespace

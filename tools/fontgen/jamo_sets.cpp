@@ -106,12 +106,17 @@ std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
 }
 
 ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
-  // Lone jamo are drawn with initial set 0 and medial set 1 alone, so those
-  // parts keep to the strokes that their syllables agree on.
+  // Lone jamo are drawn with one part alone (consonants with initial set 0,
+  // vowels with medial set 1, the consonant clusters with final set 0), so
+  // those parts keep to the strokes that their syllables agree on.
   OrFitOptions options;
-  options.strict.assign(kScreenParts, false);
-  for (int i = 1; i <= kInitials; ++i) options.strict[InitialPart(0, i)] = true;
-  for (int m = 1; m <= kMedials; ++m) options.strict[MedialPart(1, m)] = true;
+  options.limited.assign(kScreenParts, false);
+  options.rank.assign(kScreenParts, 1);
+  for (int i = 1; i <= kInitials; ++i) options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
+  for (int m = 1; m <= kMedials; ++m) options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
+  for (int s = 0; s < hangul::kFinalSets; ++s)
+    for (int f = 1; f <= kFinals; ++f) options.rank[FinalPart(s, f)] = 0;
+  for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
   const auto parts = FitOrParts(kScreenParts, 16, 16, SyllableTerms(syllables, ScreenTerm), options);
   ScreenJamo jamo;
   jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));
@@ -138,8 +143,16 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
   }
   // Lone vowels use the medial glyphs of syllables without a final.
   OrFitOptions options;
-  options.strict.assign(hangul::kPrinterGlyphCount, false);
-  for (int m = 1; m <= kMedials; ++m) options.strict[m + 152 - 1] = true;
+  // A printer vowel serves ㄱ and ㅋ too, where Unifont draws some vowels a
+  // little apart: take what 17 of the 19 consonants agree on.
+  options.limit_share = 0.85;
+  options.limited.assign(hangul::kPrinterGlyphCount, false);
+  options.rank.assign(hangul::kPrinterGlyphCount, 1);
+  for (int k = 1; k <= hangul::kPrinterGlyphCount; ++k) {
+    if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
+    if (k > 152 && k <= 173) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone vowels
+    if (k > 194) options.rank[k - 1] = 0;  // finals
+  }
   return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));
 }
 

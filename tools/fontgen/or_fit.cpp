@@ -1,5 +1,6 @@
 #include "or_fit.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fontgen {
@@ -11,6 +12,7 @@ struct PixelProblem {
   const std::vector<OrTerm>& terms;
   const std::vector<std::vector<int>>& terms_of_part;
   const OrFitOptions& options;
+  const std::vector<int>& order;      // parts in the order they are visited
   std::vector<std::uint8_t> target;   // per term
   std::vector<std::uint8_t> value;    // per part
   std::vector<double> share;          // per part
@@ -30,13 +32,13 @@ struct PixelProblem {
     }
   }
 
-  bool Strict(int p) const { return !options.strict.empty() && options.strict[p]; }
+  bool Limited(int p) const { return !options.limited.empty() && options.limited[p]; }
 
   void Start(double start_share) {
     const int parts = static_cast<int>(terms_of_part.size());
     value.assign(parts, 0);
     for (int p = 0; p < parts; ++p)
-      value[p] = !terms_of_part[p].empty() && share[p] >= (Strict(p) ? options.strict_share : start_share);
+      value[p] = !terms_of_part[p].empty() && share[p] >= (Limited(p) ? options.limit_share : start_share);
     on_count.assign(terms.size(), 0);
     for (std::size_t t = 0; t < terms.size(); ++t)
       for (int p : terms[t].parts)
@@ -73,11 +75,11 @@ struct PixelProblem {
   void Descend() {
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
       bool changed = false;
-      for (std::size_t p = 0; p < value.size(); ++p) {
-        if (Strict(static_cast<int>(p))) continue;
-        const long delta = FlipDelta(static_cast<int>(p));
+      for (int p : order) {
+        if (!value[p] && Limited(p) && share[p] < options.limit_share) continue;
+        const long delta = FlipDelta(p);
         if (delta < 0 || (delta == 0 && value[p])) {
-          Flip(static_cast<int>(p));
+          Flip(p);
           changed = true;
         }
       }
@@ -95,10 +97,15 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std:
     for (int p : terms[t].parts)
       if (p >= 0) terms_of_part[p].push_back(static_cast<int>(t));
 
+  std::vector<int> order(part_count);
+  for (int p = 0; p < part_count; ++p) order[p] = p;
+  if (!options.rank.empty())
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return options.rank[a] < options.rank[b]; });
+
   std::vector<Bitmap> parts(part_count, Bitmap(width, height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      PixelProblem problem{terms, terms_of_part, options, {}, {}, {}, {}};
+      PixelProblem problem{terms, terms_of_part, options, order, {}, {}, {}, {}};
       problem.target.resize(terms.size());
       for (std::size_t t = 0; t < terms.size(); ++t) problem.target[t] = terms[t].target->at(x, y);
       problem.Measure();

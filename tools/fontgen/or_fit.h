@@ -4,12 +4,11 @@
 // possible to the targets.
 //
 // Pixels are independent under OR, so each pixel position is a small problem
-// of its own. A part should hold only its own strokes, so the fit first
-// peels the targets slot by slot (vowels, then finals, then initials): a
-// part takes the pixels that are on in most of its targets and not yet
-// explained by the slots peeled before. A greedy descent then fixes what is
-// left, allowed to switch a pixel on only where that part's targets mostly
-// show it.
+// of its own: a part starts with the pixels that most of its targets show,
+// then a greedy descent flips single pixels while the weighted count of
+// differing pixels drops. Parts that are also drawn alone (lone jamo) can be
+// limited to the strokes their targets agree on, and a rank decides which
+// of two parts that both cover a pixel gives it up, so the parts stay clean.
 #pragma once
 
 #include <array>
@@ -30,10 +29,13 @@ struct OrFitOptions {
   // The descent is run from several starts, the best result kept: in each a
   // part starts with the pixels shown by at least this share of its targets.
   std::vector<double> starts{0.9, 0.5};
-  // Parts marked strict hold only pixels that at least strict_share of their
+  // A limited part holds only pixels that at least limit_share of its
   // targets show, whatever the descent would gain otherwise.
-  double strict_share = 0.9;
-  std::vector<bool> strict;  // per part; empty: none
+  double limit_share = 0.9;
+  std::vector<bool> limited;  // per part; empty: none
+  // Where two parts both cover a pixel in all their targets, the part of
+  // lower rank gives it up. Parts are visited in rank order. Empty: all 0.
+  std::vector<int> rank;
 };
 
 // Every target has the size width x height; returns part_count images.

@@ -1,0 +1,32 @@
+// --render 'TEXT': the text (UTF-8 on the command line) drawn with PutText
+// at (0, 0) in colour 13 on a white screen, for looking at the fonts.
+#include <iostream>
+
+#include "drive_modes.h"
+#include "hangul/font.h"
+#include "hangul/screen.h"
+#include "hangul/text.h"
+#include "platform/johab.h"
+
+namespace drive {
+
+int RunRenderMode(const DriveOptions& options) {
+  const auto johab = platform::johab::FromUtf8(options.mode_argument);
+  if (!johab) {
+    std::cerr << "modaon-drive: --render: the text has characters with no Johab code\n";
+    return 2;
+  }
+  hangul::ResetScreenState();
+  hangul::DetectVideoType();
+  hangul::SetScreenState(1);
+  hangul::SetClearColour(15);
+  hangul::ClearScreen();
+  hangul::SetUpTextLayer();
+  hangul::InstallDrawingSet();
+  hangul::ResetTextState();
+  hangul::SetTextColour(13);
+  hangul::PutText(0, 0, johab->c_str());
+  return 0;
+}
+
+}  // namespace drive
