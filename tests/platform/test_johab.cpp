@@ -1,0 +1,103 @@
+// The Johab codec against glibc's own JOHAB converter, the compile-time
+// literal, and the edges of the run-time conversion.
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/johab.h"
+
+namespace {
+
+// One character through glibc iconv; nullopt when it cannot convert.
+std::optional<std::string> Iconv(const char* to, const char* from, const std::string& in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string input = in, out(16, '\0');
+  char* src = input.data();
+  char* dst = out.data();
+  std::size_t src_left = input.size(), dst_left = out.size();
+  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  s += static_cast<char>(0xE0 | (c >> 12));
+  s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  s += static_cast<char>(0x80 | (c & 0x3F));
+  return s;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
+  return out;
+}
+
+void ExpectSameAsIconv(char32_t first, char32_t last) {
+  int bad = 0;
+  for (char32_t c = first; c <= last && bad < 5; ++c) {
+    const std::string utf8 = Utf8Of(c);
+    const auto expected = Iconv("JOHAB", "UTF-8", utf8);
+    ASSERT_TRUE(expected.has_value()) << "iconv cannot convert U+" << std::hex << static_cast<unsigned>(c);
+    const auto johab = platform::johab::FromUtf8(utf8);
+    if (!johab || *johab != *expected) {
+      ++bad;
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": got "
+                    << (johab ? Hex(*johab) : "nothing") << ", iconv " << Hex(*expected);
+      continue;
+    }
+    if (platform::johab::ToUtf8(*expected) != utf8) {
+      ++bad;
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": back from " << Hex(*expected)
+                    << " gives " << Hex(platform::johab::ToUtf8(*expected));
+    }
+  }
+}
+
+TEST(Johab, AllModernSyllablesMatchIconvBothWays) { ExpectSameAsIconv(0xAC00, 0xD7A3); }
+
+TEST(Johab, AllCompatibilityJamoMatchIconvBothWays) { ExpectSameAsIconv(0x3131, 0x3163); }
+
+TEST(Johab, LiteralIsConvertedAtCompileTime) {
+  constexpr const char* text = "모다온 1.54판"_jb;
+  EXPECT_EQ(Hex(text), Hex(*Iconv("JOHAB", "UTF-8", "모다온 1.54판")));
+  EXPECT_EQ(std::string("ASCII only"_jb), "ASCII only");
+  EXPECT_EQ(std::string(""_jb), "");
+}
+
+TEST(Johab, FieldsOfAKnownSyllable) {
+  // 강: initial ㄱ (code 2), medial ㅏ (3), final ㅇ (23).
+  EXPECT_EQ(platform::johab::EncodeCodePoint(U'강'), platform::johab::Pack(2, 3, 23));
+  EXPECT_EQ(platform::johab::DecodeCode(platform::johab::Pack(2, 3, 23)), std::optional<char32_t>(0xAC15));
+}
+
+TEST(Johab, SymbolsGoThroughIconv) {
+  for (const char* utf8 : {"※", "·", "→", "漢"}) {
+    const auto expected = Iconv("JOHAB", "UTF-8", utf8);
+    ASSERT_TRUE(expected.has_value()) << utf8;
+    EXPECT_EQ(platform::johab::FromUtf8(utf8), expected) << utf8;
+    EXPECT_EQ(platform::johab::ToUtf8(*expected), utf8);
+  }
+}
+
+TEST(Johab, BadInputIsRefusedOrReplaced) {
+  // Malformed UTF-8: a lone continuation byte, a cut sequence, a bad lead.
+  for (const char* bad : {"\x80", "\xEA\xB0", "a\xFFz"}) EXPECT_FALSE(platform::johab::FromUtf8(bad)) << Hex(bad);
+  // A character JOHAB has no code for.
+  EXPECT_FALSE(platform::johab::FromUtf8("😀"));
+  // A lone lead byte at the end is dropped; a code that is no character
+  // becomes U+FFFD.
+  EXPECT_EQ(platform::johab::ToUtf8("A\x88"), "A");
+  EXPECT_EQ(platform::johab::ToUtf8(std::string("\xFF\xFF", 2)), "\xEF\xBF\xBD");
+}
+
+}  // namespace
