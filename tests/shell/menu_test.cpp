@@ -2,7 +2,9 @@
 // shortcuts and the commands that set and drop the work file.
 #include "datafile/mox_format.h"
 #include "datafile/structure.h"
+#include "shell/main_menu.h"
 #include "shell/menu_state.h"
+#include "shell/screen_session.h"
 #include "shell_fixture.h"
 
 namespace shell::testing {
@@ -132,6 +134,21 @@ TEST_F(MenuTest, StructureViewListsTheFields) {
                            "  3   BORN        날짜형       8  숨김",
                            "  4   OK          논리형       1  보통"})
     EXPECT_TRUE(TraceHas(line)) << line;
+}
+
+TEST_F(MenuTest, CommandIsSkippedWhenItsScreenAreasCannotBeSaved) {
+  harness::QueueKeys("<Esc>");
+  const harness::RunResult result = harness::Run([] {
+    StartScreen();
+    platform::SetFreeMemoryBytes(100);
+    Menus().current_item[0] = 1;  // 도스로
+    return Dispatch(0);
+  });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("메모리가 부족합니다."));
+  EXPECT_FALSE(TraceHas("run ")) << "no child program";
+  EXPECT_EQ(editing::ScreenStackCount(), 0);
 }
 
 }  // namespace
