@@ -1,6 +1,8 @@
 #include "datafile/mox_records.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "datafile/mox_format.h"
 #include "platform/dos.h"
@@ -15,23 +17,26 @@ bool SeekTo(int handle, std::uint64_t position) {
   return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) == static_cast<long>(position);
 }
 
-// Each record is read as its mark byte and then its L - 1 value bytes; a
-// record whose value bytes cannot all be read ends the window. A record
-// found marked goes into slot i of the deleted table.
+// The ten slots are read in one go from the mark of the first record on:
+// each slot is a mark byte and then L - 1 value bytes. A slot the file does
+// not hold completely ends the window. A record found marked goes into slot
+// i of the deleted table.
 void ReadWindow(WorkFile& w, std::uint32_t first) {
   w.window.nodes.clear();
-  const long value_size = static_cast<long>(w.record_length) - 1;
+  const std::size_t length = w.record_length;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, first);
-  if (value_size < 0 || position == 0 || !SeekTo(w.file, position - 1)) return;
+  if (length == 0 || position == 0 || !SeekTo(w.file, position - 1)) return;
+  std::vector<char> slots(length * kWindowSize);
+  const long got = dos::Read(w.file, slots.data(), static_cast<long>(slots.size()));
+  const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / length : 0;
   RecordNode* previous = nullptr;
-  for (int i = 0; i < kWindowSize; ++i) {
-    std::uint8_t mark = 0;
-    if (dos::Read(w.file, &mark, 1) != 1) break;
+  for (std::size_t i = 0; i < whole; ++i) {
+    const char* slot = slots.data() + i * length;
     auto node = std::make_unique<RecordNode>();
     node->record = first + static_cast<std::uint32_t>(i);
-    node->buffer.assign(w.record_length, '\0');
-    if (dos::Read(w.file, node->buffer.data(), value_size) != value_size) break;
-    if (mark == kDeletedMark) w.deleted[static_cast<std::size_t>(i)] = node->record;
+    node->buffer.assign(length, '\0');
+    std::copy(slot + 1, slot + length, node->buffer.begin());
+    if (slot[0] == kDeletedMark) w.deleted[i] = node->record;
     node->previous = previous;
     if (previous != nullptr) previous->next = node.get();
     previous = node.get();
