@@ -1,5 +1,9 @@
 #include "shell/print_options.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "datafile/byte_order.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -12,11 +16,10 @@ PrintOptions options;
 constexpr const char* kTemporaryName = "moacfg.tem";
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
-std::int16_t* Word(PrintOptions& o, int index) {
-  std::int16_t* const words[kWordCount] = {&o.printer_model, &o.line_spacing, &o.left_margin,
-                                           &o.tab_size,      &o.paper_width,  &o.port,
-                                           &o.keyboard_layout};
-  return words[index];
+// The stored words in file order.
+std::array<std::int16_t*, kWordCount> Words(PrintOptions& o) {
+  return {&o.printer_model, &o.line_spacing, &o.left_margin, &o.tab_size,
+          &o.paper_width,   &o.port,         &o.keyboard_layout};
 }
 
 }  // namespace
@@ -37,25 +40,19 @@ const std::array<Paper, kPaperCount>& PaperList() {
 
 PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes, const PrintOptions& base) {
   PrintOptions result = base;
-  for (int i = 0; i < kWordCount; ++i) {
-    const std::size_t at = static_cast<std::size_t>(i) * 2;
-    std::int16_t value = -1;
-    if (at + 2 <= bytes.size())
-      value = static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
-    *Word(result, i) = value;
-  }
+  datafile::ByteReader reader(bytes);
+  for (std::int16_t* word : Words(result)) *word = reader.Has(2) ? reader.I16() : -1;
   if (result.keyboard_layout != 0 && result.keyboard_layout != 1) result.keyboard_layout = 0;
   return result;
 }
 
 std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const PrintOptions& options_in) {
   PrintOptions copy = options_in;
+  std::vector<std::uint8_t> out;
+  datafile::ByteWriter writer(out);
+  for (const std::int16_t* word : Words(copy)) writer.I16(*word);
   std::array<std::uint8_t, kSettingsFileBytes> bytes{};
-  for (int i = 0; i < kWordCount; ++i) {
-    const auto value = static_cast<std::uint16_t>(*Word(copy, i));
-    bytes[static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[static_cast<std::size_t>(i) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
-  }
+  std::copy(out.begin(), out.end(), bytes.begin());
   return bytes;
 }
 
