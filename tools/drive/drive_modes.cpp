@@ -10,9 +10,10 @@ struct ModeRow {
   ModeFunction run;
 };
 
-constexpr std::array<ModeRow, 2> kModes = {{
+constexpr std::array<ModeRow, 3> kModes = {{
     {"program", RunProgramMode},
     {"render", RunRenderMode},
+    {"field", RunFieldMode},
 }};
 
 }  // namespace

@@ -15,5 +15,6 @@ ModeFunction FindMode(std::string_view name);
 // The modes.
 int RunProgramMode(const DriveOptions& options);
 int RunRenderMode(const DriveOptions& options);
+int RunFieldMode(const DriveOptions& options);
 
 }  // namespace drive

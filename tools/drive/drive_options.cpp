@@ -12,7 +12,7 @@ struct OptionRow {
   void (*apply)(DriveOptions& options, const std::string& value);
 };
 
-constexpr std::array<OptionRow, 7> kOptions = {{
+constexpr std::array<OptionRow, 9> kOptions = {{
     {"--cwd", "DIR", [](DriveOptions& o, const std::string& v) { o.cwd = v; }},
     {"--mono", "", [](DriveOptions& o, const std::string&) { o.mono = true; }},
     {"--keys", "FILE", [](DriveOptions& o, const std::string& v) { o.keys_file = v; }},
@@ -20,6 +20,8 @@ constexpr std::array<OptionRow, 7> kOptions = {{
     {"--shot", "OUT.png", [](DriveOptions& o, const std::string& v) { o.shot = v; }},
     {"--trace", "OUT.txt", [](DriveOptions& o, const std::string& v) { o.trace = v; }},
     {"--render", "TEXT", [](DriveOptions& o, const std::string& v) { o.mode = "render", o.mode_argument = v; }},
+    {"--field", "N", [](DriveOptions& o, const std::string& v) { o.mode = "field", o.mode_argument = v; }},
+    {"--layout", "N", [](DriveOptions& o, const std::string& v) { o.layout = v == "3" ? 3 : 2; }},
 }};
 
 }  // namespace

@@ -17,6 +17,7 @@ struct DriveOptions {
   std::string trace;      // --trace OUT.txt
   std::string mode = "program";
   std::string mode_argument;
+  int layout = 2;         // --layout N (the --field mode: 2 or 3)
 };
 
 // nullopt with a message in error on a bad command line.
