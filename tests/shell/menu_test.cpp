@@ -106,6 +106,28 @@ TEST_F(MenuTest, LeaveItemEndsTheProgramFromThePullDown) {
   EXPECT_EQ(Menus().current_item[0], 2);
 }
 
+TEST_F(MenuTest, CommandsRunFromAPullDownLeaveItOpenOnTheSameItem) {
+  cwd.WriteFile("SAMPLE.MOX", SampleTable(""));
+  struct Case {
+    const char* keys;
+    int menu, item;
+  };
+  const Case cases[] = {
+      // 모다온이란 from its pull-down, any key closes it, Down moves on.
+      {"<Esc> <Enter> <Enter> x <Down>", 0, 1},
+      // With a table loaded: 색인 화일 does nothing and the list stays open.
+      {"<Esc> <Alt-O> <Enter> <Enter> <Left> <Left> <Enter> <Down> <Enter> <Down>", 5, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    RunProgramWith(c.keys);
+    EXPECT_TRUE(harness::ScriptDone());
+    EXPECT_EQ(Menus().current_menu, c.menu);
+    EXPECT_EQ(Menus().current_item[c.menu], c.item);
+  }
+}
+
 TEST_F(MenuTest, LoadEnablesTheWorkMenusAndAFailedLoadDisablesThemAgain) {
   cwd.WriteFile("SAMPLE.MOX", SampleTable("12"));
   // Drive choice on C:, the only file, the password.
