@@ -47,7 +47,7 @@ std::string WithDrivePrefix(std::string_view name, int drive) {
 
 void PutDrivePrefix() {
   WorkFile& w = Work();
-  w.name = WithDrivePrefix(w.name, dos::GetCurrentDrive()).substr(0, kMaxNameLength);
+  w.name = WithDrivePrefix(w.name, dos::GetCurrentDrive());
 }
 
 std::string_view ExtensionOf(std::string_view name) {

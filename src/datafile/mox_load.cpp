@@ -25,7 +25,7 @@ void Fail() { ResetWorkFile(); }
 
 // The fields every freshly set .MOX work file starts with.
 void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
-  w.name.assign(name.substr(0, kMaxNameLength));
+  w.name.assign(name);
   w.file = handle;
   w.dbase = false;
   w.format = &kMoxRecords;

@@ -48,7 +48,6 @@ struct RecordWindow {
 
 inline constexpr int kWindowSize = 10;
 inline constexpr int kDeletedSlots = 10;
-inline constexpr std::size_t kMaxNameLength = 100;
 inline constexpr char kDeletedMark = '*';
 
 struct WorkFile;
@@ -68,7 +67,7 @@ struct RecordFormat {
 
 struct WorkFile {
   bool open = false;
-  std::string name;  // Johab, drive prefix "A:" to "E:" when chosen interactively
+  std::string name;  // Johab; drive prefix "A:" to "E:" when chosen interactively
   int file = -1;     // DOS handle, read and write
   bool dbase = false;
   const RecordFormat* format = nullptr;
@@ -107,6 +106,7 @@ RecordBuffer NewRecordBuffer();
 // Field i's width + 4 bytes inside a record buffer (empty when the
 // structure and the buffer do not agree).
 std::span<char> FieldBytes(RecordBuffer& buffer, int field);
+std::span<const char> FieldBytes(const RecordBuffer& buffer, int field);
 std::string_view FieldText(const RecordBuffer& buffer, int field);
 // Puts `text` (cut to the field width) as field i's value, NUL-padded.
 void SetFieldText(RecordBuffer& buffer, int field, std::string_view text);
@@ -122,10 +122,10 @@ bool IsMarkedDeleted(std::uint32_t record);
 int LoadMoxInteractive();
 int LoadMoxByName(bool skip_password_check);
 
-// Making the work file for the structure in memory (Work().structure and
-// record_length already set): asks for a name when none is set, then for
-// the title and password → 1 created, 0 not created, 27 cancelled at the
-// name prompt.
+// Making the work file for the structure in memory (Work().structure; the
+// offsets and L are worked out from the widths): asks for a name when no
+// work file is set, then for the title and password → 1 created, 0 not
+// created, 27 cancelled at the name prompt.
 int CreateWorkFile();
 
 // Floppy ready check for drive A: (0) or B: (1): while the drive reports no
