@@ -29,15 +29,23 @@ std::string Repeat(std::string_view piece, int count) {
   return out;
 }
 
-void ShowChildMemoryBox(hangul::StringList lines) { MessageBox("메모리 부족"_jb, lines); }
+void ShowChildMemoryBox(hangul::StringList lines) {
+  MessageBox("메모리 부족"_jb, lines);
+}
 
 }  // namespace
 
-const std::string& LastExportedDocument() { return LastDocument(); }
+const std::string& LastExportedDocument() {
+  return LastDocument();
+}
 
-void SetLastExportedDocument(std::string_view name) { LastDocument() = name; }
+void SetLastExportedDocument(std::string_view name) {
+  LastDocument() = name;
+}
 
-void ResetLastExportedDocument() { LastDocument() = "현재작업화일 없음"_jb; }
+void ResetLastExportedDocument() {
+  LastDocument() = "현재작업화일 없음"_jb;
+}
 
 std::string ShellBanner() {
   const std::string light = "\u2592", dark = "\u2593", indent(5, ' ');
@@ -62,9 +70,9 @@ std::vector<std::string> WordProcessorArguments(const std::string& program) {
 void RunDosShell() {
   const std::string interpreter = platform::CommandInterpreter();
   if (!platform::FindProgramOnPath(interpreter)) {
-    MessageBox("command.com이 없습니다."_jb,
-               {"현재 디렉토리안에 command.com화일이"_jb, "없습니다. command.com을 현재 디렉토리로"_jb,
-                "복사해 주셔요. ESC키를 누르세요."_jb});
+    MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
+                                              "없습니다. command.com을 현재 디렉토리로"_jb,
+                                              "복사해 주셔요. ESC키를 누르세요."_jb});
     RepaintWorkArea();
     return;
   }

@@ -11,10 +11,16 @@ ColourScheme scheme = kVgaScheme;
 
 }  // namespace
 
-ColourScheme& Colours() { return scheme; }
+ColourScheme& Colours() {
+  return scheme;
+}
 
-void ChooseColourScheme(bool monochrome) { scheme = monochrome ? kMonoScheme : kVgaScheme; }
+void ChooseColourScheme(bool monochrome) {
+  scheme = monochrome ? kMonoScheme : kVgaScheme;
+}
 
-void ResetColourScheme() { scheme = kVgaScheme; }
+void ResetColourScheme() {
+  scheme = kVgaScheme;
+}
 
 }  // namespace shell

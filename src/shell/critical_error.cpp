@@ -18,7 +18,9 @@ namespace {
 platform::dos::CriticalErrorHandler previous_handler = nullptr;
 bool installed = false;
 
-int Handler(int drive) { return HandleCriticalError(drive); }
+int Handler(int drive) {
+  return HandleCriticalError(drive);
+}
 
 }  // namespace
 

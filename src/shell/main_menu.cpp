@@ -24,8 +24,12 @@ namespace {
 constexpr int kBarTop = 31, kBarBottom = 62, kBarLeft = 12, kBarRight = 628;
 constexpr int kLeave = -1;
 
-int Previous(int menu) { return (menu + kMenuCount - 1) % kMenuCount; }
-int Next(int menu) { return (menu + 1) % kMenuCount; }
+int Previous(int menu) {
+  return (menu + kMenuCount - 1) % kMenuCount;
+}
+int Next(int menu) {
+  return (menu + 1) % kMenuCount;
+}
 
 void ShowMemoryBox() {
   MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
@@ -78,10 +82,14 @@ class FramedCommand {
 
 int PullDownK(int menu) {
   switch (menu) {
-    case 0: return 35;
-    case 3: return 50;
-    case 4: return 43;
-    default: return 28;
+    case 0:
+      return 35;
+    case 3:
+      return 50;
+    case 4:
+      return 43;
+    default:
+      return 28;
   }
 }
 
@@ -101,10 +109,9 @@ void LoadDataFile() {
 
 void ModifyStructure() {
   if (datafile::Work().dbase) {
-    MessageBox("dBASE화일은 수정안됨"_jb,
-               {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
-                "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
-                "<ESC>키를 누르시면 계속됩니다."_jb});
+    MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
+                                           "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
+                                           "<ESC>키를 누르시면 계속됩니다."_jb});
   }
 }
 
@@ -130,8 +137,7 @@ int MoveToEnabled(int menu, int item, int step) {
 int PullDown(int menu) {
   MenuState& s = Menus();
   const int x = s.bar_x[menu];
-  if (editing::PullDownItemsBox(menu, x - 16, 63, Colours().menu_title, 7, ItemLabels(menu)) !=
-      1) {
+  if (editing::PullDownItemsBox(menu, x - 16, 63, Colours().menu_title, 7, ItemLabels(menu)) != 1) {
     ShowMemoryBox();
     return 1;
   }
@@ -180,9 +186,8 @@ int PullDown(int menu) {
 }  // namespace
 
 void ConnectMenuFlags() {
-  editing::SetMenuEnabledQuery([](int menu) {
-    return menu >= 0 && menu < kMenuCount && Menus().menu_enabled[menu] == 1;
-  });
+  editing::SetMenuEnabledQuery(
+      [](int menu) { return menu >= 0 && menu < kMenuCount && Menus().menu_enabled[menu] == 1; });
 }
 
 int Dispatch(int menu) {

@@ -37,7 +37,9 @@ void Indicator(int x1, int x2, const char* text, int colour) {
 
 }  // namespace
 
-int BottomY(int vga_y) { return hangul::IsHercules() ? vga_y - kMonoLift : vga_y; }
+int BottomY(int vga_y) {
+  return hangul::IsHercules() ? vga_y - kMonoLift : vga_y;
+}
 
 void DrawMainScreen() {
   const bool save = hangul::SaveBackgroundOn();
@@ -53,7 +55,9 @@ void DrawMainScreen() {
   RedrawStatusLine();
 }
 
-void RepaintWorkArea() { hangul::FillBox(13, 63, 628, BottomY(447), Colours().work_area); }
+void RepaintWorkArea() {
+  hangul::FillBox(13, 63, 628, BottomY(447), Colours().work_area);
+}
 
 void RedrawHelpBox() {
   const bool save = hangul::SaveBackgroundOn();
@@ -71,8 +75,7 @@ void ShowHelpLine(const char* text) {
 void RedrawStatusLine() {
   const int y = BottomY(kStatusTextY);
   hangul::DrawFrame(13, BottomY(448), 628, BottomY(467), hangul::kFrameSunken, true);
-  Write(22, y, 13,
-        "                             레코드 :                               "_jb);
+  Write(22, y, 13, "                             레코드 :                               "_jb);
   const std::string name(datafile::WorkFileLabel());
   Write(25, y, Colours().message_text, name.c_str());
   RedrawRecordCounter();

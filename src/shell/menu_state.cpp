@@ -85,9 +85,9 @@ const std::array<std::array<ItemText, kMaxItems>, kMenuCount> kItems = {{
 }};
 // clang-format on
 
-const std::array<const char*, kMenuCount> kTitles = {
-    "모 다 온"_jb, "작업선택"_jb, "자료편집"_jb, "자료보기"_jb,
-    "자료출력"_jb, "조 직 화"_jb, "특수기능"_jb};
+const std::array<const char*, kMenuCount> kTitles = {"모 다 온"_jb, "작업선택"_jb, "자료편집"_jb,
+                                                     "자료보기"_jb, "자료출력"_jb, "조 직 화"_jb,
+                                                     "특수기능"_jb};
 
 // Alt-letter = 256 + the letter key's scan code, Ctrl-letter = 1 to 26.
 // Ctrl-S runs split, as the split item's label shows.
@@ -139,19 +139,33 @@ void SetWorkMenus(std::int16_t flag) {
 
 }  // namespace
 
-MenuState& Menus() { return state; }
+MenuState& Menus() {
+  return state;
+}
 
-void ResetMenuState() { state = MenuState{}; }
+void ResetMenuState() {
+  state = MenuState{};
+}
 
-void EnableWorkMenus() { SetWorkMenus(1); }
+void EnableWorkMenus() {
+  SetWorkMenus(1);
+}
 
-void DisableWorkMenus() { SetWorkMenus(0); }
+void DisableWorkMenus() {
+  SetWorkMenus(0);
+}
 
-const char* MenuTitle(int menu) { return kTitles[menu]; }
+const char* MenuTitle(int menu) {
+  return kTitles[menu];
+}
 
-const char* ItemLabel(int menu, int item) { return kItems[menu][item].label; }
+const char* ItemLabel(int menu, int item) {
+  return kItems[menu][item].label;
+}
 
-const char* ItemHelp(int menu, int item) { return kItems[menu][item].help; }
+const char* ItemHelp(int menu, int item) {
+  return kItems[menu][item].help;
+}
 
 hangul::StringList ItemLabels(int menu) {
   static const auto lists = BuildLabelLists();

@@ -37,10 +37,14 @@ const OptionPrompt& PromptOf(NumericOption option) {
 std::int16_t& FieldOf(NumericOption option) {
   PrintOptions& o = Options();
   switch (option) {
-    case NumericOption::kLineSpacing: return o.line_spacing;
-    case NumericOption::kLeftMargin: return o.left_margin;
-    case NumericOption::kTabSize: return o.tab_size;
-    case NumericOption::kPort: return o.port;
+    case NumericOption::kLineSpacing:
+      return o.line_spacing;
+    case NumericOption::kLeftMargin:
+      return o.left_margin;
+    case NumericOption::kTabSize:
+      return o.tab_size;
+    case NumericOption::kPort:
+      return o.port;
   }
   return o.line_spacing;
 }
@@ -100,8 +104,8 @@ void ChoosePaper(int index) {
 }
 
 void PrintOptionsCommand() {
-  static const char* const kItems[] = {"줄 간격"_jb, "왼쪽 띄기"_jb, "탭 간격"_jb,
-                                       "용지 설정"_jb, "전송 포트"_jb};
+  static const char* const kItems[] = {"줄 간격"_jb, "왼쪽 띄기"_jb, "탭 간격"_jb, "용지 설정"_jb,
+                                       "전송 포트"_jb};
   const std::array<editing::MenuHandler, 5> handlers = {
       [] { AskNumericOption(NumericOption::kLineSpacing); },
       [] { AskNumericOption(NumericOption::kLeftMargin); },
@@ -109,8 +113,8 @@ void PrintOptionsCommand() {
       [] {
         std::array<const char*, kPaperCount> names{};
         for (int i = 0; i < kPaperCount; ++i) names[i] = PaperList()[i].label;
-        const int chosen = ChooseFromPopup(250, 223, Options().paper_choice,
-                                           std::span<const char* const>(names));
+        const int chosen =
+            ChooseFromPopup(250, 223, Options().paper_choice, std::span<const char* const>(names));
         if (chosen >= 0) ChoosePaper(chosen);
       },
       [] { AskNumericOption(NumericOption::kPort); },
@@ -144,12 +148,15 @@ PrinterProblem ClassifyPrinterStatus(std::uint8_t status) {
 int CheckPrinterReady() {
   const int port = Options().port == 1 ? 1 : 0;
   switch (ClassifyPrinterStatus(platform::PrinterStatus(port))) {
-    case PrinterProblem::kNone: return 1;
+    case PrinterProblem::kNone:
+      return 1;
     case PrinterProblem::kTimeout:
-      MessageBox("프린터 에러발생"_jb, {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
+      MessageBox("프린터 에러발생"_jb,
+                 {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kIoError:
-      MessageBox("프린터 에러발생"_jb, {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
+      MessageBox("프린터 에러발생"_jb,
+                 {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kOutOfPaper:
       MessageBox("용지 없음"_jb, {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});

@@ -18,15 +18,19 @@ constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
 // The stored words in file order.
 std::array<std::int16_t*, kWordCount> Words(PrintOptions& o) {
-  return {&o.printer_model, &o.line_spacing, &o.left_margin, &o.tab_size,
+  return {&o.printer_model, &o.line_spacing, &o.left_margin,    &o.tab_size,
           &o.paper_width,   &o.port,         &o.keyboard_layout};
 }
 
 }  // namespace
 
-PrintOptions& Options() { return options; }
+PrintOptions& Options() {
+  return options;
+}
 
-void ResetPrintOptions() { options = PrintOptions{}; }
+void ResetPrintOptions() {
+  options = PrintOptions{};
+}
 
 const std::array<Paper, kPaperCount>& PaperList() {
   static const std::array<Paper, kPaperCount> papers = {{
@@ -75,10 +79,9 @@ void SaveSettings() {
     dos::Delete(kSettingsFileName);
     return;
   }
-  const bool written =
-      dos::Write(handle, bytes.data(), static_cast<long>(bytes.size())) ==
-          static_cast<long>(bytes.size()) &&
-      dos::Flush(handle);
+  const bool written = dos::Write(handle, bytes.data(), static_cast<long>(bytes.size())) ==
+                           static_cast<long>(bytes.size()) &&
+                       dos::Flush(handle);
   const bool closed = dos::Close(handle);
   if (!written || !closed) {
     // The old file, if any, stays as it was.

@@ -4,8 +4,8 @@
 #include "hangul/keyboard.h"
 #include "hangul/line_editor_hooks.h"
 #include "hangul/screen.h"
-#include "platform/dos.h"
 #include "platform/child.h"
+#include "platform/dos.h"
 #include "platform/johab.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -67,8 +67,8 @@ int RunProgram() {
     if (enough_memory)
       StartAndRun();
     else
-      MessageBox("메모리 부족"_jb, {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb,
-                                    "<ESC>키를 누르세요.>"_jb});
+      MessageBox("메모리 부족"_jb,
+                 {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb, "<ESC>키를 누르세요.>"_jb});
   } catch (const platform::ProgramStop&) {
     // The window was closed or the key script ended: leave as after 끝.
   }

@@ -20,7 +20,9 @@ void ReleaseScreen() {
   hangul::SetScreenState(0);
 }
 
-void LeaveGraphics() { hangul::SetScreenState(0); }
+void LeaveGraphics() {
+  hangul::SetScreenState(0);
+}
 
 void ReturnToGraphics() {
   hangul::DetectVideoType();

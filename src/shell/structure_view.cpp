@@ -8,7 +8,6 @@
 #include "hangul/keyboard.h"
 #include "hangul/text.h"
 #include "hangul/window.h"
-
 #include "platform/johab.h"
 #include "shell/colour_scheme.h"
 
@@ -26,7 +25,9 @@ const char* TypeLabel(int type) {
 
 }  // namespace
 
-const char* StructureViewHeader() { return "번호  필드 이름   형  태   길 이  속성"_jb; }
+const char* StructureViewHeader() {
+  return "번호  필드 이름   형  태   길 이  속성"_jb;
+}
 
 std::string StructureViewLine(int index, std::string_view name, int type, int width,
                               int attribute) {
@@ -50,8 +51,7 @@ void ShowStructureView() {
   for (int i = 0; i < structure.count && i < datafile::kMaxFields; ++i) {
     const datafile::FieldDef& field = structure.fields[static_cast<std::size_t>(i)];
     lines.push_back(StructureViewLine(i + 1, datafile::FieldName(field),
-                                      static_cast<int>(field.type), field.width,
-                                      field.attribute));
+                                      static_cast<int>(field.type), field.width, field.attribute));
   }
   std::vector<const char*> texts = {StructureViewHeader()};
   for (const auto& line : lines) texts.push_back(line.c_str());

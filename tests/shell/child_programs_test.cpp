@@ -60,7 +60,8 @@ TEST_F(ChildProgramTest, BannerLines) {
   for (int i = 0; i < 38; ++i) dark38 += "\u2593";
   const std::string edge = "     " + light2 + dark38 + light2 + "\n";
   const std::string side = "     " + dark2 + std::string(38, ' ') + dark2 + "\n";
-  const std::string middle = "     " + dark2 + "      Type Exit Return To MODAON      " + dark2 + "\n";
+  const std::string middle =
+      "     " + dark2 + "      Type Exit Return To MODAON      " + dark2 + "\n";
   EXPECT_EQ(ShellBanner(), edge + side + middle + side + edge);
 }
 

@@ -72,8 +72,7 @@ void CompareWithGolden(const char* name) {
   EXPECT_FALSE(std::getline(a, row_a)) << "screen has more rows than the golden image";
 }
 
-class MainScreenGolden : public ShellTest,
-                         public ::testing::WithParamInterface<platform::Adapter> {
+class MainScreenGolden : public ShellTest, public ::testing::WithParamInterface<platform::Adapter> {
  protected:
   platform::Adapter Adapter() const override { return GetParam(); }
 };

@@ -43,12 +43,12 @@ TEST_F(MenuStateTest, ShortcutsOfTheBar) {
     bool needs;
   };
   const Case cases[] = {
-      {301, true, 0, 2, false},  // Alt-X
-      {8, true, 6, 0, true},     // Backspace is Ctrl-H
-      {19, true, 5, 3, true},    // Ctrl-S runs split
-      {306, true, 5, 2, true},   // Alt-M merge
-      {279, false, 0, 0, false}, // Alt-I has no entry
-      {13, false, 0, 0, false},  // Enter is never a shortcut
+      {301, true, 0, 2, false},   // Alt-X
+      {8, true, 6, 0, true},      // Backspace is Ctrl-H
+      {19, true, 5, 3, true},     // Ctrl-S runs split
+      {306, true, 5, 2, true},    // Alt-M merge
+      {279, false, 0, 0, false},  // Alt-I has no entry
+      {13, false, 0, 0, false},   // Enter is never a shortcut
   };
   for (const auto& c : cases) {
     const auto choice = FindShortcut(c.key);

@@ -70,7 +70,8 @@ TEST_F(MenuTest, DisabledPullDownHasNoHighlightAndIgnoresChoosingKeys) {
   RunProgramWith("<Esc> <Right> <Right> <Enter> <Down> <Enter> <Up> <Enter>");
   EXPECT_EQ(Menus().current_item[2], 0);
   // Every label in the disabled colour, and no help line of its items.
-  EXPECT_NE(TraceLine("자 료 추 가 @A").find(" 8 "), std::string::npos) << TraceLine("자 료 추 가 @A");
+  EXPECT_NE(TraceLine("자 료 추 가 @A").find(" 8 "), std::string::npos)
+      << TraceLine("자 료 추 가 @A");
   EXPECT_FALSE(TraceHas("새로운 자료를 추가하거나 수정합니다."));
   EXPECT_TRUE(harness::Beeps().empty()) << "no command ran, no box came up";
 }
@@ -140,7 +141,8 @@ TEST_F(MenuTest, LoadEnablesTheWorkMenusAndAFailedLoadDisablesThemAgain) {
   EXPECT_TRUE(TraceHas("345 450 1 -1 / 3"));
 
   SetUp();
-  RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> 1 2 <Enter> <Alt-O> <Enter> <Enter> 3 4 <Enter> <Esc>");
+  RunProgramWith(
+      "<Esc> <Alt-O> <Enter> <Enter> 1 2 <Enter> <Alt-O> <Enter> <Enter> 3 4 <Enter> <Esc>");
   EXPECT_TRUE(harness::ScriptDone());
   EXPECT_TRUE(TraceHas("암호가 틀림"));
   for (int m = kFirstWorkMenu; m < kMenuCount; ++m) EXPECT_EQ(Menus().menu_enabled[m], 0) << m;
@@ -150,11 +152,10 @@ TEST_F(MenuTest, StructureViewListsTheFields) {
   cwd.WriteFile("SAMPLE.MOX", SampleTable(""));
   RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Alt-V>");
   EXPECT_TRUE(TraceHas("자료틀 내용"));
-  for (const char* line : {"번호  필드 이름   형  태   길 이  속성",
-                           "  1   NAME        문자형      20  보통",
-                           "  2   AGE         숫자형       3  보통",
-                           "  3   BORN        날짜형       8  숨김",
-                           "  4   OK          논리형       1  보통"})
+  for (const char* line :
+       {"번호  필드 이름   형  태   길 이  속성", "  1   NAME        문자형      20  보통",
+        "  2   AGE         숫자형       3  보통", "  3   BORN        날짜형       8  숨김",
+        "  4   OK          논리형       1  보통"})
     EXPECT_TRUE(TraceHas(line)) << line;
 }
 

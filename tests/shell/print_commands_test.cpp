@@ -39,10 +39,10 @@ TEST_F(PrintCommandTest, TypedNumbersAreStoredByTheOptionsRules) {
     std::int16_t stored;
   };
   const Case cases[] = {
-      {NumericOption::kLeftMargin, "0", 1},   // a margin of 0 becomes 1
+      {NumericOption::kLeftMargin, "0", 1},  // a margin of 0 becomes 1
       {NumericOption::kLeftMargin, "", 1},
       {NumericOption::kLeftMargin, "15", 15},
-      {NumericOption::kPort, "2", 1},         // typed from 1
+      {NumericOption::kPort, "2", 1},  // typed from 1
       {NumericOption::kPort, "1", 0},
       {NumericOption::kLineSpacing, "45", 45},  // out of the prompt's range: kept
       {NumericOption::kTabSize, " 7", 7},
@@ -136,8 +136,10 @@ TEST_F(PrintCommandTest, ReadinessCheckNamesTheProblem) {
   };
   const Case cases[] = {
       {platform::kPrinterReady, 1, nullptr},
-      {platform::kPrinterTimeout | platform::kPrinterOutOfPaper, 0, "프린터와 연결이 안되어있습니다."},
-      {platform::kPrinterIoError | platform::kPrinterOutOfPaper, 0, "프린터에 에러가 검출되었습니다."},
+      {platform::kPrinterTimeout | platform::kPrinterOutOfPaper, 0,
+       "프린터와 연결이 안되어있습니다."},
+      {platform::kPrinterIoError | platform::kPrinterOutOfPaper, 0,
+       "프린터에 에러가 검출되었습니다."},
       {platform::kPrinterOutOfPaper, 0, "프린터에 용지가 없습니다."},
   };
   for (const auto& c : cases) {

@@ -42,15 +42,14 @@ TEST(SettingsBytes, ShortFileGivesMinusOneExceptTheLayout) {
     std::int16_t margin, port, layout;
   };
   const Case cases[] = {
-      {0, -1, -1, 0},   // empty file
-      {5, -1, -1, 0},   // a partial third word is a failed read
-      {6, 10, -1, 0},   // three whole words
-      {12, 10, 1, 0},   // everything but the layout
+      {0, -1, -1, 0},  // empty file
+      {5, -1, -1, 0},  // a partial third word is a failed read
+      {6, 10, -1, 0},  // three whole words
+      {12, 10, 1, 0},  // everything but the layout
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    const PrintOptions o =
-        DecodeSettings(std::span(kExample.data(), c.length), PrintOptions{});
+    const PrintOptions o = DecodeSettings(std::span(kExample.data(), c.length), PrintOptions{});
     EXPECT_EQ(o.left_margin, c.margin);
     EXPECT_EQ(o.port, c.port);
     EXPECT_EQ(o.keyboard_layout, c.layout);

@@ -9,12 +9,12 @@
 
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
-#include "harness/harness.h"
 #include "hangul/background_slot.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
 #include "hangul/text.h"
+#include "harness/harness.h"
 #include "platform/memory.h"
 #include "shell/dialogs.h"
 #include "shell/program.h"

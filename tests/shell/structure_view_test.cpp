@@ -26,9 +26,9 @@ TEST(StructureView, Lines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     const std::string name = *platform::johab::FromUtf8(c.name);
-    EXPECT_EQ(platform::johab::ToUtf8(StructureViewLine(c.index, name, c.type, c.width,
-                                                        c.attribute)),
-              c.expected);
+    EXPECT_EQ(
+        platform::johab::ToUtf8(StructureViewLine(c.index, name, c.type, c.width, c.attribute)),
+        c.expected);
   }
 }
 
