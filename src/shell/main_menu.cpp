@@ -107,6 +107,9 @@ void LoadDataFile() {
   }
 }
 
+// 자료틀 수정: a dBASE work file's structure cannot be changed. The
+// structure editor that changes a .MOX file's structure is not part of the
+// program yet, so for those the item does nothing.
 void ModifyStructure() {
   if (datafile::Work().dbase) {
     MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
