@@ -88,6 +88,22 @@ PrinterJamo WithBlank(const std::vector<Bitmap>& parts) {
   return jamo;
 }
 
+// Per vowel m and final presence h, at 2 * m + h: the pixels shown by at
+// least half of the syllables with that vowel, whatever the consonants.
+std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
+  std::vector<std::vector<int>> counts(2 * (kMedials + 1), std::vector<int>(256, 0));
+  std::vector<int> totals(2 * (kMedials + 1), 0);
+  for (int s = 0; s < kSyllables; ++s) {
+    const int k = 2 * ((s % 588) / 28 + 1) + (s % 28 != 0 ? 1 : 0);
+    ++totals[k];
+    for (int p = 0; p < 256; ++p) counts[k][p] += syllables[s].pixels[p];
+  }
+  std::vector<Bitmap> shapes(counts.size(), Bitmap(16, 16));
+  for (std::size_t k = 0; k < counts.size(); ++k)
+    for (int p = 0; p < 256; ++p) shapes[k].pixels[p] = totals[k] > 0 && 2 * counts[k][p] >= totals[k];
+  return shapes;
+}
+
 }  // namespace
 
 std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
@@ -117,6 +133,16 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   for (int s = 0; s < hangul::kFinalSets; ++s)
     for (int f = 1; f <= kFinals; ++f) options.rank[FinalPart(s, f)] = 0;
   for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
+  // The vowels drawn beside ㄱ and ㅋ (medial sets 0 and 2) only ever meet
+  // those two, which share most of their strokes: keep the consonant's
+  // strokes in the consonant by giving those sets only the pixels that the
+  // vowel shows beside every consonant.
+  const std::vector<Bitmap> vowels = VowelShapes(syllables);
+  options.own.assign(kScreenParts, nullptr);
+  for (int m = 1; m <= kMedials; ++m) {
+    options.own[MedialPart(0, m)] = &vowels[2 * m];
+    options.own[MedialPart(2, m)] = &vowels[2 * m + 1];
+  }
   const auto parts = FitOrParts(kScreenParts, 16, 16, SyllableTerms(syllables, ScreenTerm), options);
   ScreenJamo jamo;
   jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));

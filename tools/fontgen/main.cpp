@@ -4,8 +4,9 @@
 //
 // writes into OUTDIR the screen fonts ASCII816.FNT and JAMO844.FNT, the
 // printer fonts ASCII.PFT, HANGUL.PFT, ASCII.LFT and HANGUL.LFT, the source
-// font_data.cpp that embeds the two screen fonts, and two sheets to look at:
-// syllables.png (composed syllables against Unifont's) and printer.png. It
+// font_data.cpp that embeds the two screen fonts, and three sheets to look
+// at: syllables.png (composed syllables against Unifont's: missing pixels
+// red, extra ones blue), jamo.png (every set) and printer.png. It
 // prints how far the composed syllables lie from Unifont's own.
 #include <cstdio>
 #include <fstream>
@@ -176,7 +177,10 @@ int Run(const std::string& hex_path, const std::string& dir) {
   std::vector<SheetCell> printer_cells = PrinterSheet(dot_hangul, dot_ascii, kDotMatrix.hangul_w, kDotMatrix.height);
   const auto laser_cells = PrinterSheet(laser_hangul, laser_ascii, kLaser.hangul_w, kLaser.height);
   printer_cells.insert(printer_cells.end(), laser_cells.begin(), laser_cells.end());
+  std::vector<SheetCell> jamo_cells;
+  for (const auto& g : jamo_glyphs) jamo_cells.push_back({g, nullptr});
   if (!WriteSheet(dir + "/syllables.png", ScreenSheet(screen, syllables, ascii), 32, 2) ||
+      !WriteSheet(dir + "/jamo.png", jamo_cells, 28, 2) ||
       !WriteSheet(dir + "/printer.png", printer_cells, 24, 1)) {
     std::fprintf(stderr, "modaon-fontgen: cannot write the PNG sheets in %s\n", dir.c_str());
     return 1;

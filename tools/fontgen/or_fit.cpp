@@ -97,14 +97,16 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std:
     for (int p : terms[t].parts)
       if (p >= 0) terms_of_part[p].push_back(static_cast<int>(t));
 
-  std::vector<int> order(part_count);
-  for (int p = 0; p < part_count; ++p) order[p] = p;
-  if (!options.rank.empty())
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return options.rank[a] < options.rank[b]; });
-
   std::vector<Bitmap> parts(part_count, Bitmap(width, height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
+      std::vector<int> order(part_count), rank(part_count, 0);
+      for (int p = 0; p < part_count; ++p) {
+        order[p] = p;
+        if (!options.rank.empty()) rank[p] = options.rank[p];
+        if (!options.own.empty() && options.own[p] != nullptr && !options.own[p]->at(x, y)) rank[p] = -1;
+      }
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[a] < rank[b]; });
       PixelProblem problem{terms, terms_of_part, options, order, {}, {}, {}, {}};
       problem.target.resize(terms.size());
       for (std::size_t t = 0; t < terms.size(); ++t) problem.target[t] = terms[t].target->at(x, y);

@@ -36,6 +36,9 @@ struct OrFitOptions {
   // Where two parts both cover a pixel in all their targets, the part of
   // lower rank gives it up. Parts are visited in rank order. Empty: all 0.
   std::vector<int> rank;
+  // Per part, where given: the pixels that are its own. Elsewhere the part
+  // ranks below all others. Empty, or nullptr for a part: all its own.
+  std::vector<const Bitmap*> own;
 };
 
 // Every target has the size width x height; returns part_count images.
