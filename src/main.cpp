@@ -4,7 +4,9 @@
 #include "shell/program.h"
 
 int main() {
-  platform::SetFrontend(platform::sdl::MakeSdlFrontend());
+  auto frontend = platform::sdl::MakeSdlFrontend();
+  if (!frontend) return 1;
+  platform::SetFrontend(std::move(frontend));
   try {
     return shell::RunProgram();
   } catch (const platform::ProgramStop&) {

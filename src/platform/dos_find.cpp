@@ -1,6 +1,4 @@
 // Find first / next over a host directory.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -48,7 +46,7 @@ std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
   } else {
     return std::nullopt;
   }
-  if (::access(path.c_str(), W_OK) != 0) entry.attributes |= kAttrReadOnly;
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) entry.attributes |= kAttrReadOnly;
   if (entry.dos_name.size() > 1 && entry.dos_name[0] == '.' && entry.dos_name != "..")
     entry.attributes |= kAttrHidden;
   return entry;

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ bool OpenPort(Port& port, int number) {
   if (destination.rfind("pipe:", 0) == 0) {
     const auto argv = SplitOnBlanks(destination.substr(5));
     int fds[2];
-    if (!argv.empty() && ::pipe(fds) == 0) {
+    if (!argv.empty() && ::pipe2(fds, O_CLOEXEC) == 0) {
       // A printer command that ends early must not kill the program.
       ::signal(SIGPIPE, SIG_IGN);
       StartOptions options;

@@ -1,0 +1,213 @@
+#include "platform/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_beeper.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/video.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr Uint64 kFrameIntervalMs = 1000 / 60 + 1;  // at most 60 frames a second
+constexpr int kMaxScale = 8;
+// Room for the window's title bar and borders when choosing a scale.
+constexpr int kDecorationPixels = 48;
+
+int ScreenHeight() { return InstalledAdapter() == Adapter::Mono ? kMonoRows : kVgaRows; }
+
+// MODAON_SCALE, else the largest whole scale at which the window fits the display.
+int ChooseScale(int height) {
+  if (const char* value = std::getenv("MODAON_SCALE"); value != nullptr) {
+    const int scale = std::atoi(value);
+    if (scale >= 1 && scale <= kMaxScale) return scale;
+  }
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
+  int scale = 1;
+  while (scale < kMaxScale && kWidth * (scale + 1) <= bounds.w &&
+         height * (scale + 1) + kDecorationPixels <= bounds.h)
+    ++scale;
+  return scale;
+}
+
+class SdlFrontend final : public Frontend {
+ public:
+  ~SdlFrontend() override;
+  bool Start();
+
+  void Pump(int wait_ms) override;
+  std::uint64_t NowMs() override { return SDL_GetTicks64(); }
+  void Beep(int frequency_hz, int duration_ms) override { beeper_.Beep(frequency_hz, duration_ms); }
+  void DisplayChanged() override { force_present_ = true; }
+  void SuspendForChild() override;
+  void ResumeAfterChild() override;
+  bool HasTerminal() override { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+
+ private:
+  // Returns true when the event queued a key.
+  bool Handle(const SDL_Event& event);
+  bool DrainEvents();
+  // Presents when the screen changed and the last frame is old enough;
+  // returns how many ms to wait before a due frame can go out (-1: none due).
+  int PresentIfDue();
+  void Present();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int height_ = kVgaRows;
+  Beeper beeper_;
+  ScreenSnapshot shown_;
+  std::vector<Uint32> argb_;
+  Uint64 last_present_ms_ = 0;
+  bool force_present_ = true;
+  bool closed_ = false;
+};
+
+SdlFrontend::~SdlFrontend() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlFrontend::Start() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  height_ = ScreenHeight();
+  const int scale = ChooseScale(height_);
+  window_ = SDL_CreateWindow("\xEB\xAA\xA8\xEB\x8B\xA4\xEC\x98\xA8" /* 모다온 */, SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, kWidth * scale, height_ * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) return false;
+  // The picture keeps its shape and whole-pixel scale in any window size.
+  SDL_RenderSetLogicalSize(renderer_, kWidth, height_);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, height_);
+  if (texture_ == nullptr) return false;
+  // The program composes Hangul itself: no text input, no input method.
+  SDL_StopTextInput();
+  argb_.assign(static_cast<std::size_t>(kWidth) * height_, 0);
+  Present();
+  return true;
+}
+
+bool SdlFrontend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      return false;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        force_present_ = true;
+      return false;
+    case SDL_KEYDOWN: {
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        force_present_ = true;
+        return false;
+      }
+      const auto key = TranslateKey(event.key.keysym);
+      if (!key) return false;
+      PushBiosKey(*key);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SdlFrontend::DrainEvents() {
+  bool got_key = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) got_key = Handle(event) || got_key;
+  return got_key;
+}
+
+void SdlFrontend::Present() {
+  shown_ = TakeSnapshot();
+  const Frame frame = RenderFrame(shown_);
+  for (std::size_t i = 0; i < frame.pixels.size() && i < argb_.size(); ++i) {
+    const Rgb& p = frame.pixels[i];
+    argb_[i] = 0xFF000000u | (Uint32{p.red} << 16) | (Uint32{p.green} << 8) | p.blue;
+  }
+  SDL_UpdateTexture(texture_, nullptr, argb_.data(), kWidth * static_cast<int>(sizeof(Uint32)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  last_present_ms_ = SDL_GetTicks64();
+  force_present_ = false;
+}
+
+int SdlFrontend::PresentIfDue() {
+  const Uint64 now = SDL_GetTicks64();
+  const Uint64 since = now - last_present_ms_;
+  if (since < kFrameIntervalMs) {
+    // Too soon for a frame: look again when one may go out.
+    if (force_present_ || TakeScreenChanged() || !SameScreen(shown_, TakeSnapshot())) {
+      force_present_ = true;
+      return static_cast<int>(kFrameIntervalMs - since);
+    }
+    return -1;
+  }
+  const bool changed = TakeScreenChanged();
+  if (force_present_ || changed || !SameScreen(shown_, TakeSnapshot())) Present();
+  return -1;
+}
+
+void SdlFrontend::Pump(int wait_ms) {
+  bool got_key = DrainEvents();
+  if (closed_) throw ProgramStop{};
+  int due_ms = PresentIfDue();
+  if (got_key || wait_ms == 0) return;
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(wait_ms < 0 ? 0 : wait_ms);
+  for (;;) {
+    int timeout = due_ms;
+    if (wait_ms >= 0) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= deadline) return;
+      const int left = static_cast<int>(deadline - now);
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    SDL_Event event;
+    const bool have_event = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (have_event) got_key = Handle(event) || got_key;
+    got_key = DrainEvents() || got_key;
+    if (closed_) throw ProgramStop{};
+    due_ms = PresentIfDue();
+    if (got_key) return;
+  }
+}
+
+void SdlFrontend::SuspendForChild() { SDL_HideWindow(window_); }
+
+void SdlFrontend::ResumeAfterChild() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  force_present_ = true;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> MakeSdlFrontend() {
+  auto frontend = std::make_unique<SdlFrontend>();
+  if (!frontend->Start()) {
+    std::fprintf(stderr, "modaon: cannot open the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return frontend;
+}
+
+}  // namespace platform::sdl

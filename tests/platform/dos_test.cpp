@@ -1,0 +1,228 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "platform/host_names.h"
+#include "platform/johab.h"
+
+namespace {
+
+namespace dos = platform::dos;
+
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override { harness::ResetMachine(); }
+  void TearDown() override { dos::CloseAll(); }
+
+  std::string ReadAll(std::string_view dos_path) {
+    const int handle = dos::Open(dos_path, dos::kReadOnly);
+    if (handle < 0) return "<cannot open>";
+    std::string bytes(256, '\0');
+    const long n = dos::Read(handle, bytes.data(), static_cast<long>(bytes.size()));
+    dos::Close(handle);
+    bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return bytes;
+  }
+
+  // Every name FindFirst/FindNext give for a pattern.
+  std::vector<std::string> FindAll(std::string_view pattern, std::uint8_t attributes = 0) {
+    std::vector<std::string> names;
+    dos::FindData data;
+    for (bool found = dos::FindFirst(pattern, attributes, data); found; found = dos::FindNext(data))
+      names.push_back(data.name);
+    return names;
+  }
+
+  harness::TempCwd cwd_;
+};
+
+TEST_F(DosTest, OpensFilesWhateverTheLetterCase) {
+  cwd_.WriteFile("Data.Mox", "abc");
+  cwd_.WriteFile("Sub/Inner.txt", "xyz");
+  EXPECT_EQ(ReadAll("DATA.MOX"), "abc");
+  EXPECT_EQ(ReadAll("c:\\sub\\INNER.TXT"), "xyz");
+  EXPECT_EQ(ReadAll("SUB/inner.txt"), "xyz");
+  EXPECT_EQ(ReadAll("MISSING.MOX"), "<cannot open>");
+}
+
+TEST_F(DosTest, CreateTruncatesTheExistingFileOfAnyCase) {
+  cwd_.WriteFile("old.MOX", "0123456789");
+  const int handle = dos::Create("OLD.mox");
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(dos::Write(handle, "ab", 2), 2);
+  EXPECT_TRUE(dos::Flush(handle));
+  EXPECT_EQ(dos::FileLength(handle), 2);
+  EXPECT_EQ(dos::Seek(handle, 0, dos::kSeekSet), 0);
+  EXPECT_TRUE(dos::Close(handle));
+  EXPECT_EQ(cwd_.ReadFile("old.MOX"), "ab");
+  EXPECT_FALSE(std::filesystem::exists(cwd_.path() + "/OLD.mox"));
+  EXPECT_FALSE(dos::Close(handle)) << "a closed handle is not valid any more";
+}
+
+TEST_F(DosTest, JohabNamesAreUtf8OnTheHost) {
+  const int handle = dos::Create("주소록.MOX"_jb);
+  ASSERT_GE(handle, 0);
+  dos::Close(handle);
+  EXPECT_TRUE(std::filesystem::exists(cwd_.path() + "/주소록.MOX"));
+  cwd_.WriteFile("한글.txt", "hangul");
+  EXPECT_EQ(FindAll("*.MOX"), std::vector<std::string>{"주소록.MOX"_jb});
+  EXPECT_EQ(ReadAll("한글.TXT"_jb), "hangul");
+}
+
+TEST_F(DosTest, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
+  cwd_.WriteFile("caf\xC3\xA9.txt", "accent");  // é has no Johab form
+  cwd_.WriteFile("bad\xFF.txt", "raw byte");     // not UTF-8 at all
+  const auto names = FindAll("*.TXT");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"caf%C3%A9.txt", "bad%FF.txt"}));
+  EXPECT_EQ(ReadAll("CAF%C3%A9.TXT"), "accent");
+  EXPECT_EQ(ReadAll("bad%FF.txt"), "raw byte");
+}
+
+TEST(DosPattern, MatchesAsDosDoes) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.MOX", "ADDRESS.MOX", true},   {"*.MOX", "address.mox", true},  {"*.MOX", "ADDRESS.DBF", false},
+      {"*.MOX", "MOX", false},          {"*.*", "README", true},         {"*.*", "A.B", true},
+      {"*", "README", true},            {"*", "A.TXT", false},           {"NAME", "NAME", true},
+      {"NAME", "NAME.TXT", false},      {"NAME", "NAMES", false},        {"????????.???", "A.B", true},
+      {"????????.???", "ABCDEFGH.IJK", true}, {"????????.???", "ABCDEFGHI.TXT", false},
+      {"A?C.*", "ABC.X", true},         {"A?C.*", "AC.X", false},        {"AB??.*", "AB.X", true},
+      {"A*Z.TXT", "ABC.TXT", true},     {"*.", "NOEXT", true},           {"*.", "A.TXT", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dos::MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+}
+
+TEST_F(DosTest, FindHonoursAttributes) {
+  cwd_.WriteFile("plain.txt", "1");
+  cwd_.WriteFile(".hidden.txt", "2");
+  cwd_.WriteFile("locked.txt", "3");
+  std::filesystem::create_directory(cwd_.path() + "/folder");
+  ::chmod((cwd_.path() + "/locked.txt").c_str(), 0444);
+
+  EXPECT_EQ(FindAll("*.*"), (std::vector<std::string>{"locked.txt", "plain.txt"}));
+  EXPECT_EQ(FindAll("*.*", dos::kAttrHidden), (std::vector<std::string>{".hidden.txt", "locked.txt", "plain.txt"}));
+  EXPECT_EQ(FindAll("*.*", dos::kAttrDirectory), (std::vector<std::string>{"folder", "locked.txt", "plain.txt"}));
+
+  dos::FindData data;
+  ASSERT_TRUE(dos::FindFirst("LOCKED.TXT", 0, data));
+  EXPECT_EQ(data.attributes & dos::kAttrReadOnly, dos::kAttrReadOnly);
+  EXPECT_EQ(data.size, 1u);
+  ASSERT_TRUE(dos::FindFirst("folder", dos::kAttrDirectory, data));
+  EXPECT_EQ(data.attributes, dos::kAttrDirectory);
+}
+
+TEST_F(DosTest, SubdirectoriesListDotEntries) {
+  cwd_.WriteFile("sub/a.mox", "");
+  EXPECT_EQ(FindAll("SUB\\*.*", dos::kAttrDirectory), (std::vector<std::string>{".", "..", "a.mox"}));
+  EXPECT_EQ(FindAll("\\*.*", dos::kAttrDirectory), std::vector<std::string>{"sub"}) << "no dot entries in a root";
+}
+
+TEST_F(DosTest, NoPathLeavesItsDrive) {
+  const std::filesystem::path outside = std::filesystem::path(cwd_.path()).parent_path() / "modaon-outside.txt";
+  cwd_.WriteFile("sub/x.txt", "");
+  for (const char* path : {"..\\modaon-outside.txt", "\\..\\modaon-outside.txt", "sub\\..\\..\\modaon-outside.txt",
+                           "C:..\\modaon-outside.txt", "../modaon-outside.txt"}) {
+    EXPECT_LT(dos::Create(path), 0) << path;
+    EXPECT_FALSE(dos::HostPath(path)) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_EQ(dos::ChangeDirectory(".."), -1);
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\");
+  // Going down and up again stays inside.
+  EXPECT_EQ(*dos::HostPath("sub\\..\\x.txt"), cwd_.path() + "/x.txt");
+}
+
+TEST_F(DosTest, ChangeDirectoryMakesPathsRelativeToIt) {
+  cwd_.WriteFile("Work/Inner/file.txt", "deep");
+  EXPECT_EQ(dos::ChangeDirectory("work\\inner"), 0);
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\Work\\Inner");
+  EXPECT_EQ(ReadAll("FILE.TXT"), "deep");
+  EXPECT_EQ(dos::ChangeDirectory(".."), 0);
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\Work");
+  EXPECT_EQ(dos::ChangeDirectory("nowhere"), -1);
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\Work");
+  EXPECT_EQ(dos::ChangeDirectory("\\"), 0);
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\");
+}
+
+TEST_F(DosTest, RenameRefusesAnExistingTarget) {
+  cwd_.WriteFile("a.mox", "A");
+  cwd_.WriteFile("b.bak", "B");
+  EXPECT_FALSE(dos::Rename("A.MOX", "B.BAK"));
+  EXPECT_TRUE(dos::Delete("B.BAK"));
+  EXPECT_TRUE(dos::Rename("A.MOX", "B.BAK"));
+  EXPECT_EQ(cwd_.ReadFile("B.BAK"), "A");
+  EXPECT_FALSE(dos::Exists("A.MOX"));
+  EXPECT_FALSE(dos::Delete("A.MOX"));
+}
+
+TEST_F(DosTest, TracesOpenedFiles) {
+  cwd_.WriteFile("자료/명단.mox", "x");
+  const int handle = dos::Open("자료\\명단.MOX"_jb, dos::kReadWrite);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(harness::TraceLines(), std::vector<std::string>{"open C:\\자료\\명단.mox"});
+}
+
+// Drive A: without a disk: the handler is asked until it gives up or the
+// disk is there.
+int g_handler_calls = 0;
+int g_retries_before_fail = 0;
+std::string g_disk;
+
+int FailAfterRetries(int drive) {
+  EXPECT_EQ(drive, dos::kDriveA);
+  return ++g_handler_calls > g_retries_before_fail ? dos::kFail : dos::kRetry;
+}
+
+int InsertDiskThenRetry(int drive) {
+  ++g_handler_calls;
+  dos::MapDrive(drive, g_disk);
+  return dos::kRetry;
+}
+
+TEST_F(DosTest, NotReadyDriveAsksTheHandlerUntilFail) {
+  dos::MapDrive(dos::kDriveA, std::nullopt);
+  g_handler_calls = 0;
+  g_retries_before_fail = 2;
+  dos::SetCriticalErrorHandler(FailAfterRetries);
+  EXPECT_LT(dos::Open("A:\\DATA.MOX", dos::kReadOnly), 0);
+  EXPECT_EQ(g_handler_calls, 3);
+  EXPECT_FALSE(dos::VerifyFloppy(dos::kDriveA));
+  EXPECT_EQ(dos::FreeDiskSpace(dos::kDriveA), -1);
+  EXPECT_GT(dos::FreeDiskSpace(dos::kDriveC), 0);
+}
+
+TEST_F(DosTest, NotReadyDriveWorksOnceTheDiskIsIn) {
+  g_disk = cwd_.path() + "/floppy";
+  std::filesystem::create_directory(g_disk);
+  cwd_.WriteFile("floppy/DATA.MOX", "on the disk");
+  dos::MapDrive(dos::kDriveA, g_disk + "/not-yet");
+  g_handler_calls = 0;
+  dos::SetCriticalErrorHandler(InsertDiskThenRetry);
+  EXPECT_EQ(ReadAll("a:data.mox"), "on the disk");
+  EXPECT_EQ(g_handler_calls, 1);
+}
+
+TEST_F(DosTest, NoHandlerMeansFail) {
+  dos::MapDrive(dos::kDriveB, std::nullopt);
+  EXPECT_LT(dos::Create("B:NEW.MOX"), 0);
+  dos::SelectDrive(dos::kDriveB);
+  EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveB) << "DOS selects a drive without a disk";
+  dos::SelectDrive(7);
+  EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveB) << "no such drive: the current one stays";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+
+namespace {
+
+TEST(Keyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
+  harness::ResetMachine();
+  harness::QueueKeys("x <Alt-X>");
+  std::vector<int> codes;
+  const auto result = harness::Run([&codes] {
+    for (;;) {
+      const platform::BiosKey key = platform::BiosReadKey();
+      codes.push_back(key.ascii != 0 ? key.ascii : 256 + key.scan);
+    }
+    return 0;
+  });
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(codes, (std::vector<int>{'x', 301}));
+  EXPECT_EQ(platform::BiosShiftFlags(), platform::kAltFlag) << "the flags of the last key read";
+}
+
+TEST(Keyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
+  harness::ResetMachine();
+  harness::QueueKeys("<Wait 18> a <Wait 91>");
+  EXPECT_EQ(platform::TimerTicks(), 0u);
+  EXPECT_FALSE(platform::BiosKeyAvailable()) << "the wait passes, no key yet";
+  EXPECT_EQ(platform::TimerTicks(), 18u);
+  EXPECT_TRUE(platform::BiosKeyAvailable());
+  EXPECT_EQ(platform::BiosReadKey().ascii, 'a');
+  EXPECT_FALSE(platform::BiosKeyAvailable());
+  EXPECT_EQ(platform::TimerTicks(), 109u);
+  EXPECT_FALSE(platform::BiosKeyAvailable()) << "the script is done: polls find nothing";
+}
+
+TEST(Keyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
+  harness::ResetMachine();
+  harness::QueueKeys("q");
+  long polls = 0;
+  const auto result = harness::Run([&polls] {
+    for (;;) {
+      if (platform::BiosKeyAvailable() && platform::BiosReadKey().ascii == 'q') continue;
+      ++polls;
+    }
+    return 0;
+  });
+  EXPECT_TRUE(result.stopped);
+  EXPECT_GT(polls, 0);
+}
+
+}  // namespace
