@@ -10,8 +10,12 @@ MenuEnabledQuery& Query() {
 
 }  // namespace
 
-void SetMenuEnabledQuery(MenuEnabledQuery query) { Query() = query; }
+void SetMenuEnabledQuery(MenuEnabledQuery query) {
+  Query() = query;
+}
 
-bool MenuEnabled(int menu) { return Query() == nullptr || Query()(menu); }
+bool MenuEnabled(int menu) {
+  return Query() == nullptr || Query()(menu);
+}
 
 }  // namespace editing

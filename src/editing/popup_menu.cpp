@@ -75,7 +75,8 @@ int MenuItemsBox(int x, int y, int fg, int bg, hangul::StringList items) {
   const int colour = hangul::TextColour(), back_colour = hangul::TextBackColour();
   hangul::SetTextColour(fg);
   hangul::SetTextBackColour(bg);
-  for (int j = 0; j < n; ++j) hangul::PutText(x + 14, 20 * j + y + 12, items[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < n; ++j)
+    hangul::PutText(x + 14, 20 * j + y + 12, items[static_cast<std::size_t>(j)]);
   hangul::SetTextColour(colour);
   hangul::SetTextBackColour(back_colour);
   return pushed;

@@ -49,7 +49,9 @@ void PopScreenArea() {
   top = hangul::SavedRect{};
 }
 
-int ScreenStackCount() { return Stack().count; }
+int ScreenStackCount() {
+  return Stack().count;
+}
 
 int MenuFrame(int x1, int y1, int x2, int y2, int fill) {
   ConvertCells(x1, y1, x2, y2);
@@ -61,6 +63,8 @@ int MenuFrame(int x1, int y1, int x2, int y2, int fill) {
   return pushed;
 }
 
-void ResetScreenStack() { Stack() = ScreenStack{}; }
+void ResetScreenStack() {
+  Stack() = ScreenStack{};
+}
 
 }  // namespace editing

@@ -17,8 +17,12 @@ BackgroundSlot& Slot() {
 
 }  // namespace
 
-void SetSaveBackground(int on) { Slot().on = on != 0; }
-bool SaveBackgroundOn() { return Slot().on; }
+void SetSaveBackground(int on) {
+  Slot().on = on != 0;
+}
+bool SaveBackgroundOn() {
+  return Slot().on;
+}
 
 void SaveBackgroundIfOn(int x1, int y1, int x2, int y2) {
   if (Slot().on) Slot().saved = SaveScreenRect(x1, y1, x2, y2);
@@ -29,8 +33,12 @@ void RestoreBackground() {
   DiscardBackground();
 }
 
-void DiscardBackground() { Slot().saved = SavedRect{}; }
+void DiscardBackground() {
+  Slot().saved = SavedRect{};
+}
 
-void ResetBackgroundSlot() { Slot() = BackgroundSlot{}; }
+void ResetBackgroundSlot() {
+  Slot() = BackgroundSlot{};
+}
 
 }  // namespace hangul

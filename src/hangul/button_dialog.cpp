@@ -14,7 +14,9 @@ namespace hangul {
 namespace {
 
 // Half the pixel width of a label at the current horizontal magnification.
-int HalfLabelWidth(const char* label) { return 4 * TextLength(label) * (1 << (TextScaleX() - 1)); }
+int HalfLabelWidth(const char* label) {
+  return 4 * TextLength(label) * (1 << (TextScaleX() - 1));
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ int ButtonDialog(int x1, int y1, int x2, int y2, StringList lines, StringList bu
 
   SetTextColour(colour);
   SetTextBackColour(back_colour);
-  DrawButton(centre[selected] - HalfLabelWidth(buttons[selected]), b + 20, buttons[selected], false);
+  DrawButton(centre[selected] - HalfLabelWidth(buttons[selected]), b + 20, buttons[selected],
+             false);
   return selected;
 }
 

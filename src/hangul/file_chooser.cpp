@@ -20,7 +20,9 @@ constexpr int kColumns = 4, kVisibleRows = 7, kCellWidth = 112, kRowHeight = 20;
 constexpr std::size_t kCellBytes = 13;
 constexpr std::size_t kTitleBytes = 52;
 
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
+bool IsLeadByte(char c) {
+  return (static_cast<unsigned char>(c) & 0x80) != 0;
+}
 
 // The longest start of `text` of at most `max` bytes that does not cut a
 // two-byte code.
@@ -46,7 +48,9 @@ struct Grid {
   std::vector<std::string> names;
 };
 
-int CellX(const Grid& grid, int column) { return grid.x + 17 + kCellWidth * column; }
+int CellX(const Grid& grid, int column) {
+  return grid.x + 17 + kCellWidth * column;
+}
 
 void DrawRow(const Grid& grid, int row, int screen_y) {
   for (int column = 0; column < kColumns; ++column) {
@@ -114,8 +118,12 @@ Grid MakeGrid(int x, int y, StringList names) {
   return grid;
 }
 
-int GridCentreX() { return ViewportCentreX() - 239; }
-int GridCentreY() { return ViewportCentreY() - 97; }
+int GridCentreX() {
+  return ViewportCentreX() - 239;
+}
+int GridCentreY() {
+  return ViewportCentreY() - 97;
+}
 
 bool HasWildcard(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;
@@ -139,7 +147,8 @@ std::vector<std::string> ListNames(const std::string& pattern) {
   using namespace platform::dos;
   std::vector<std::string> names;
   FindData found;
-  constexpr std::uint8_t kAll = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
+  constexpr std::uint8_t kAll =
+      kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
   for (bool more = FindFirst("*.*", kAll, found); more && names.size() < kMaxGridNames;
        more = FindNext(found)) {
     if (found.name == ".") continue;
@@ -190,7 +199,8 @@ int ListAndChoose(int x, int y, const std::string& pattern, std::string& result)
 std::string ChooseFromGrid(int x, int y, StringList names, const char* title) {
   const Grid grid = MakeGrid(x, y, names);
   const int chosen = RunGrid(grid, title);
-  return chosen < 0 || grid.names.empty() ? std::string() : grid.names[static_cast<std::size_t>(chosen)];
+  return chosen < 0 || grid.names.empty() ? std::string()
+                                          : grid.names[static_cast<std::size_t>(chosen)];
 }
 
 std::string ChooseFromGridCentred(StringList names, const char* title) {
@@ -206,8 +216,10 @@ int ChooseFile(int x, int y, const char* pattern, std::string& result) {
   if (rest.size() >= 2 && rest[1] == ':') rest.remove_prefix(2);
   std::size_t cut = std::string_view::npos;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '\\') cut = i;
-    else if (IsLeadByte(rest[i])) ++i;
+    if (rest[i] == '\\')
+      cut = i;
+    else if (IsLeadByte(rest[i]))
+      ++i;
   }
   std::string list_pattern(rest);
   if (cut != std::string_view::npos) {

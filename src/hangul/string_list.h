@@ -40,6 +40,8 @@ class StringList {
 };
 
 // Length in bytes of a Johab text (a Hangul syllable counts two).
-inline int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
+inline int TextLength(const char* text) {
+  return static_cast<int>(std::strlen(text));
+}
 
 }  // namespace hangul

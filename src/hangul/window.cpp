@@ -82,7 +82,11 @@ std::int32_t TextBlockWidth(StringList lines) {
   return static_cast<std::int32_t>(longest) * 8 * (1 << (TextScaleX() - 1));
 }
 
-int ViewportCentreX() { return (ViewportLeft() + ViewportRight()) / 2; }
-int ViewportCentreY() { return (ViewportTop() + ViewportBottom()) / 2; }
+int ViewportCentreX() {
+  return (ViewportLeft() + ViewportRight()) / 2;
+}
+int ViewportCentreY() {
+  return (ViewportTop() + ViewportBottom()) / 2;
+}
 
 }  // namespace hangul

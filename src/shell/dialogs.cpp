@@ -25,7 +25,8 @@ int LongestLength(hangul::StringList items) {
 }
 
 hangul::StringList FirstItems(hangul::StringList items, int n) {
-  return items.first(static_cast<std::size_t>(std::clamp<int>(n, 0, static_cast<int>(items.size()))));
+  return items.first(
+      static_cast<std::size_t>(std::clamp<int>(n, 0, static_cast<int>(items.size()))));
 }
 
 // The choice list inside a titled window opened on (x1, y1)-(x2, y2).
@@ -114,7 +115,9 @@ void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int 
   hangul::SetTextColour(colour);
 }
 
-void FillRect(int x1, int y1, int x2, int y2, int colour) { hangul::FillBox(x1, y1, x2, y2, colour); }
+void FillRect(int x1, int y1, int x2, int y2, int colour) {
+  hangul::FillBox(x1, y1, x2, y2, colour);
+}
 
 void PutColouredText(int x, int y, int fg, int bg, const char* text) {
   hangul::PutTextColoured(x, y, text, fg, bg);
@@ -129,8 +132,12 @@ void PutColouredTextF(int x, int y, int fg, int bg, const char* format, ...) {
   hangul::PutTextColoured(x, y, text, fg, bg);
 }
 
-void CloseLastBox() { hangul::RestoreBackground(); }
+void CloseLastBox() {
+  hangul::RestoreBackground();
+}
 
-void ClearWholeScreen() { hangul::FillBox(0, 0, hangul::ScreenRight(), hangul::ScreenBottom(), 0); }
+void ClearWholeScreen() {
+  hangul::FillBox(0, 0, hangul::ScreenRight(), hangul::ScreenBottom(), 0);
+}
 
 }  // namespace shell

@@ -7,9 +7,9 @@
 #include "datafile/values.h"
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
-#include "hangul/saved_rect.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
+#include "hangul/saved_rect.h"
 #include "hangul/text.h"
 #include "hangul/window.h"
 #include "shell/dialogs.h"
@@ -103,7 +103,8 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   // the buffer as it was.
   hangul::SavedRect under;
   if (layout.on_stack) {
-    if (editing::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) != 1)
+    if (editing::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) !=
+        1)
       return 0;
   } else {
     under = hangul::SaveScreenRect(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2);
@@ -126,14 +127,18 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
 
 }  // namespace
 
-void SetNumericPrompt() { NumericPromptFlag() = true; }
-bool NumericPrompt() { return NumericPromptFlag(); }
+void SetNumericPrompt() {
+  NumericPromptFlag() = true;
+}
+bool NumericPrompt() {
+  return NumericPromptFlag();
+}
 
 hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len) {
   const int length = hangul::TextLength(prompt);
   const int h = len < length + 4 ? (length + 4) / 2 : len / 2;
-  const PromptLayout layout{296 - 8 * h, 160, 8 * h + 344, 224, 312 - 8 * h, 195,
-                            true,        296 - 8 * h, 160, 8 * h + 352, 240};
+  const PromptLayout layout{296 - 8 * h, 160,         8 * h + 344, 224,         312 - 8 * h, 195,
+                            true,        296 - 8 * h, 160,         8 * h + 352, 240};
   return RunPrompt(layout, prompt, buffer, len);
 }
 
@@ -148,6 +153,8 @@ hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffe
   return RunPrompt(layout, prompt, buffer, len);
 }
 
-void ResetDialogs() { NumericPromptFlag() = false; }
+void ResetDialogs() {
+  NumericPromptFlag() = false;
+}
 
 }  // namespace shell

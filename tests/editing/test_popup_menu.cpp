@@ -85,14 +85,20 @@ TEST_F(PopupMenu, KeysOfTheOptionMenu) {
   }};
   for (const MenuCase& c : two) {
     editing::ResetScreenStack();
-    const int chosen = RunWithKeys(c.keys, [&] { return editing::PopupMenu(200, 150, c.initial, 1, 7, {"first", "second"}); });
+    const int chosen = RunWithKeys(c.keys, [&] {
+      return editing::PopupMenu(200, 150, c.initial, 1, 7, {"first", "second"});
+    });
     EXPECT_EQ(chosen, c.expected) << "from " << c.initial << " keys " << c.keys;
   }
 }
 
 TEST_F(PopupMenu, BoxStaysUntilTheCallerPops) {
   const auto before = Snapshot();
-  EXPECT_EQ(RunWithKeys("<Esc>", [] { return editing::PopupMenu(200, 150, 0, 1, 7, {"first", "second"}); }), 27);
+  EXPECT_EQ(RunWithKeys("<Esc>",
+                        [] {
+                          return editing::PopupMenu(200, 150, 0, 1, 7, {"first", "second"});
+                        }),
+            27);
   EXPECT_FALSE(SameScreen(before, Snapshot()));
   EXPECT_EQ(Pixel(200, 150), 15);
   EXPECT_EQ(editing::ScreenStackCount(), 1);
@@ -132,9 +138,10 @@ TEST_F(PopupMenu, ActionMenuRunsHandlersAndStaysOpen) {
 TEST_F(PopupMenu, ActionMenuOnABoxAlreadyShownPushesNothing) {
   const auto before = Snapshot();
   const std::vector<editing::MenuHandler> handlers(2);
-  EXPECT_EQ(RunWithKeys("<Down> <Enter> <Esc>", [&] {
-              return editing::PopupActionMenu(200, 150, 0, 0, 1, {"a", "b"}, handlers);
-            }),
+  EXPECT_EQ(RunWithKeys("<Down> <Enter> <Esc>",
+                        [&] {
+                          return editing::PopupActionMenu(200, 150, 0, 0, 1, {"a", "b"}, handlers);
+                        }),
             27);
   EXPECT_EQ(editing::ScreenStackCount(), 0);
   EXPECT_TRUE(SameScreen(before, Snapshot()));

@@ -86,7 +86,7 @@ TEST_F(ScreenStack, MenuFrameDrawsOverItsPushedArea) {
   EXPECT_EQ(Pixel(199, 120), 8);
   EXPECT_EQ(Pixel(105, 107), 13);  // pressed inner frame (105, 107)-(197, 145)
   EXPECT_EQ(Pixel(197, 145), 15);
-  EXPECT_EQ(Pixel(108, 110), 9);   // the middle in the fill colour
+  EXPECT_EQ(Pixel(108, 110), 9);  // the middle in the fill colour
   EXPECT_EQ(Pixel(194, 142), 9);
   EXPECT_EQ(Pixel(107, 109), 7);
   editing::PopScreenArea();
@@ -94,7 +94,8 @@ TEST_F(ScreenStack, MenuFrameDrawsOverItsPushedArea) {
 }
 
 TEST_F(ScreenStack, MenuFrameOnAFullStackDrawsNothing) {
-  for (int i = 0; i < editing::kScreenStackSize; ++i) ASSERT_EQ(editing::PushScreenArea(0, 0, 20, 30), 1);
+  for (int i = 0; i < editing::kScreenStackSize; ++i)
+    ASSERT_EQ(editing::PushScreenArea(0, 0, 20, 30), 1);
   const auto before = Snapshot();
   EXPECT_EQ(editing::MenuFrame(100, 100, 200, 150, 9), -1);
   EXPECT_TRUE(SameScreen(before, Snapshot()));

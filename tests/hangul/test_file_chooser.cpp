@@ -16,7 +16,9 @@ namespace {
 using widgets_test::RunWithKeys;
 using widgets_test::TextDrawnAt;
 
-std::string CurrentDirectory() { return platform::dos::GetCurrentDirectory(platform::dos::GetCurrentDrive()); }
+std::string CurrentDirectory() {
+  return platform::dos::GetCurrentDirectory(platform::dos::GetCurrentDrive());
+}
 
 class Grid : public testing::Test {
  protected:
@@ -51,7 +53,8 @@ TEST_F(Grid, KeysMoveWithoutWrapping) {
       {"<Down> <Down> <Left> <Enter>", "N107"},
       {"<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Enter>", "N128"},
       {"<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Enter>", "N129"},
-      {"<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Right> <Right> <Right> <Enter>", "N129"},
+      {"<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Right> <Right> <Right> <Enter>",
+       "N129"},
       {"<Right> x <PgDn> <Home> <Down> <Esc>", ""},
   }};
   for (const GridCase& c : cases) EXPECT_EQ(Choose(c.keys), c.expected) << c.keys;
@@ -64,27 +67,31 @@ TEST_F(Grid, NamesGoInFourColumnsOfSevenRows) {
   EXPECT_EQ(TextDrawnAt(80 + 17 + 6, 260), "N124");
   EXPECT_EQ(TextDrawnAt(80 + 17 + 112 + 6, 260), "N125");
   // Row 7 is not drawn until the selection reaches it.
-  for (const std::string& line : harness::TraceLines()) EXPECT_EQ(line.find("N128"), std::string::npos);
+  for (const std::string& line : harness::TraceLines())
+    EXPECT_EQ(line.find("N128"), std::string::npos);
 }
 
 TEST_F(Grid, SelectionPastTheSeventhRowScrollsByOneRow) {
   const char* six = "<Down> <Down> <Down> <Down> <Down> <Down>";
   const char* seven = "<Down> <Down> <Down> <Down> <Down> <Down> <Down>";
   harness::QueueKeys(six);
-  harness::Run([&] { return static_cast<int>(hangul::ChooseFromGrid(80, 100, texts_, "grid").size()); });
+  harness::Run(
+      [&] { return static_cast<int>(hangul::ChooseFromGrid(80, 100, texts_, "grid").size()); });
   const auto after_six = widgets_test::Snapshot();
   EXPECT_TRUE(TextDrawnAt(80 + 17 + 6, 260 + 20).empty());
 
   widgets_test::StartScreen();
   harness::QueueKeys(seven);
-  harness::Run([&] { return static_cast<int>(hangul::ChooseFromGrid(80, 100, texts_, "grid").size()); });
+  harness::Run(
+      [&] { return static_cast<int>(hangul::ChooseFromGrid(80, 100, texts_, "grid").size()); });
   EXPECT_EQ(widgets_test::TextsDrawnAt(80 + 17 + 6, 260).back(), "N128");
   // Rows 1..5 before are rows 0..4 now (row 6 holds the highlight in both).
   for (int row = 0; row < 5; ++row)
     for (int dy = -2; dy < 18; ++dy)
       for (int x = 94; x <= 565; ++x) {
         const int y = 140 + 20 * row + dy;
-        ASSERT_EQ(widgets_test::Pixel(x, y), widgets_test::PixelIn(after_six, x, y + 20)) << x << "," << y;
+        ASSERT_EQ(widgets_test::Pixel(x, y), widgets_test::PixelIn(after_six, x, y + 20))
+            << x << "," << y;
       }
 }
 
@@ -163,9 +170,10 @@ TEST_F(FileChooser, SubDirectoryGridShowsItsOwnNames) {
   std::string result;
   Choose("*.MOX", "<Right> <Enter> <Esc>", result);
   bool titled = false;
-  for (const std::string& line : harness::TraceLines()) titled |= line.ends_with(" DATA\\OLD\\*.MOX");
+  for (const std::string& line : harness::TraceLines())
+    titled |= line.ends_with(" DATA\\OLD\\*.MOX");
   EXPECT_TRUE(titled);
-  EXPECT_EQ(TextDrawnAt(80 + 17 + 112 + 6, 140), "X.MOX");
+  EXPECT_EQ(widgets_test::TextsDrawnAt(80 + 17 + 112 + 6, 140).back(), "X.MOX");
 }
 
 TEST_F(FileChooser, SavedBackgroundComesBackAfterTheWalk) {
@@ -200,10 +208,12 @@ TEST_F(HostNames, MixedCaseAndHangulNamesAreListedAndOpenAgain) {
   // Root: no <..>; names in the order DOS lists them.
   RunWithKeys("<Esc>", [&] { return hangul::ChooseFile(80, 100, "*.MOX", result); });
   std::vector<std::string> shown;
-  for (int column = 0; column < 4; ++column) shown.push_back(TextDrawnAt(80 + 17 + 112 * column + 6, 140));
+  for (int column = 0; column < 4; ++column)
+    shown.push_back(TextDrawnAt(80 + 17 + 112 * column + 6, 140));
   EXPECT_EQ(shown, (std::vector<std::string>{"B.MOX", "a.mox", "c.Mox", "자료.mox"}));
 
-  RunWithKeys("<Right> <Right> <Right> <Enter>", [&] { return hangul::ChooseFile(80, 100, "*.MOX", result); });
+  RunWithKeys("<Right> <Right> <Right> <Enter>",
+              [&] { return hangul::ChooseFile(80, 100, "*.MOX", result); });
   EXPECT_EQ(result, std::string("\\\\") + "자료.mox"_jb);
   const int handle = platform::dos::Open(result.substr(1), platform::dos::kReadOnly);
   ASSERT_GE(handle, 0);

@@ -227,7 +227,9 @@ TEST_F(Widgets, ChooseFromListKeys) {
 TEST_F(Widgets, ChooseFromListDrawsItsHighlightOnTheCurrentItem) {
   // Stop while the list waits on item 1: the thick frame is at y 100 + 2 + 20.
   harness::QueueKeys("<Down>");
-  harness::Run([] { return hangul::ChooseFromList(200, 100, 300, 170, {"one", "two", "three"}, 0); });
+  harness::Run([] {
+    return hangul::ChooseFromList(200, 100, 300, 170, {"one", "two", "three"}, 0);
+  });
   EXPECT_EQ(Pixel(202, 122), 15);
   EXPECT_EQ(Pixel(203, 123), 15);
   EXPECT_EQ(Pixel(200 + 101 - 2, 130), 8);
@@ -268,7 +270,9 @@ TEST_F(Widgets, ButtonDialogIsLeftOnlyWithEnter) {
 TEST_F(Widgets, ButtonDialogLeavesTheChosenButtonPressed) {
   // One line: the etched line at 130, buttons at y 150; pitch 84, centres
   // 153 and 237, so the buttons start at x 149 and 233.
-  RunWithKeys("<Tab> <Enter>", [] { return hangul::ButtonDialog(100, 100, 300, 200, {"line"}, {"A", "B"}); });
+  RunWithKeys("<Tab> <Enter>", [] {
+    return hangul::ButtonDialog(100, 100, 300, 200, {"line"}, {"A", "B"});
+  });
   EXPECT_EQ(Pixel(130, 130), 8);
   EXPECT_EQ(Pixel(130, 131), 15);
   EXPECT_EQ(Pixel(233, 150), 13);  // pressed: black top-left edge
@@ -288,7 +292,8 @@ TEST_F(Widgets, ButtonDialogDrawsTheFocusFrameAroundTheSelectedButton) {
 
 TEST_F(Widgets, InputBoxEditsItsField) {
   char text[14] = {};
-  const int key = RunWithKeys("h i <Enter>", [&] { return hangul::InputBox(100, 100, "t", text, 10); });
+  const int key =
+      RunWithKeys("h i <Enter>", [&] { return hangul::InputBox(100, 100, "t", text, 10); });
   EXPECT_EQ(key, 13);
   EXPECT_STREQ(text, "hi");
   // The box is (100, 100)-(220, 174): its panel edge reaches 221, 175.

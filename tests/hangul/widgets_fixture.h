@@ -3,12 +3,12 @@
 // widget tests can check pixels and that a closed box leaves no trace.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
@@ -54,12 +54,16 @@ inline void PaintBackground() {
 }
 
 using Picture = platform::VideoMemory;
-inline Picture Snapshot() { return platform::Vram(); }
+inline Picture Snapshot() {
+  return platform::Vram();
+}
 inline bool SameScreen(const Picture& a, const Picture& b) {
   return a.plane == b.plane && a.mono == b.mono;
 }
 
-inline int Pixel(int x, int y) { return hangul::ReadPixel(x, y); }
+inline int Pixel(int x, int y) {
+  return hangul::ReadPixel(x, y);
+}
 // A pixel of a VGA snapshot.
 inline int PixelIn(const Picture& picture, int x, int y) {
   int colour = 0;
@@ -91,8 +95,8 @@ inline std::string FirstDifference(const Picture& a, const Picture& b) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       if (PixelIn(a, x, y) != PixelIn(b, x, y))
-        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(PixelIn(a, x, y)) +
-               " then " + std::to_string(PixelIn(b, x, y));
+        return std::to_string(x) + "," + std::to_string(y) + ": " +
+               std::to_string(PixelIn(a, x, y)) + " then " + std::to_string(PixelIn(b, x, y));
   return "none";
 }
 

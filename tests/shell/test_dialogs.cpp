@@ -9,8 +9,8 @@
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
 #include "hangul/line_editor.h"
-#include "hangul/window.h"
 #include "hangul/widgets_fixture.h"
+#include "hangul/window.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
 #include "shell/colour_scheme.h"
@@ -82,11 +82,13 @@ TEST_F(Dialogs, QuestionBoxAnswers) {
   }};
   const auto before = Snapshot();
   for (const AnswerCase& c : cases) {
-    EXPECT_EQ(RunWithKeys(c.keys, [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }), c.expected) << c.keys;
+    EXPECT_EQ(RunWithKeys(c.keys, [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }), c.expected)
+        << c.keys;
     EXPECT_TRUE(SameScreen(before, Snapshot())) << c.keys;
   }
   EXPECT_TRUE(harness::Beeps().empty());
-  EXPECT_TRUE(StillWaitingAfter("<Esc> <Esc>", [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }));
+  EXPECT_TRUE(
+      StillWaitingAfter("<Esc> <Esc>", [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }));
 }
 
 struct PromptGeometry {
@@ -120,17 +122,23 @@ TEST_F(Dialogs, CentredPromptBoxFollowsThePromptAndTheLength) {
 TEST_F(Dialogs, PromptsReturnTheEndingKeyAndLeaveNoTrace) {
   const auto before = Snapshot();
   std::array<char, 14> buffer{};
-  EXPECT_EQ(RunWithKeys("h e y <Enter>", [&] { return static_cast<int>(shell::Prompt("이름"_jb, buffer, 10)); }), 13);
+  EXPECT_EQ(RunWithKeys("h e y <Enter>",
+                        [&] { return static_cast<int>(shell::Prompt("이름"_jb, buffer, 10)); }),
+            13);
   EXPECT_STREQ(buffer.data(), "hey");
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
   EXPECT_EQ(editing::ScreenStackCount(), 0);
 
-  EXPECT_EQ(RunWithKeys("<Del> <Esc>", [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
-            27);
+  EXPECT_EQ(
+      RunWithKeys("<Del> <Esc>",
+                  [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+      27);
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
   EXPECT_FALSE(hangul::SaveBackgroundOn());
-  EXPECT_EQ(RunWithKeys("<Down>", [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
-            336);
+  EXPECT_EQ(
+      RunWithKeys("<Down>",
+                  [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+      336);
 }
 
 TEST_F(Dialogs, PlacedPromptBoxAndField) {
@@ -164,7 +172,8 @@ TEST_F(Dialogs, FreshBufferIsShownEmptyAndReplaced) {
   RunWithKeys("n e w <Enter>", [&] { return static_cast<int>(shell::Prompt("p", buffer, 10)); });
   EXPECT_STREQ(buffer.data(), "new");
   EXPECT_EQ(buffer[13], 0);
-  for (const auto& line : harness::TraceLines()) EXPECT_EQ(line.find("default"), std::string::npos) << line;
+  for (const auto& line : harness::TraceLines())
+    EXPECT_EQ(line.find("default"), std::string::npos) << line;
 }
 
 struct ShapeCase {
@@ -248,19 +257,27 @@ TEST_F(Dialogs, ChooseTitledWindowAndResult) {
   widgets_test::StartScreen();
   widgets_test::PaintBackground();
   hangul::SetTextColour(6);
-  EXPECT_EQ(RunWithKeys("<Down> <Down> <Enter>", [&] { return shell::ChooseTitled(0, 5, "선 택"_jb, items); }), 2);
+  EXPECT_EQ(RunWithKeys("<Down> <Down> <Enter>",
+                        [&] { return shell::ChooseTitled(0, 5, "선 택"_jb, items); }),
+            2);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
   EXPECT_EQ(hangul::TextColour(), 6);
-  EXPECT_EQ(RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseTitled(4, 5, "선 택"_jb, items); }), -1);
+  EXPECT_EQ(
+      RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseTitled(4, 5, "선 택"_jb, items); }),
+      -1);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
 
 TEST_F(Dialogs, ChooseAtReturnsTheChoiceOrEscWithoutATrace) {
   const auto before = Snapshot();
   const char* items[] = {"first", "second", "third"};
-  EXPECT_EQ(RunWithKeys("<Up> <Enter>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }), 2);
+  EXPECT_EQ(
+      RunWithKeys("<Up> <Enter>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }),
+      2);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
-  EXPECT_EQ(RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }), -1);
+  EXPECT_EQ(
+      RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }),
+      -1);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
 
