@@ -60,8 +60,8 @@ int RunMenu(int x, int y, int k, hangul::StringList items, OnEnter on_enter) {
       default:
         break;
     }
+    if (n == 0 || k > n - 1) k = 0;
     if (k < 0) k = n - 1;
-    if (k > n - 1) k = 0;
   }
 }
 
