@@ -1,0 +1,19 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing.
+# usage: install_missing PACKAGE...
+install_missing() {
+  missing=""
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $package"
+    fi
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo apt-get update
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
+BUILD_PACKAGES="g++ cmake make libsdl2-dev unifont libpng-dev"
+TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang"
