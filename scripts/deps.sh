@@ -16,4 +16,4 @@ install_missing() {
 }
 
 BUILD_PACKAGES="g++ cmake make libsdl2-dev unifont libpng-dev"
-TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang"
+TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev"

@@ -13,4 +13,14 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DMODAON_TESTS=O
 cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
+# The .MOX header reader and record window under libFuzzer for 60 s, in a
+# clang build of their own; new inputs go to a scratch directory and the
+# corpus kept in the tree is only read.
+fuzz_dir="$source_dir/build-fuzz"
+CXX=clang++ cmake -S "$source_dir" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODAON_FUZZ=ON \
+  -DMODAON_TESTS=OFF -DMODAON_SDL=OFF >/dev/null
+cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_mox
+fuzz_corpus=$(mktemp -d)
+"$fuzz_dir/fuzz/fuzz_mox" -max_total_time=60 -rss_limit_mb=2048 "$fuzz_corpus" "$source_dir/fuzz/corpus"
+rm -rf "$fuzz_corpus"
 echo "All tests passed."
