@@ -99,6 +99,51 @@ TEST_F(Widgets, CentredWindowIsSizedToItsLines) {
   EXPECT_EQ(Pixel(369, 250), widgets_test::PixelIn(before, 369, 250));
 }
 
+struct Placement {
+  const char* name;
+  std::function<int()> open;
+  int x1, y1;  // light corner
+  int x2, y2;  // dark corner
+};
+
+TEST_F(Widgets, PlacedAndCentredVariantsAreSizedToTheirText) {
+  // Text of 24 by 32 pixels (list) or 24 by 16 (button dialog); the
+  // viewport's centre is (319, 239).
+  const std::vector<Placement> cases = {
+      {"list at a point",
+       [] {
+         return hangul::ChooseFromListAt(100, 50, {"abc", "de"}, 0);
+       },
+       100, 50, 137, 94},
+      {"list centred",
+       [] {
+         return hangul::ChooseFromListCentred({"abc", "de"}, 0);
+       },
+       301, 217, 338, 262},
+      {"button dialog at a point", [] { return hangul::ButtonDialogAt(100, 50, {"abc"}, {"A"}); },
+       100, 50, 156, 136},
+      {"button dialog centred", [] { return hangul::ButtonDialogCentred({"abc"}, {"A"}); }, 291,
+       196, 347, 282},
+      {"input box centred",
+       [] {
+         static char text[14];
+         return static_cast<int>(hangul::InputBoxCentred("t", text, 10));
+       },
+       259, 202, 380, 277},
+  };
+  for (const Placement& c : cases) {
+    widgets_test::StartScreen();
+    widgets_test::PaintBackground();
+    const auto before = Snapshot();
+    harness::Run(c.open);  // stops at its first key read
+    EXPECT_EQ(Pixel(c.x1, c.y1), 15) << c.name;
+    EXPECT_EQ(Pixel(c.x2, c.y2), 8) << c.name;
+    EXPECT_EQ(Pixel(c.x1 - 1, c.y1), widgets_test::PixelIn(before, c.x1 - 1, c.y1)) << c.name;
+    EXPECT_EQ(Pixel(c.x2 + 1, c.y2), widgets_test::PixelIn(before, c.x2 + 1, c.y2)) << c.name;
+    EXPECT_EQ(Pixel(c.x2, c.y2 + 1), widgets_test::PixelIn(before, c.x2, c.y2 + 1)) << c.name;
+  }
+}
+
 TEST_F(Widgets, TextBlockMetricsFollowTheMagnification) {
   const char* lines[] = {"ab", "가나다"_jb, "x"};
   EXPECT_EQ(hangul::TextBlockWidth(lines), 48);
