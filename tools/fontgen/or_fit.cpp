@@ -23,12 +23,9 @@ struct PixelProblem {
     const int parts = static_cast<int>(terms_of_part.size());
     share.assign(parts, 0.0);
     for (int p = 0; p < parts; ++p) {
-      long on = 0, total = 0;
-      for (int t : terms_of_part[p]) {
-        total += terms[t].weight;
-        if (target[t]) on += terms[t].weight;
-      }
-      share[p] = total > 0 ? static_cast<double>(on) / total : 0.0;
+      long on = 0;
+      for (int t : terms_of_part[p]) on += target[t];
+      share[p] = terms_of_part[p].empty() ? 0.0 : static_cast<double>(on) / terms_of_part[p].size();
     }
   }
 
@@ -48,18 +45,18 @@ struct PixelProblem {
   long Cost() const {
     long cost = 0;
     for (std::size_t t = 0; t < terms.size(); ++t)
-      if ((on_count[t] > 0) != (target[t] != 0)) cost += terms[t].weight;
+      if ((on_count[t] > 0) != (target[t] != 0)) ++cost;
     return cost;
   }
 
-  // Change in cost when part p flips.
+  // Change in the number of differing pixels when part p flips.
   long FlipDelta(int p) const {
     long delta = 0;
     for (int t : terms_of_part[p]) {
       const bool before = on_count[t] > 0;
       const bool after = value[p] ? on_count[t] > 1 : true;
       if (before == after) continue;
-      delta += (after == (target[t] != 0) ? -1 : 1) * terms[t].weight;
+      delta += after == (target[t] != 0) ? -1 : 1;
     }
     return delta;
   }

@@ -5,7 +5,7 @@
 //
 // Pixels are independent under OR, so each pixel position is a small problem
 // of its own: a part starts with the pixels that most of its targets show,
-// then a greedy descent flips single pixels while the weighted count of
+// then a greedy descent flips single pixels while the count of
 // differing pixels drops. Parts that are also drawn alone (lone jamo) can be
 // limited to the strokes their targets agree on, and a rank decides which
 // of two parts that both cover a pixel gives it up, so the parts stay clean.
@@ -22,7 +22,6 @@ namespace fontgen {
 struct OrTerm {
   std::array<int, 3> parts{-1, -1, -1};  // part number per slot, -1 absent
   const Bitmap* target = nullptr;
-  int weight = 1;
 };
 
 struct OrFitOptions {
