@@ -207,9 +207,31 @@ std::string ChooseFromGridCentred(StringList names, const char* title) {
   return ChooseFromGrid(GridCentreX(), GridCentreY(), names, title);
 }
 
+namespace {
+
+// Puts the current directory and the background-save switch back when the
+// chooser is left, also when the program is stopped inside it.
+class ChooserState {
+ public:
+  ChooserState()
+      : directory_(platform::dos::GetCurrentDirectory(platform::dos::GetCurrentDrive())),
+        save_background_(SaveBackgroundOn()) {}
+  ~ChooserState() {
+    platform::dos::ChangeDirectory(directory_);
+    SetSaveBackground(save_background_ ? 1 : 0);
+  }
+  ChooserState(const ChooserState&) = delete;
+  ChooserState& operator=(const ChooserState&) = delete;
+
+ private:
+  std::string directory_;
+  bool save_background_;
+};
+
+}  // namespace
+
 int ChooseFile(int x, int y, const char* pattern, std::string& result) {
-  const bool save_background = SaveBackgroundOn();
-  const std::string start = platform::dos::GetCurrentDirectory(platform::dos::GetCurrentDrive());
+  const ChooserState state;
 
   // Split off a drive and a directory; the chooser lists in that directory.
   std::string_view rest = pattern;
@@ -231,8 +253,6 @@ int ChooseFile(int x, int y, const char* pattern, std::string& result) {
   std::string listed;
   const int status = ListAndChoose(x, y, list_pattern, listed);
   result = "\\" + listed;
-  platform::dos::ChangeDirectory(start);
-  SetSaveBackground(save_background ? 1 : 0);
   return status;
 }
 

@@ -166,6 +166,13 @@ TEST_F(FileChooser, ChoicesAndTheirResults) {
   }
 }
 
+TEST_F(FileChooser, StoppedInsideASubDirectoryTheDirectoryIsPutBack) {
+  harness::QueueKeys("<Right> <Enter>");
+  std::string result;
+  EXPECT_TRUE(harness::Run([&] { return hangul::ChooseFile(80, 100, "*.MOX", result); }).stopped);
+  EXPECT_EQ(CurrentDirectory(), "\\DATA");
+}
+
 TEST_F(FileChooser, SubDirectoryGridShowsItsOwnNames) {
   std::string result;
   Choose("*.MOX", "<Right> <Enter> <Esc>", result);
