@@ -13,7 +13,7 @@ pid=$!
 
 window=""
 for _ in $(seq 1 100); do
-  window=$(xdotool search --name '모다온' 2>/dev/null | head -n 1) || true
+  window=$(xwininfo -name '모다온' 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
