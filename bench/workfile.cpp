@@ -1,5 +1,7 @@
 // Walking every record of a 1,000,000-record table (L = 100) through the
 // record window, against reading the same file front to back in one pass.
+#include "datafile/workfile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
-#include "datafile/workfile.h"
 #include "platform/dos.h"
 
 namespace {
@@ -49,7 +50,8 @@ void MakeTable() {
       const std::string text = std::to_string(r + static_cast<std::uint32_t>(i));
       std::copy(text.begin(), text.end(), block.begin() + i * 100);
     }
-    if (dos::Write(h, block.data(), static_cast<long>(block.size())) != static_cast<long>(block.size()))
+    if (dos::Write(h, block.data(), static_cast<long>(block.size())) !=
+        static_cast<long>(block.size()))
       std::abort();
   }
   dos::Close(h);
@@ -74,7 +76,8 @@ void PlainSequentialRead(benchmark::State& state) {
   for (auto _ : state) {
     const int h = dos::Open(kName, dos::kReadOnly);
     long total = 0;
-    for (long got; (got = dos::Read(h, block.data(), static_cast<long>(block.size()))) > 0;) total += got;
+    for (long got; (got = dos::Read(h, block.data(), static_cast<long>(block.size()))) > 0;)
+      total += got;
     dos::Close(h);
     benchmark::DoNotOptimize(total);
   }

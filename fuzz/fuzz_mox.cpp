@@ -37,7 +37,8 @@ const std::string& Directory() {
 
 void Walk(std::uint32_t k) {
   int steps = 0;
-  for (RecordNode* node = WindowFirst(); node != nullptr && steps < kMaxSteps; ++steps) node = WindowNext(node);
+  for (RecordNode* node = WindowFirst(); node != nullptr && steps < kMaxSteps; ++steps)
+    node = WindowNext(node);
   steps = 0;
   for (RecordNode* node = WindowLast(); node != nullptr && steps < kMaxSteps; ++steps)
     node = WindowPrevious(node);

@@ -35,13 +35,14 @@ bool NameTerminated(const FieldDef& field) {
 bool FieldValid(const FieldDef& field, std::uint32_t expected_offset) {
   const auto type = static_cast<int>(field.type);
   return field.offset == expected_offset && field.width >= 1 && field.width <= kMaxFieldWidth &&
-         type >= static_cast<int>(FieldType::kCharacter) && type <= static_cast<int>(FieldType::kComputed) &&
-         NameTerminated(field);
+         type >= static_cast<int>(FieldType::kCharacter) &&
+         type <= static_cast<int>(FieldType::kComputed) && NameTerminated(field);
 }
 
 }  // namespace
 
-std::array<std::uint16_t, kPasswordWords> PasswordWords(std::string_view password, std::uint16_t record_length) {
+std::array<std::uint16_t, kPasswordWords> PasswordWords(std::string_view password,
+                                                        std::uint16_t record_length) {
   std::array<std::uint16_t, kPasswordWords> words{};
   const std::size_t n = std::min(password.size(), kPasswordWords);
   for (std::size_t i = 0; i < n; ++i) {
@@ -55,16 +56,19 @@ std::string PasswordFromWords(std::span<const std::uint16_t> words, std::uint16_
   std::string password;
   for (std::size_t i = 0; i < words.size() && i < kPasswordWords; ++i) {
     if (words[i] == 0) break;
-    password.push_back(static_cast<char>(static_cast<std::uint16_t>(words[i] - record_length) & 0xFF));
+    password.push_back(
+        static_cast<char>(static_cast<std::uint16_t>(words[i] - record_length) & 0xFF));
   }
   return password;
 }
 
-HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length, MoxHeader& header) {
+HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,
+                         MoxHeader& header) {
   header = MoxHeader{};
   ByteReader in(bytes);
   std::int16_t n = 0;
-  header.older_layout = !(bytes.size() > kLayoutByteOffset && bytes[kLayoutByteOffset] == kMoxLayoutByte);
+  header.older_layout =
+      !(bytes.size() > kLayoutByteOffset && bytes[kLayoutByteOffset] == kMoxLayoutByte);
   if (!header.older_layout) {
     in.Seek(kTitleOffset);
     header.title = TextUpToNul(in, kTitleSize);
@@ -113,7 +117,8 @@ HeaderStatus ReadHeader(int handle, MoxHeader& header) {
   header = MoxHeader{};
   const long length = dos::FileLength(handle);
   if (length < 0 || dos::Seek(handle, 0, dos::kSeekSet) != 0) return HeaderStatus::kShort;
-  std::vector<std::uint8_t> bytes(std::min<std::size_t>(static_cast<std::size_t>(length), kMaxHeaderSize));
+  std::vector<std::uint8_t> bytes(
+      std::min<std::size_t>(static_cast<std::size_t>(length), kMaxHeaderSize));
   const long got = dos::Read(handle, bytes.data(), static_cast<long>(bytes.size()));
   if (got < 0) return HeaderStatus::kShort;
   bytes.resize(static_cast<std::size_t>(got));
@@ -150,7 +155,8 @@ std::vector<std::uint8_t> EncodeHeader(const Structure& structure, std::uint16_t
 bool WriteHeader(int handle, const Structure& structure, std::uint16_t record_length,
                  std::int16_t reserved_word, std::uint32_t record_count, std::string_view title,
                  std::string_view password, HeaderPlacement& placement) {
-  const auto bytes = EncodeHeader(structure, record_length, reserved_word, record_count, title, password);
+  const auto bytes =
+      EncodeHeader(structure, record_length, reserved_word, record_count, title, password);
   if (dos::Seek(handle, 0, dos::kSeekSet) != 0) return false;
   const long size = static_cast<long>(bytes.size());
   if (dos::Write(handle, bytes.data(), size) != size || !dos::Flush(handle)) return false;

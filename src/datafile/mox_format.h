@@ -57,12 +57,14 @@ inline constexpr std::uint32_t kDescriptorStart = 111;
 inline constexpr std::uint32_t kOlderDescriptorStart = 8;
 inline constexpr std::size_t kTailReserved = 10;
 // The longest header either layout can have.
-inline constexpr std::size_t kMaxHeaderSize = kDescriptorStart + kFieldDefSize * kMaxFields + kTailReserved;
+inline constexpr std::size_t kMaxHeaderSize =
+    kDescriptorStart + kFieldDefSize * kMaxFields + kTailReserved;
 // Widths a field may have; anything else is a damaged file.
 inline constexpr int kMaxFieldWidth = 60;
 
 constexpr std::uint32_t MoxDataStart(int field_count) {
-  return kDescriptorStart + static_cast<std::uint32_t>(kFieldDefSize) * static_cast<std::uint32_t>(field_count) +
+  return kDescriptorStart +
+         static_cast<std::uint32_t>(kFieldDefSize) * static_cast<std::uint32_t>(field_count) +
          kTailReserved;
 }
 
@@ -90,14 +92,16 @@ enum class HeaderStatus {
 // before it, widths 1 to 60, types 1 to 5, names NUL-terminated, L that sum,
 // and the length exactly D + N x L. On kShort and kInvalid the fields read
 // so far are filled in (the password among them, when it was reached).
-HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length, MoxHeader& header);
+HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,
+                         MoxHeader& header);
 // Reads and checks the header of an open file.
 HeaderStatus ReadHeader(int handle, MoxHeader& header);
 
 // Password word i = byte i sign-widened, plus L, modulo 65536; 0 after the
 // last byte. A reader stops at the first 0 word, so a byte whose word comes
 // out 0 ends the password there.
-std::array<std::uint16_t, kPasswordWords> PasswordWords(std::string_view password, std::uint16_t record_length);
+std::array<std::uint16_t, kPasswordWords> PasswordWords(std::string_view password,
+                                                        std::uint16_t record_length);
 std::string PasswordFromWords(std::span<const std::uint16_t> words, std::uint16_t record_length);
 
 struct HeaderPlacement {
@@ -118,7 +122,8 @@ bool WriteHeader(int handle, const Structure& structure, std::uint16_t record_le
 // 16 bytes) and writes the header → 1 written, 27 ESC at either prompt
 // (nothing written), 0 a write failed.
 int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
-                      std::int16_t reserved_word, std::uint32_t record_count, HeaderPlacement& placement);
+                      std::int16_t reserved_word, std::uint32_t record_count,
+                      HeaderPlacement& placement);
 
 // Writes N at `count_offset`: 16 bits when the offset is 6 or less (older
 // layout, dBASE), else 32 bits; the file position is kept. → 1, or -1 when
@@ -127,7 +132,8 @@ int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t recor
 bool CountFits(std::uint32_t count_offset, std::uint32_t record_count);
 
 // File offset of record k's first value byte (its mark is one byte before).
-constexpr std::uint64_t RecordPosition(std::uint32_t data_start, std::uint32_t stride, std::uint32_t k) {
+constexpr std::uint64_t RecordPosition(std::uint32_t data_start, std::uint32_t stride,
+                                       std::uint32_t k) {
   return data_start + static_cast<std::uint64_t>(k - 1) * stride;
 }
 

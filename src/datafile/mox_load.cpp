@@ -21,7 +21,9 @@ void CloseWorkFile() {
   w.open = false;
 }
 
-void Fail() { ResetWorkFile(); }
+void Fail() {
+  ResetWorkFile();
+}
 
 // The fields every freshly set .MOX work file starts with.
 void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
@@ -41,7 +43,8 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
 
 }  // namespace
 
-LoadFailure LoadMoxFile(std::string_view name, bool check_password, const PasswordQuestion& ask_password) {
+LoadFailure LoadMoxFile(std::string_view name, bool check_password,
+                        const PasswordQuestion& ask_password) {
   CloseWorkFile();
   const int handle = dos::Open(name, dos::kReadWrite);
   if (handle < 0) {

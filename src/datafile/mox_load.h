@@ -29,7 +29,8 @@ using PasswordQuestion = std::function<std::optional<std::string>()>;
 // file is set with its current record 1 and an empty window; on any failure
 // there is no work file. The password is asked for only when the file has
 // one and `check_password` is true; it must match byte for byte.
-LoadFailure LoadMoxFile(std::string_view name, bool check_password, const PasswordQuestion& ask_password);
+LoadFailure LoadMoxFile(std::string_view name, bool check_password,
+                        const PasswordQuestion& ask_password);
 
 enum class CreateFailure {
   kNone,

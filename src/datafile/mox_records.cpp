@@ -14,7 +14,8 @@ namespace {
 namespace dos = platform::dos;
 
 bool SeekTo(int handle, std::uint64_t position) {
-  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) == static_cast<long>(position);
+  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
+         static_cast<long>(position);
 }
 
 // The ten slots are read in one go from the mark of the first record on:

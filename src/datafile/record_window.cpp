@@ -12,7 +12,9 @@ namespace {
 
 namespace dos = platform::dos;
 
-bool Usable(const WorkFile& w) { return w.open && w.file >= 0 && w.format != nullptr && w.stride > 0; }
+bool Usable(const WorkFile& w) {
+  return w.open && w.file >= 0 && w.format != nullptr && w.stride > 0;
+}
 
 bool InWindow(const WorkFile& w, const RecordNode* node) {
   return node != nullptr && std::any_of(w.window.nodes.begin(), w.window.nodes.end(),
@@ -29,11 +31,17 @@ RecordNode* ReloadAt(std::uint32_t first) {
 
 }  // namespace
 
-void FreeWindow() { Work().window.nodes.clear(); }
+void FreeWindow() {
+  Work().window.nodes.clear();
+}
 
-RecordNode* WindowAtRecord(std::uint32_t first) { return ReloadAt(first); }
+RecordNode* WindowAtRecord(std::uint32_t first) {
+  return ReloadAt(first);
+}
 
-RecordNode* WindowFirst() { return ReloadAt(1); }
+RecordNode* WindowFirst() {
+  return ReloadAt(1);
+}
 
 RecordNode* WindowEndingAt(std::uint32_t k) {
   const RecordWindow& window = Work().window;
@@ -91,14 +99,16 @@ int RewriteCurrentRecord(const RecordBuffer& buffer) {
   if (w.format->rewrite(w, r, buffer) != 1) return 0;
   // Keep the window's copy of the record in step with the file.
   for (const auto& n : w.window.nodes)
-    if (n->record == r && &n->buffer != &buffer) n->buffer.assign(buffer.begin(), buffer.begin() + w.record_length);
+    if (n->record == r && &n->buffer != &buffer)
+      n->buffer.assign(buffer.begin(), buffer.begin() + w.record_length);
   hangul::EditorSwitches().record_modified = 0;
   return 1;
 }
 
 long AppendRecord(const RecordBuffer& buffer) {
   WorkFile& w = Work();
-  const bool fits = Usable(w) && buffer.size() >= w.record_length && w.record_count == RecordsOnDisk(w) + 1 &&
+  const bool fits = Usable(w) && buffer.size() >= w.record_length &&
+                    w.record_count == RecordsOnDisk(w) + 1 &&
                     CountFits(w.count_offset, w.record_count);
   if (!fits || w.format->append(w, buffer) != 1) {
     // The file is as it was: the count goes back to the records it holds.

@@ -59,7 +59,8 @@ void SetFieldName(FieldDef& field, std::string_view name) {
 std::uint32_t RecordLengthOf(const Structure& structure) {
   std::uint32_t sum = 0;
   const int n = std::clamp<int>(structure.count, 0, kMaxFields);
-  for (int i = 0; i < n; ++i) sum += static_cast<std::uint32_t>(structure.fields[i].width + kFieldPad);
+  for (int i = 0; i < n; ++i)
+    sum += static_cast<std::uint32_t>(structure.fields[i].width + kFieldPad);
   return sum;
 }
 

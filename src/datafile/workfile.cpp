@@ -15,11 +15,15 @@ namespace {
 
 WorkFile work;
 
-int CurrentFieldTypeForEditor() { return static_cast<int>(CurrentFieldType()); }
+int CurrentFieldTypeForEditor() {
+  return static_cast<int>(CurrentFieldType());
+}
 
 }  // namespace
 
-WorkFile& Work() { return work; }
+WorkFile& Work() {
+  return work;
+}
 
 void ResetWorkFile() {
   if (work.file >= 0) platform::dos::Close(work.file);
@@ -27,7 +31,9 @@ void ResetWorkFile() {
   hangul::SetCurrentFieldTypeHook(&CurrentFieldTypeForEditor);
 }
 
-bool WorkFileSet() { return work.open; }
+bool WorkFileSet() {
+  return work.open;
+}
 
 std::string_view WorkFileLabel() {
   if (work.open) return work.name;
@@ -40,12 +46,17 @@ std::uint32_t RecordsOnDisk(const WorkFile& w) {
 }
 
 FieldDef& CurrentField() {
-  return work.structure.fields[static_cast<std::size_t>(std::clamp(work.current_field, 0, kMaxFields - 1))];
+  return work.structure
+      .fields[static_cast<std::size_t>(std::clamp(work.current_field, 0, kMaxFields - 1))];
 }
 
-FieldType CurrentFieldType() { return CurrentField().type; }
+FieldType CurrentFieldType() {
+  return CurrentField().type;
+}
 
-RecordBuffer NewRecordBuffer() { return RecordBuffer(work.record_length, '\0'); }
+RecordBuffer NewRecordBuffer() {
+  return RecordBuffer(work.record_length, '\0');
+}
 
 namespace {
 
@@ -88,7 +99,8 @@ void SetFieldText(RecordBuffer& buffer, int field, std::string_view text) {
 }
 
 bool IsMarkedDeleted(std::uint32_t record) {
-  return record != 0 && std::find(work.deleted.begin(), work.deleted.end(), record) != work.deleted.end();
+  return record != 0 &&
+         std::find(work.deleted.begin(), work.deleted.end(), record) != work.deleted.end();
 }
 
 }  // namespace datafile

@@ -54,8 +54,9 @@ std::optional<std::string> AskText(const char* prompt, int len) {
 }
 
 void ShowOpenError() {
-  shell::MessageBox("화일을 열기 에러"_jb, {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                                            "ESC키를 누르시면 계속됩니다."_jb});
+  shell::MessageBox("화일을 열기 에러"_jb,
+                    {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
+                     "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 void ShowLoadFailure(LoadFailure failure) {
@@ -64,12 +65,14 @@ void ShowLoadFailure(LoadFailure failure) {
       ShowOpenError();
       break;
     case LoadFailure::kPasswordWrong:
-      shell::MessageBox("암호가 틀림"_jb, {"설정된 암호와 같지 않습니다."_jb, "불러오기 작업은 취소됩니다."_jb,
-                                           "<ESC>키를 누르세요."_jb});
+      shell::MessageBox("암호가 틀림"_jb,
+                        {"설정된 암호와 같지 않습니다."_jb, "불러오기 작업은 취소됩니다."_jb,
+                         "<ESC>키를 누르세요."_jb});
       break;
     case LoadFailure::kRead:
-      shell::MessageBox("불러오기 에러"_jb, {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
-                                             "ESC키를 누르시면 계속됩니다."_jb});
+      shell::MessageBox("불러오기 에러"_jb,
+                        {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
+                         "ESC키를 누르시면 계속됩니다."_jb});
       break;
     case LoadFailure::kNone:
     case LoadFailure::kPasswordCancelled:
@@ -102,21 +105,23 @@ void FinishLoad() {
 
 int FloppyReady(int drive) {
   while (!dos::VerifyFloppy(drive)) {
-    if (shell::QuestionBox({"드라이브문이 열려있습니다."_jb, "작업을 취소할까요 ?"_jb}) == shell::kAnswerYes)
+    if (shell::QuestionBox({"드라이브문이 열려있습니다."_jb, "작업을 취소할까요 ?"_jb}) ==
+        shell::kAnswerYes)
       return 0;
   }
   return 1;
 }
 
 int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
-                      std::int16_t reserved_word, std::uint32_t record_count, HeaderPlacement& placement) {
+                      std::int16_t reserved_word, std::uint32_t record_count,
+                      HeaderPlacement& placement) {
   hangul::SetHangulInput();
   const std::optional<std::string> title = AskText("제목 기입"_jb, kTitlePromptLength);
   if (!title) return kEscKey;
   const std::optional<std::string> password = AskText("암호 설정"_jb, kPasswordPromptLength);
   if (!password) return kEscKey;
-  return WriteHeader(handle, structure, record_length, reserved_word, record_count, *title, *password,
-                     placement)
+  return WriteHeader(handle, structure, record_length, reserved_word, record_count, *title,
+                     *password, placement)
              ? 1
              : 0;
 }
@@ -159,7 +164,8 @@ int CreateWorkFile() {
     }
     if (typed->find('.') != std::string::npos) {
       shell::MessageBox("화일이름이 잘못되었음"_jb,
-                        {"화일 이름에 확장자명이 포함되어 있습니다."_jb, "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
+                        {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
+                         "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
                          "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
       return kEscKey;
     }

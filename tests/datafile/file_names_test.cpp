@@ -78,7 +78,8 @@ TEST(Values, RightAlignAndStripLeadingBlanks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string field = c.text + std::string(static_cast<std::size_t>(c.width) + 4 - c.text.size(), '\0');
+    std::string field =
+        c.text + std::string(static_cast<std::size_t>(c.width) + 4 - c.text.size(), '\0');
     RightAlign(field, c.width);
     EXPECT_EQ(std::string(field.c_str()), c.aligned);
     StripLeadingBlanks(field);

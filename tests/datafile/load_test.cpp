@@ -35,7 +35,9 @@ std::string Fixture(const std::string& name) {
   return bytes.str();
 }
 
-std::string Utf8(std::string_view johab) { return platform::johab::ToUtf8(johab); }
+std::string Utf8(std::string_view johab) {
+  return platform::johab::ToUtf8(johab);
+}
 
 class LoadTest : public ::testing::Test {
  protected:
@@ -112,12 +114,9 @@ TEST_F(LoadTest, PasswordIsComparedByteForByte) {
     std::optional<std::string> typed;
     LoadFailure expected;
   } cases[] = {
-      {"Secret", LoadFailure::kNone},
-      {"secret", LoadFailure::kPasswordWrong},
-      {"Secre", LoadFailure::kPasswordWrong},
-      {"Secret!", LoadFailure::kPasswordWrong},
-      {"", LoadFailure::kPasswordWrong},
-      {std::nullopt, LoadFailure::kPasswordCancelled},
+      {"Secret", LoadFailure::kNone},         {"secret", LoadFailure::kPasswordWrong},
+      {"Secre", LoadFailure::kPasswordWrong}, {"Secret!", LoadFailure::kPasswordWrong},
+      {"", LoadFailure::kPasswordWrong},      {std::nullopt, LoadFailure::kPasswordCancelled},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.value_or("<ESC>"));
@@ -131,7 +130,8 @@ TEST_F(LoadTest, PasswordIsComparedByteForByte) {
     EXPECT_EQ(WorkFileSet(), c.expected == LoadFailure::kNone);
   }
   // The structure editor reloading its own file skips the question.
-  EXPECT_EQ(LoadMoxFile("P.MOX", false, [] { return std::optional<std::string>(); }), LoadFailure::kNone);
+  EXPECT_EQ(LoadMoxFile("P.MOX", false, [] { return std::optional<std::string>(); }),
+            LoadFailure::kNone);
 }
 
 TEST_F(LoadTest, FailedLoadLeavesNoWorkFile) {
@@ -154,7 +154,8 @@ TEST_F(LoadTest, FailedLoadLeavesNoWorkFile) {
 
 TEST_F(LoadTest, InteractiveLoadAsksForThePassword) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
-  EXPECT_EQ(WithKeys("<Enter> <Shift-Space> Secret <Enter>", [] { return LoadMoxInteractive(); }), 1);
+  EXPECT_EQ(WithKeys("<Enter> <Shift-Space> Secret <Enter>", [] { return LoadMoxInteractive(); }),
+            1);
   EXPECT_TRUE(Drew("암호를 넣으세요."));
   EXPECT_TRUE(WorkFileSet());
   EXPECT_EQ(Work().name, "C:\\P.MOX");
@@ -163,7 +164,8 @@ TEST_F(LoadTest, InteractiveLoadAsksForThePassword) {
 
 TEST_F(LoadTest, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
-  for (const char* keys : {"<Enter> <Shift-Space> secret <Enter> <Esc>", "<Enter> <Shift-Space> Secrex <Enter> <Esc>"}) {
+  for (const char* keys : {"<Enter> <Shift-Space> secret <Enter> <Esc>",
+                           "<Enter> <Shift-Space> Secrex <Enter> <Esc>"}) {
     SCOPED_TRACE(keys);
     harness::ClearTrace();
     EXPECT_EQ(WithKeys(keys, [] { return LoadMoxInteractive(); }), 0);
@@ -222,7 +224,9 @@ class CreateTest : public LoadTest {
 };
 
 TEST_F(CreateTest, NewTableAsksNameTitleAndPassword) {
-  EXPECT_EQ(WithKeys("NEW <Enter> <Shift-Space> Title <Enter> pw <Enter>", [] { return CreateWorkFile(); }), 1);
+  EXPECT_EQ(WithKeys("NEW <Enter> <Shift-Space> Title <Enter> pw <Enter>",
+                     [] { return CreateWorkFile(); }),
+            1);
   EXPECT_TRUE(Drew("저장할 화일 이름은"));
   EXPECT_TRUE(Drew("제목 기입"));
   EXPECT_TRUE(Drew("암호 설정"));

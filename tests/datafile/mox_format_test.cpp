@@ -17,9 +17,15 @@ namespace dos = platform::dos;
 using testing::Layout;
 using testing::TableBytes;
 
-std::string Z(std::size_t n) { return std::string(n, '\0'); }
-std::string W(std::uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string Str(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string Z(std::size_t n) {
+  return std::string(n, '\0');
+}
+std::string W(std::uint16_t v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Str(const std::vector<std::uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 std::span<const std::uint8_t> Span(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -38,11 +44,11 @@ Structure OneField() {
 }
 
 TEST(MoxHeader, OneFieldIsByteExact) {
-  const std::string expected_descriptor = W(0) + Z(20) + W(1) + W(27) + Z(18) + W(27) + Z(18) + "NAME" + Z(9) +
-                                          Z(1) + Z(6) + W(10) + Z(4) + W(0);
+  const std::string expected_descriptor = W(0) + Z(20) + W(1) + W(27) + Z(18) + W(27) + Z(18) +
+                                          "NAME" + Z(9) + Z(1) + Z(6) + W(10) + Z(4) + W(0);
   ASSERT_EQ(expected_descriptor.size(), 92u);
-  const std::string expected = std::string("MOA Data File V1.5") + '\x1A' + Z(30) + Z(32) + W(14) + W(1) + W(0) +
-                               W(0) + W(0) + Z(20) + expected_descriptor + Z(10);
+  const std::string expected = std::string("MOA Data File V1.5") + '\x1A' + Z(30) + Z(32) + W(14) +
+                               W(1) + W(0) + W(0) + W(0) + Z(20) + expected_descriptor + Z(10);
   const auto bytes = EncodeHeader(OneField(), 14, 0, 0, "", "");
   ASSERT_EQ(bytes.size(), 213u);
   EXPECT_EQ(Str(bytes), expected);
@@ -111,13 +117,15 @@ TEST(MoxHeader, PasswordWords) {
   } cases[] = {
       {"", Z(32), ""},
       {"ABCDEFGHIJKLMNOP",
-       W(0x4F) + W(0x50) + W(0x51) + W(0x52) + W(0x53) + W(0x54) + W(0x55) + W(0x56) + W(0x57) + W(0x58) +
-           W(0x59) + W(0x5A) + W(0x5B) + W(0x5C) + W(0x5D) + W(0x5E),
+       W(0x4F) + W(0x50) + W(0x51) + W(0x52) + W(0x53) + W(0x54) + W(0x55) + W(0x56) + W(0x57) +
+           W(0x58) + W(0x59) + W(0x5A) + W(0x5B) + W(0x5C) + W(0x5D) + W(0x5E),
        "ABCDEFGHIJKLMNOP"},
       // a Hangul code: bytes 0x88 (-120) and 0x61
       {"\x88\x61", W(0xFF96) + W(0x6F) + Z(28), "\x88\x61"},
       // byte 0xF2 is -14: its word is 0 and ends the password on reading
-      {"ab\xF2" "cd", W(0x6F) + W(0x70) + W(0) + W(0x71) + W(0x72) + Z(22), "ab"},
+      {"ab\xF2"
+       "cd",
+       W(0x6F) + W(0x70) + W(0) + W(0x71) + W(0x72) + Z(22), "ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.password);
@@ -174,7 +182,9 @@ TEST(MoxHeader, DamagedFilesAreRefused) {
   const std::string good = TableBytes(2, Layout::kCurrent, 2);
   const std::string older = TableBytes(2, Layout::kOlder, 2);
   ASSERT_EQ(good.size(), 345u);
-  auto set16 = [](std::string s, std::size_t at, std::uint16_t v) { return s.replace(at, 2, W(v)); };
+  auto set16 = [](std::string s, std::size_t at, std::uint16_t v) {
+    return s.replace(at, 2, W(v));
+  };
   const struct {
     const char* what;
     std::string file;
@@ -198,11 +208,13 @@ TEST(MoxHeader, DamagedFilesAreRefused) {
       {"negative width", set16(good, 111 + 84, 0xFFFC), HeaderStatus::kInvalid},
       {"type 0", set16(good, 111 + 22, 0), HeaderStatus::kInvalid},
       {"type 6", set16(good, 111 + 22, 6), HeaderStatus::kInvalid},
-      {"name without NUL", std::string(good).replace(111 + 64, 13, std::string(13, 'N')), HeaderStatus::kInvalid},
+      {"name without NUL", std::string(good).replace(111 + 64, 13, std::string(13, 'N')),
+       HeaderStatus::kInvalid},
       {"torn last record", good.substr(0, good.size() - 1), HeaderStatus::kInvalid},
       {"bytes after the last record", good + "x", HeaderStatus::kInvalid},
       {"one record missing", good.substr(0, good.size() - 20), HeaderStatus::kInvalid},
-      {"huge record count", std::string(good).replace(87, 4, "\xFF\xFF\xFF\xFF"), HeaderStatus::kInvalid},
+      {"huge record count", std::string(good).replace(87, 4, "\xFF\xFF\xFF\xFF"),
+       HeaderStatus::kInvalid},
       {"older negative count", set16(older, 6, 0xFFFF), HeaderStatus::kInvalid},
   };
   for (const auto& c : cases) {

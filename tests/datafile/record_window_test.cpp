@@ -52,13 +52,20 @@ RecordNode* Apply(Move move, std::uint32_t arg) {
   for (int i = 0; i < window.Count(); ++i)
     if (window.Node(i)->record == arg) from = window.Node(i);
   switch (move) {
-    case Move::kNone: return nullptr;
-    case Move::kFirst: return WindowFirst();
-    case Move::kNext: return WindowNext(from);
-    case Move::kPrevious: return WindowPrevious(from);
-    case Move::kLast: return WindowLast();
-    case Move::kAt: return WindowAtRecord(arg);
-    case Move::kEndingAt: return WindowEndingAt(arg);
+    case Move::kNone:
+      return nullptr;
+    case Move::kFirst:
+      return WindowFirst();
+    case Move::kNext:
+      return WindowNext(from);
+    case Move::kPrevious:
+      return WindowPrevious(from);
+    case Move::kLast:
+      return WindowLast();
+    case Move::kAt:
+      return WindowAtRecord(arg);
+    case Move::kEndingAt:
+      return WindowEndingAt(arg);
   }
   return nullptr;
 }
@@ -70,8 +77,8 @@ TEST_F(WorkFileTest, WindowMoves) {
     Move setup;
     std::uint32_t setup_arg;
     Move move;
-    std::uint32_t arg;      // the record moved from, or k
-    std::uint32_t lands;    // 0: null
+    std::uint32_t arg;          // the record moved from, or k
+    std::uint32_t lands;        // 0: null
     std::uint32_t first, last;  // the window afterwards (0, 0: empty)
   } cases[] = {
       {"few records: first", 5, Move::kNone, 0, Move::kFirst, 0, 1, 1, 5},
@@ -129,7 +136,8 @@ TEST_F(WorkFileTest, WindowMoves) {
 }
 
 // Record k's mark is the byte before its value bytes.
-std::string WithMark(std::string bytes, std::uint32_t data_start, std::uint32_t length, std::uint32_t k) {
+std::string WithMark(std::string bytes, std::uint32_t data_start, std::uint32_t length,
+                     std::uint32_t k) {
   bytes[data_start + (k - 1) * length - 1] = '*';
   return bytes;
 }

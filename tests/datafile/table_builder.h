@@ -38,7 +38,8 @@ inline std::string RecordSlot(const Structure& s, std::uint32_t r) {
 
 enum class Layout { kCurrent, kOlder };
 
-inline std::string TableBytes(int fields, Layout layout, std::uint32_t records, const std::string& password = "") {
+inline std::string TableBytes(int fields, Layout layout, std::uint32_t records,
+                              const std::string& password = "") {
   const Structure s = SimpleStructure(fields);
   const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
   std::string bytes;
