@@ -1,7 +1,5 @@
 #include "platform/render.h"
 
-#include <cstring>
-
 namespace platform {
 namespace {
 
@@ -18,15 +16,6 @@ ScreenSnapshot TakeSnapshot() {
   screen.display = CurrentDisplay();
   screen.adapter = InstalledAdapter();
   return screen;
-}
-
-bool SameScreen(const ScreenSnapshot& a, const ScreenSnapshot& b) {
-  if (a.display != b.display || a.adapter != b.adapter) return false;
-  for (int colour = 0; colour < 16; ++colour) {
-    const DacEntry &x = a.colours[colour], &y = b.colours[colour];
-    if (x.red != y.red || x.green != y.green || x.blue != y.blue) return false;
-  }
-  return std::memcmp(&a.memory, &b.memory, sizeof a.memory) == 0;
 }
 
 Rgb ColourRgb(int colour) { return ToRgb(GetDacRegister(kColourToDac[colour & 15])); }

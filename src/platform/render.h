@@ -29,7 +29,6 @@ struct ScreenSnapshot {
   Adapter adapter = Adapter::Vga;
 };
 ScreenSnapshot TakeSnapshot();
-bool SameScreen(const ScreenSnapshot& a, const ScreenSnapshot& b);
 
 // The colour the monitor shows for a colour number 0..15 on VGA now.
 Rgb ColourRgb(int colour);

@@ -34,6 +34,8 @@ class HeadlessFrontend final : public Frontend {
   void Pump(int wait_ms) override;
   std::uint64_t NowMs() override { return now_ms_; }
   void Beep(int frequency_hz, int duration_ms) override;
+  // Child programs run directly, on the driver's own input and output.
+  bool HasTerminal() override { return true; }
 
  private:
   std::vector<ScriptStep> steps_;

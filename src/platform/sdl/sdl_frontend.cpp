@@ -58,6 +58,7 @@ class SdlFrontend final : public Frontend {
   bool DrainEvents();
   // Presents when the screen changed and the last frame is old enough;
   // returns how many ms to wait before a due frame can go out (-1: none due).
+  // The drawing layer marks every change of video memory or palette.
   int PresentIfDue();
   void Present();
 
@@ -66,7 +67,6 @@ class SdlFrontend final : public Frontend {
   SDL_Texture* texture_ = nullptr;
   int height_ = kVgaRows;
   Beeper beeper_;
-  ScreenSnapshot shown_;
   std::vector<Uint32> argb_;
   Uint64 last_present_ms_ = 0;
   bool force_present_ = true;
@@ -136,8 +136,7 @@ bool SdlFrontend::DrainEvents() {
 }
 
 void SdlFrontend::Present() {
-  shown_ = TakeSnapshot();
-  const Frame frame = RenderFrame(shown_);
+  const Frame frame = RenderFrame();
   for (std::size_t i = 0; i < frame.pixels.size() && i < argb_.size(); ++i) {
     const Rgb& p = frame.pixels[i];
     argb_[i] = 0xFF000000u | (Uint32{p.red} << 16) | (Uint32{p.green} << 8) | p.blue;
@@ -152,18 +151,12 @@ void SdlFrontend::Present() {
 }
 
 int SdlFrontend::PresentIfDue() {
-  const Uint64 now = SDL_GetTicks64();
-  const Uint64 since = now - last_present_ms_;
-  if (since < kFrameIntervalMs) {
-    // Too soon for a frame: look again when one may go out.
-    if (force_present_ || TakeScreenChanged() || !SameScreen(shown_, TakeSnapshot())) {
-      force_present_ = true;
-      return static_cast<int>(kFrameIntervalMs - since);
-    }
-    return -1;
-  }
-  const bool changed = TakeScreenChanged();
-  if (force_present_ || changed || !SameScreen(shown_, TakeSnapshot())) Present();
+  if (TakeScreenChanged()) force_present_ = true;
+  if (!force_present_) return -1;
+  const Uint64 since = SDL_GetTicks64() - last_present_ms_;
+  // Too soon for another frame: it goes out when the interval is over.
+  if (since < kFrameIntervalMs) return static_cast<int>(kFrameIntervalMs - since);
+  Present();
   return -1;
 }
 
