@@ -16,8 +16,8 @@ constexpr std::uint8_t kG = 2, kKk = 3, kN = 4, kD = 5, kTt = 6, kR = 7, kM = 8,
 // 5-bit Johab medial codes.
 namespace med {
 constexpr std::uint8_t kA = 3, kAe = 4, kYa = 5, kYae = 6, kEo = 7, kE = 10, kYeo = 11, kYe = 12,
-                       kO = 13, kWa = 14, kWae = 15, kOe = 18, kYo = 19, kU = 20, kWo = 21, kWe = 22,
-                       kWi = 23, kYu = 26, kEu = 27, kUi = 28, kI = 29;
+                       kO = 13, kWa = 14, kWae = 15, kOe = 18, kYo = 19, kU = 20, kWo = 21,
+                       kWe = 22, kWi = 23, kYu = 26, kEu = 27, kUi = 28, kI = 29;
 }
 // 5-bit Johab final codes.
 namespace fin {
@@ -27,40 +27,48 @@ constexpr std::uint8_t kG = 2, kKk = 3, kGs = 4, kN = 5, kNj = 6, kNh = 7, kD = 
                        kP = 28, kH = 29;
 }
 
-constexpr JamoValue I(std::uint8_t code) { return code; }
-constexpr JamoValue V(std::uint8_t code) { return static_cast<JamoValue>(100 + code); }
-constexpr JamoValue F(std::uint8_t code) { return static_cast<JamoValue>(200 + code); }
-constexpr JamoValue C(char c) { return static_cast<JamoValue>(c); }
+constexpr JamoValue I(std::uint8_t code) {
+  return code;
+}
+constexpr JamoValue V(std::uint8_t code) {
+  return static_cast<JamoValue>(100 + code);
+}
+constexpr JamoValue F(std::uint8_t code) {
+  return static_cast<JamoValue>(200 + code);
+}
+constexpr JamoValue C(char c) {
+  return static_cast<JamoValue>(c);
+}
 constexpr JamoValue kNothing = 0;
 
 // 2-beolsik, indexed by the upper-cased letter (A = 0).
 constexpr std::array<JamoValue, 26> kTwoBeolsikKeys = {
-    I(ini::kM),   // A ㅁ
-    V(med::kYu),  // B ㅠ
-    I(ini::kCh),  // C ㅊ
-    I(ini::kNg),  // D ㅇ
-    I(ini::kD),   // E ㄷ
-    I(ini::kR),   // F ㄹ
-    I(ini::kH),   // G ㅎ
-    V(med::kO),   // H ㅗ
-    V(med::kYa),  // I ㅑ
-    V(med::kEo),  // J ㅓ
-    V(med::kA),   // K ㅏ
-    V(med::kI),   // L ㅣ
-    V(med::kEu),  // M ㅡ
-    V(med::kU),   // N ㅜ
-    V(med::kAe),  // O ㅐ
-    V(med::kE),   // P ㅔ
-    I(ini::kB),   // Q ㅂ
-    I(ini::kG),   // R ㄱ
-    I(ini::kN),   // S ㄴ
-    I(ini::kS),   // T ㅅ
-    V(med::kYeo), // U ㅕ
-    I(ini::kP),   // V ㅍ
-    I(ini::kJ),   // W ㅈ
-    I(ini::kT),   // X ㅌ
-    V(med::kYo),  // Y ㅛ
-    I(ini::kK),   // Z ㅋ
+    I(ini::kM),    // A ㅁ
+    V(med::kYu),   // B ㅠ
+    I(ini::kCh),   // C ㅊ
+    I(ini::kNg),   // D ㅇ
+    I(ini::kD),    // E ㄷ
+    I(ini::kR),    // F ㄹ
+    I(ini::kH),    // G ㅎ
+    V(med::kO),    // H ㅗ
+    V(med::kYa),   // I ㅑ
+    V(med::kEo),   // J ㅓ
+    V(med::kA),    // K ㅏ
+    V(med::kI),    // L ㅣ
+    V(med::kEu),   // M ㅡ
+    V(med::kU),    // N ㅜ
+    V(med::kAe),   // O ㅐ
+    V(med::kE),    // P ㅔ
+    I(ini::kB),    // Q ㅂ
+    I(ini::kG),    // R ㄱ
+    I(ini::kN),    // S ㄴ
+    I(ini::kS),    // T ㅅ
+    V(med::kYeo),  // U ㅕ
+    I(ini::kP),    // V ㅍ
+    I(ini::kJ),    // W ㅈ
+    I(ini::kT),    // X ㅌ
+    V(med::kYo),   // Y ㅛ
+    I(ini::kK),    // Z ㅋ
 };
 
 // 2-beolsik with Shift.
@@ -271,14 +279,26 @@ JamoValue Search(const std::array<KeyValue, 41>& table, char key) {
   return kNothing;
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
-Syllable WithInitial(std::uint8_t code) { return Syllable{code, kMedialFill, kFinalFill}; }
-Syllable WithMedial(std::uint8_t code) { return Syllable{kInitialFill, code, kFinalFill}; }
-Syllable WithFinal(std::uint8_t code) { return Syllable{kInitialFill, kMedialFill, code}; }
+Syllable WithInitial(std::uint8_t code) {
+  return Syllable{code, kMedialFill, kFinalFill};
+}
+Syllable WithMedial(std::uint8_t code) {
+  return Syllable{kInitialFill, code, kFinalFill};
+}
+Syllable WithFinal(std::uint8_t code) {
+  return Syllable{kInitialFill, kMedialFill, code};
+}
 
-StepResult Keep(Syllable s) { return StepResult{false, {}, s}; }
-StepResult CommitThen(Syllable old, Syllable next) { return StepResult{true, old, next}; }
+StepResult Keep(Syllable s) {
+  return StepResult{false, {}, s};
+}
+StepResult CommitThen(Syllable old, Syllable next) {
+  return StepResult{true, old, next};
+}
 
 }  // namespace
 
@@ -328,13 +348,13 @@ std::optional<FinalSplit> SplitCompoundFinal(std::uint8_t compound) {
 
 StepResult TwoBeolsikStep(Syllable s, JamoValue v) {
   if (v <= 100) {
-    const std::uint8_t n = v;  // a consonant's initial code
+    const std::uint8_t n = v;                 // a consonant's initial code
     if (!s.HasInitial() && !s.HasMedial()) {  // 2.1
       s.initial = n;
       return Keep(s);
     }
     if (!s.HasMedial()) return CommitThen(s, WithInitial(n));  // 2.2
-    if (!s.HasFinal()) {                                         // 2.3
+    if (!s.HasFinal()) {                                       // 2.3
       if (const auto p = FinalOfInitial(n)) {
         s.final = *p;
         return Keep(s);

@@ -16,10 +16,18 @@ namespace hangul {
 // 200 + f a final consonant with final code f.
 using JamoValue = std::uint8_t;
 
-inline constexpr bool IsInitialValue(JamoValue v) { return v >= 1 && v <= 20; }
-inline constexpr bool IsLiteralValue(JamoValue v) { return v > 30 && v < 100; }
-inline constexpr bool IsVowelValue(JamoValue v) { return v > 100 && v < 200; }
-inline constexpr bool IsFinalValue(JamoValue v) { return v > 200; }
+inline constexpr bool IsInitialValue(JamoValue v) {
+  return v >= 1 && v <= 20;
+}
+inline constexpr bool IsLiteralValue(JamoValue v) {
+  return v > 30 && v < 100;
+}
+inline constexpr bool IsVowelValue(JamoValue v) {
+  return v > 100 && v < 200;
+}
+inline constexpr bool IsFinalValue(JamoValue v) {
+  return v > 200;
+}
 
 // Fill codes: a field that holds no jamo.
 inline constexpr std::uint8_t kInitialFill = 1;

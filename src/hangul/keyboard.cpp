@@ -20,13 +20,25 @@ InputMode& Input() {
   return mode;
 }
 
-void ResetInputMode() { Input() = InputMode{}; }
+void ResetInputMode() {
+  Input() = InputMode{};
+}
 
-void SetHangulInput() { Input().hangul_input = 1; }
-void SetEnglishInput() { Input().hangul_input = 0; }
-int IsHangulInput() { return Input().hangul_input != 0 ? 1 : 0; }
-void SetKeyboardLayout(int layout) { Input().keyboard_layout = static_cast<std::int16_t>(layout); }
-int KeyboardLayout() { return Input().keyboard_layout; }
+void SetHangulInput() {
+  Input().hangul_input = 1;
+}
+void SetEnglishInput() {
+  Input().hangul_input = 0;
+}
+int IsHangulInput() {
+  return Input().hangul_input != 0 ? 1 : 0;
+}
+void SetKeyboardLayout(int layout) {
+  Input().keyboard_layout = static_cast<std::int16_t>(layout);
+}
+int KeyboardLayout() {
+  return Input().keyboard_layout;
+}
 
 int InputModeCode() {
   if (!IsHangulInput()) return 0;

@@ -15,16 +15,17 @@ namespace {
 
 // Keys that end editing and are returned to the caller.
 constexpr std::array<KeyCode, 20> kExitKeys = {
-    key::kUp,     key::kDown,      key::kPgUp,       key::kPgDn, key::kCtrlPgUp,
-    key::kCtrlPgDn, key::kTab,     key::kF1,         key::kF10,  key::kCtrlA,
-    key::kCtrlD,  key::kCtrlLeft,  key::kCtrlRight,  key::kAltS, key::kAltF,
-    key::kAltR,   key::kAltI,      key::kAltC,       key::kEnter, key::kEsc,
+    key::kUp,   key::kDown, key::kPgUp,  key::kPgDn,  key::kCtrlPgUp, key::kCtrlPgDn,  key::kTab,
+    key::kF1,   key::kF10,  key::kCtrlA, key::kCtrlD, key::kCtrlLeft, key::kCtrlRight, key::kAltS,
+    key::kAltF, key::kAltR, key::kAltI,  key::kAltC,  key::kEnter,    key::kEsc,
 };
 
 // The cursor changes phase after more than this many timer ticks.
 constexpr std::uint32_t kBlinkTicks = 2;
 
-bool IsExitKey(KeyCode k) { return std::find(kExitKeys.begin(), kExitKeys.end(), k) != kExitKeys.end(); }
+bool IsExitKey(KeyCode k) {
+  return std::find(kExitKeys.begin(), kExitKeys.end(), k) != kExitKeys.end();
+}
 
 struct Editor {
   Editor(int x0, int y0, int n) : x(x0), y(y0), field(n) {}
@@ -82,7 +83,9 @@ void ShowCursor(Editor& e) {
   e.blink_start = platform::TimerTicks();
 }
 
-void HideCursor(const Editor& e) { DrawCell(e, e.cursor); }
+void HideCursor(const Editor& e) {
+  DrawCell(e, e.cursor);
+}
 
 void Blink(Editor& e) {
   const std::uint32_t now = platform::TimerTicks();
@@ -99,7 +102,9 @@ void Blink(Editor& e) {
 
 // The syllable being composed is always stored at the cursor; committing it
 // in place only ends the composition.
-void CommitInPlace(Editor& e) { e.composing = Syllable{}; }
+void CommitInPlace(Editor& e) {
+  e.composing = Syllable{};
+}
 
 // Ends the composition with the cursor behind the syllable, where typing
 // goes on (on the syllable itself at the field's end).
@@ -406,7 +411,8 @@ KeyCode RunEditor(Editor& e, std::span<char> text) {
   CommitInPlace(e);
   HideCursor(e);
   const bool numeric = e.field_type == kNumericField || e.field_type == kComputedField;
-  const int length = e.field.Finalize(EditorSwitches().right_align_numbers != 0 && e.typed && numeric);
+  const int length =
+      e.field.Finalize(EditorSwitches().right_align_numbers != 0 && e.typed && numeric);
   e.field.CopyOut(text, length);
   return k;
 }
@@ -418,13 +424,23 @@ LineEditorSwitches& EditorSwitches() {
   return switches;
 }
 
-void ResetLineEditor() { EditorSwitches() = LineEditorSwitches{}; }
+void ResetLineEditor() {
+  EditorSwitches() = LineEditorSwitches{};
+}
 
-void SetInsertMode() { EditorSwitches().insert_mode = 1; }
-void SetOverwriteMode() { EditorSwitches().insert_mode = 0; }
-int IsInsertMode() { return EditorSwitches().insert_mode != 0 ? 1 : 0; }
+void SetInsertMode() {
+  EditorSwitches().insert_mode = 1;
+}
+void SetOverwriteMode() {
+  EditorSwitches().insert_mode = 0;
+}
+int IsInsertMode() {
+  return EditorSwitches().insert_mode != 0 ? 1 : 0;
+}
 
-void ClearFieldBuffer(std::span<char> buffer) { std::fill(buffer.begin(), buffer.end(), '\0'); }
+void ClearFieldBuffer(std::span<char> buffer) {
+  std::fill(buffer.begin(), buffer.end(), '\0');
+}
 
 KeyCode EditField(int x, int y, std::span<char> text, int n) {
   if (text.empty()) return key::kEnter;

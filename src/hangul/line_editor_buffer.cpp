@@ -4,7 +4,8 @@
 
 namespace hangul {
 
-FieldBuffer::FieldBuffer(int length) : n(length), bytes(static_cast<std::size_t>(length) + 4, '\0') {}
+FieldBuffer::FieldBuffer(int length)
+    : n(length), bytes(static_cast<std::size_t>(length) + 4, '\0') {}
 
 void FieldBuffer::Load(const char* text) {
   int i = 0;

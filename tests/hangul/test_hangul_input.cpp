@@ -20,13 +20,17 @@ Syllable Syl(std::string_view utf8) {
   const auto johab = platform::johab::FromUtf8(utf8);
   EXPECT_TRUE(johab && johab->size() == 2) << utf8;
   if (!johab || johab->size() != 2) return {};
-  const unsigned code = (static_cast<unsigned char>((*johab)[0]) << 8) | static_cast<unsigned char>((*johab)[1]);
-  return Syllable{static_cast<std::uint8_t>((code >> 10) & 31), static_cast<std::uint8_t>((code >> 5) & 31),
+  const unsigned code =
+      (static_cast<unsigned char>((*johab)[0]) << 8) | static_cast<unsigned char>((*johab)[1]);
+  return Syllable{static_cast<std::uint8_t>((code >> 10) & 31),
+                  static_cast<std::uint8_t>((code >> 5) & 31),
                   static_cast<std::uint8_t>(code & 31)};
 }
 
 // As on a US keyboard: capitals and shifted symbols are typed with Shift.
-bool Shifted(char c) { return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr; }
+bool Shifted(char c) {
+  return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
+}
 
 struct Composed {
   std::vector<Syllable> committed;
@@ -38,14 +42,14 @@ struct Composed {
 Composed Type(int layout, std::string_view keys) {
   Composed out;
   for (const char c : keys) {
-    const hangul::JamoValue v =
-        layout == 2 ? hangul::TwoBeolsikValue(c, Shifted(c)) : hangul::ThreeBeolsikValue(c, Shifted(c));
+    const hangul::JamoValue v = layout == 2 ? hangul::TwoBeolsikValue(c, Shifted(c))
+                                            : hangul::ThreeBeolsikValue(c, Shifted(c));
     if (v == 0 || hangul::IsLiteralValue(v)) {
       out.inserted += v == 0 ? c : static_cast<char>(v);
       continue;
     }
-    const hangul::StepResult r =
-        layout == 2 ? hangul::TwoBeolsikStep(out.composing, v) : hangul::ThreeBeolsikStep(out.composing, v);
+    const hangul::StepResult r = layout == 2 ? hangul::TwoBeolsikStep(out.composing, v)
+                                             : hangul::ThreeBeolsikStep(out.composing, v);
     if (r.commit) out.committed.push_back(r.committed);
     out.composing = r.composing;
   }
@@ -69,40 +73,44 @@ struct Case {
 };
 
 std::string Describe(const Syllable& s) {
-  return "(" + std::to_string(s.initial) + "," + std::to_string(s.medial) + "," + std::to_string(s.final) + ")";
+  return "(" + std::to_string(s.initial) + "," + std::to_string(s.medial) + "," +
+         std::to_string(s.final) + ")";
 }
 
 void Check(const Case& c) {
   const Composed out = Type(c.layout, c.keys);
   EXPECT_EQ(Text(out.committed), c.committed) << c.layout << "-beolsik keys " << c.keys;
-  EXPECT_EQ(out.composing, c.composing) << c.layout << "-beolsik keys " << c.keys << ": composing "
-                                         << Describe(out.composing) << ", expected " << Describe(c.composing);
+  EXPECT_EQ(out.composing, c.composing)
+      << c.layout << "-beolsik keys " << c.keys << ": composing " << Describe(out.composing)
+      << ", expected " << Describe(c.composing);
 }
 
-Syllable LoneFinal(std::string_view with_final) { return Syllable{1, 2, Syl(with_final).final}; }
+Syllable LoneFinal(std::string_view with_final) {
+  return Syllable{1, 2, Syl(with_final).final};
+}
 
 TEST(TwoBeolsik, WorkedExamplesAndEdgeCases) {
   const Syllable a_with_g{1, Syl("각").medial, Syl("각").final};  // fill, ㅏ, ㄱ
   const Case cases[] = {
-      {2, "rksrk", "간", Syl("가")},   // 간 committed when ㄱ does not join ㄴ
-      {2, "rksk", "가", Syl("나")},    // the final ㄴ moves on
+      {2, "rksrk", "간", Syl("가")},  // 간 committed when ㄱ does not join ㄴ
+      {2, "rksk", "가", Syl("나")},   // the final ㄴ moves on
       {2, "rkr", "", Syl("각")},
       {2, "rkrk", "가", Syl("가")},
       {2, "dhk", "", Syl("와")},
       {2, "rkfr", "", Syl("갉")},
-      {2, "rkfrk", "갈", Syl("가")},   // the compound final ㄺ splits
+      {2, "rkfrk", "갈", Syl("가")},  // the compound final ㄺ splits
       {2, "R", "", Syl("ㄲ")},
-      {2, "rr", "ㄱ", Syl("ㄱ")},      // no doubling in 2-beolsik
+      {2, "rr", "ㄱ", Syl("ㄱ")},  // no doubling in 2-beolsik
       {2, "k", "", Syl("ㅏ")},
       {2, "kr", "", a_with_g},
       {2, "rkT", "", Syl("갔")},
-      {2, "rkE", "가", Syl("ㄸ")},     // ㄸ has no final form
+      {2, "rkE", "가", Syl("ㄸ")},  // ㄸ has no final form
       {2, "rkqtr", "값", Syl("ㄱ")},
       {2, "dksgdk", "않", Syl("아")},
       {2, "dnjdmldnpdhodhl", "워의웨왜", Syl("외")},
-      {2, "dhkdh", "와", Syl("오")},   // ㅗ after ㅘ starts a new syllable
+      {2, "dhkdh", "와", Syl("오")},  // ㅗ after ㅘ starts a new syllable
       {2, "Qkdwhd", "빵", Syl("종")},
-      {2, "OP", "ㅒ", Syl("ㅖ")},      // ㅒ + ㅖ is no compound
+      {2, "OP", "ㅒ", Syl("ㅖ")},  // ㅒ + ㅖ is no compound
   };
   for (const Case& c : cases) Check(c);
 }
@@ -127,7 +135,7 @@ TEST(ThreeBeolsik, WorkedExamplesAndEdgeCases) {
       {3, "kfxq", "", Syl("갃")},
       {3, "kfwx", "", Syl("갉")},
       {3, "kfS", "", Syl("갆")},
-      {3, "kfa!", "강", LoneFinal("앚")},   // ㅇ + ㅈ is no compound final
+      {3, "kfa!", "강", LoneFinal("앚")},  // ㅇ + ㅈ is no compound final
       {3, "f", "", Syl("ㅏ")},
       {3, "fk", "ㅏ", Syl("ㄱ")},
       {3, "a", "", LoneFinal("앙")},
@@ -180,7 +188,8 @@ TEST(Backspace, TakesJamoOffOneByOne) {
     Syllable s = Type(c.layout, c.keys).composing;
     for (const Syllable& expected : c.states) {
       s = hangul::RemoveLastJamo(s);
-      EXPECT_EQ(s, expected) << c.keys << ": got " << Describe(s) << ", expected " << Describe(expected);
+      EXPECT_EQ(s, expected) << c.keys << ": got " << Describe(s) << ", expected "
+                             << Describe(expected);
     }
     EXPECT_TRUE(s.Empty()) << c.keys;
   }

@@ -34,20 +34,23 @@ constexpr Chart kTwoBeolsik = {
     // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
     {"r", "R", "s", "e", "E", "f", "a", "q", "Q", "t", "T", "d", "w", "W", "c", "z", "x", "v", "g"},
     // ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ
-    {"k", "o", "i", "O", "j", "p", "u", "P", "h", "hk", "ho", "hl", "y", "n", "nj", "np", "nl", "b", "m", "ml", "l"},
+    {"k",  "o", "i", "O",  "j",  "p",  "u", "P", "h",  "hk", "ho",
+     "hl", "y", "n", "nj", "np", "nl", "b", "m", "ml", "l"},
     // - ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
-    {"", "r", "R", "rt", "s", "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
-     "fv", "fg", "a", "q", "qt", "t", "T", "d", "w", "c", "z", "x", "v", "g"},
+    {"",   "r",  "R", "rt", "s",  "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
+     "fv", "fg", "a", "q",  "qt", "t",  "T",  "d", "w", "c",  "z",  "x",  "v",  "g"},
 };
 
 constexpr Chart kThreeBeolsik = {
     // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
-    {"k", "kk", "h", "u", "uu", "y", "i", ";", ";;", "n", "nn", "j", "l", "ll", "o", "0", "'", "p", "m"},
+    {"k", "kk", "h", "u", "uu", "y", "i", ";", ";;", "n", "nn", "j", "l", "ll", "o", "0", "'", "p",
+     "m"},
     // ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ
-    {"f", "r", "6", "R", "t", "c", "e", "7", "v", "/f", "vr", "/d", "4", "b", "9t", "bc", "9d", "5", "g", "8", "d"},
+    {"f",  "r", "6", "R",  "t",  "c",  "e", "7", "v", "/f", "vr",
+     "/d", "4", "b", "9t", "bc", "9d", "5", "g", "8", "d"},
     // - ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
-    {"", "x", "F", "xq", "s", "s!", "s1", "A", "w", "D", "C", "w3", "wq", "wW",
-     "wQ", "w1", "z", "3", "3q", "q", "2", "a", "!", "Z", "E", "W", "Q", "1"},
+    {"",   "x",  "F", "xq", "s",  "s!", "s1", "A", "w", "D", "C", "w3", "wq", "wW",
+     "wQ", "w1", "z", "3",  "3q", "q",  "2",  "a", "!", "Z", "E", "W",  "Q",  "1"},
 };
 
 // Characters other than syllables: 2-beolsik types them as they are;
@@ -127,17 +130,20 @@ TEST_P(Corpus, EveryPhraseComesBackExactly) {
   for (const std::string& phrase : phrases) {
     const auto johab = platform::johab::FromUtf8(phrase);
     const auto keys = Keystrokes(layout, phrase);
-    ASSERT_TRUE(johab && keys) << "the corpus holds a character the charts do not cover: " << phrase;
+    ASSERT_TRUE(johab && keys) << "the corpus holds a character the charts do not cover: "
+                               << phrase;
     hangul::SetKeyboardLayout(layout);
     hangul::SetHangulInput();
     hangul::SetInsertMode();
     const int n = static_cast<int>(johab->size()) + 2;
     std::vector<char> buffer(static_cast<std::size_t>(n) + 4, '\0');
     harness::QueueKeys(*keys);
-    const harness::RunResult run = harness::Run([&] { return static_cast<int>(hangul::EditField(8, 32, buffer, n)); });
+    const harness::RunResult run =
+        harness::Run([&] { return static_cast<int>(hangul::EditField(8, 32, buffer, n)); });
     const std::string typed = platform::johab::ToUtf8(buffer.data());
     if (typed != phrase || run.status != 13) {
-      ADD_FAILURE() << layout << "-beolsik: typed \"" << typed << "\" for \"" << phrase << "\" with " << *keys;
+      ADD_FAILURE() << layout << "-beolsik: typed \"" << typed << "\" for \"" << phrase
+                    << "\" with " << *keys;
       if (++failures == 5) return;
     }
     harness::ClearTrace();
@@ -145,6 +151,8 @@ TEST_P(Corpus, EveryPhraseComesBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, Corpus, testing::Values(2, 3),
-                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Beolsik"; });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Beolsik";
+                         });
 
 }  // namespace

@@ -29,16 +29,16 @@ TEST_F(Keyboard, KeyCodes) {
     int shift;
   };
   const Case cases[] = {
-      {"<F1>", 315, 0},          {"<F10>", 324, 0},          {"<Enter>", 13, 0},
-      {"<Esc>", 27, 0},          {"<BS>", 8, 0},             {"<Tab>", 9, 0},
-      {"<Home>", 327, 0},        {"<Up>", 328, 0},           {"<PgUp>", 329, 0},
-      {"<Left>", 331, 0},        {"<Right>", 333, 0},        {"<End>", 335, 0},
-      {"<Down>", 336, 0},        {"<PgDn>", 337, 0},         {"<Ins>", 338, 0},
-      {"<Del>", 339, 0},         {"<Ctrl-Left>", 371, 0},    {"<Ctrl-Right>", 372, 0},
-      {"<Ctrl-PgDn>", 374, 0},   {"<Ctrl-PgUp>", 388, 0},    {"<Alt-X>", 301, kAny},
-      {"<Alt-R>", 275, kAny},    {"<Alt-C>", 302, kAny},     {"<Ctrl-A>", 1, kAny},
-      {"<Ctrl-D>", 4, kAny},     {"R", 'R', 1},              {"r", 'r', 0},
-      {"<Shift-Space>", 32, 1},  {"!", '!', 1},              {"<Hangul>", hangul::key::kHanYeong, 0},
+      {"<F1>", 315, 0},         {"<F10>", 324, 0},       {"<Enter>", 13, 0},
+      {"<Esc>", 27, 0},         {"<BS>", 8, 0},          {"<Tab>", 9, 0},
+      {"<Home>", 327, 0},       {"<Up>", 328, 0},        {"<PgUp>", 329, 0},
+      {"<Left>", 331, 0},       {"<Right>", 333, 0},     {"<End>", 335, 0},
+      {"<Down>", 336, 0},       {"<PgDn>", 337, 0},      {"<Ins>", 338, 0},
+      {"<Del>", 339, 0},        {"<Ctrl-Left>", 371, 0}, {"<Ctrl-Right>", 372, 0},
+      {"<Ctrl-PgDn>", 374, 0},  {"<Ctrl-PgUp>", 388, 0}, {"<Alt-X>", 301, kAny},
+      {"<Alt-R>", 275, kAny},   {"<Alt-C>", 302, kAny},  {"<Ctrl-A>", 1, kAny},
+      {"<Ctrl-D>", 4, kAny},    {"R", 'R', 1},           {"r", 'r', 0},
+      {"<Shift-Space>", 32, 1}, {"!", '!', 1},           {"<Hangul>", hangul::key::kHanYeong, 0},
   };
   for (const Case& c : cases) {
     harness::QueueKeys(c.key);

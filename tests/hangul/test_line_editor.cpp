@@ -34,12 +34,14 @@ Edited Edit(int n, std::string_view initial, std::string_view keys) {
   EXPECT_TRUE(johab.has_value()) << initial;
   if (johab) std::copy(johab->begin(), johab->end(), buffer.begin());
   harness::QueueKeys(keys);
-  const harness::RunResult run = harness::Run([&] { return static_cast<int>(hangul::EditField(kX, kY, buffer, n)); });
+  const harness::RunResult run =
+      harness::Run([&] { return static_cast<int>(hangul::EditField(kX, kY, buffer, n)); });
   EXPECT_FALSE(run.stopped) << "still editing after: " << keys;
   Edited out;
   out.key = run.status;
   out.text = platform::johab::ToUtf8(buffer.data());
-  for (std::size_t i = std::strlen(buffer.data()); i < buffer.size(); ++i) out.tail_zero &= buffer[i] == '\0';
+  for (std::size_t i = std::strlen(buffer.data()); i < buffer.size(); ++i)
+    out.tail_zero &= buffer[i] == '\0';
   return out;
 }
 
@@ -82,8 +84,8 @@ void RunCases(const std::vector<Case>& cases) {
     c.input == kHangul ? hangul::SetHangulInput() : hangul::SetEnglishInput();
     c.mode == kInsert ? hangul::SetInsertMode() : hangul::SetOverwriteMode();
     const Edited e = Edit(c.n, c.initial, c.keys);
-    const std::string where = std::to_string(c.layout) + "-beolsik, " + std::to_string(c.n) + " bytes \"" +
-                              c.initial + "\", keys: " + c.keys;
+    const std::string where = std::to_string(c.layout) + "-beolsik, " + std::to_string(c.n) +
+                              " bytes \"" + c.initial + "\", keys: " + c.keys;
     EXPECT_EQ(e.text, c.text) << where;
     EXPECT_EQ(e.key, c.key) << where;
     EXPECT_TRUE(e.tail_zero) << where;
@@ -145,7 +147,8 @@ TEST_F(LineEditor, EditingKeys) {
 
 TEST_F(LineEditor, GapsBecomeSpacesTrailingSpacesStayZerosDoNot) {
   RunCases({
-      {2, kEnglish, kInsert, 10, "AB", "<Right> <Right> <Right> <Right> <Right> X <Enter>", "AB   X", 13},
+      {2, kEnglish, kInsert, 10, "AB", "<Right> <Right> <Right> <Right> <Right> X <Enter>",
+       "AB   X", 13},
       {2, kEnglish, kInsert, 10, "", "ab <Space> <Space> <Enter>", "ab  ", 13},
       {2, kEnglish, kInsert, 10, "", "ab <Right> <Right> <Enter>", "ab", 13},
   });
@@ -157,7 +160,7 @@ TEST_F(LineEditor, FullFields) {
       {2, kEnglish, kInsert, 10, "", "abcdefghij", "abcdefghij", 13},
       {2, kHangul, kInsert, 4, "", "rksk ek", "가나", 13},
       {2, kHangul, kInsert, 5, "abc", "<End> rksk", "abc가", 13},  // the moved ㄴ does not fit
-      {2, kHangul, kInsert, 4, "abc", "<End> r", "abc", 13},        // one free byte: no syllable
+      {2, kHangul, kInsert, 4, "abc", "<End> r", "abc", 13},       // one free byte: no syllable
       // 3-beolsik: keys that do not fit are ignored.
       {3, kEnglish, kInsert, 10, "", "abcdefghij klm <Enter>", "abcdefghij", 13},
       {3, kHangul, kInsert, 4, "", "kfhfuf <Enter>", "가나", 13},
@@ -192,10 +195,11 @@ TEST_F(LineEditor, OverwriteOverHangulLeavesNoHalfSyllable) {
 
 TEST_F(LineEditor, ExitKeysCommitAndReturnTheirCode) {
   const std::pair<const char*, int> keys[] = {
-      {"<Up>", 328},       {"<Down>", 336},       {"<PgUp>", 329},  {"<PgDn>", 337},  {"<Ctrl-PgUp>", 388},
-      {"<Ctrl-PgDn>", 374}, {"<Tab>", 9},         {"<F1>", 315},    {"<F10>", 324},   {"<Ctrl-A>", 1},
-      {"<Ctrl-D>", 4},     {"<Ctrl-Left>", 371},  {"<Ctrl-Right>", 372}, {"<Alt-S>", 287}, {"<Alt-F>", 289},
-      {"<Alt-R>", 275},    {"<Alt-I>", 279},      {"<Alt-C>", 302},
+      {"<Up>", 328},         {"<Down>", 336},      {"<PgUp>", 329},  {"<PgDn>", 337},
+      {"<Ctrl-PgUp>", 388},  {"<Ctrl-PgDn>", 374}, {"<Tab>", 9},     {"<F1>", 315},
+      {"<F10>", 324},        {"<Ctrl-A>", 1},      {"<Ctrl-D>", 4},  {"<Ctrl-Left>", 371},
+      {"<Ctrl-Right>", 372}, {"<Alt-S>", 287},     {"<Alt-F>", 289}, {"<Alt-R>", 275},
+      {"<Alt-I>", 279},      {"<Alt-C>", 302},
   };
   for (const auto& [name, code] : keys) {
     const Edited e = Edit(10, "", std::string("rk ") + name);
@@ -223,7 +227,8 @@ TEST_F(LineEditor, InsertTogglesTheModeAndRedrawsItsIndicator) {
   EXPECT_EQ(e.text, "xbc");
   EXPECT_EQ(hangul::IsInsertMode(), 0);
   EXPECT_EQ(hangul::IsHangulInput(), 1);
-  EXPECT_EQ(redraws, (std::vector<hangul::Indicator>{hangul::Indicator::kInsertMode, hangul::Indicator::kInputMode}));
+  EXPECT_EQ(redraws, (std::vector<hangul::Indicator>{hangul::Indicator::kInsertMode,
+                                                     hangul::Indicator::kInputMode}));
 }
 
 // ---- typed fields --------------------------------------------------------
@@ -292,15 +297,15 @@ TEST_F(TypedField, DateFieldsKeepTheirSeparators) {
     const char* text;
   };
   const DateCase cases[] = {
-      {"<Right> <Right> 7 <Enter>", "92/71/15"},                 // Right from 1 goes to 3
-      {"<Right> <Right> <Right> 59 <Enter>", "92/05/95"},        // typing at 4 moves on to 6
-      {"<Right> <Right> <Del> <Enter>", "92/ 1/15"},             // Delete leaves a blank
-      {"<Right> <Right> <BS> <Enter>", "92/ 1/15"},              // Backspace at 3 blanks 3
+      {"<Right> <Right> 7 <Enter>", "92/71/15"},           // Right from 1 goes to 3
+      {"<Right> <Right> <Right> 59 <Enter>", "92/05/95"},  // typing at 4 moves on to 6
+      {"<Right> <Right> <Del> <Enter>", "92/ 1/15"},       // Delete leaves a blank
+      {"<Right> <Right> <BS> <Enter>", "92/ 1/15"},        // Backspace at 3 blanks 3
       {"<Right> <Right> <BS> 3 <Enter>", "92/31/15"},
       {"<Right> <Right> <Right> <Right> <Left> <Left> 8 <Enter>", "92/81/15"},  // Left: 6 to 4 to 3
       {"<End> 9 <Enter>", "92/01/19"},
-      {"<Ins> 8 <Enter>", "82/01/15"},                           // Insert does nothing here
-      {"<Home> 12345678 <Enter>", "12/34/58"},                   // the last position takes the rest
+      {"<Ins> 8 <Enter>", "82/01/15"},          // Insert does nothing here
+      {"<Home> 12345678 <Enter>", "12/34/58"},  // the last position takes the rest
   };
   for (const DateCase& c : cases) {
     hangul::SetInsertMode();
@@ -376,7 +381,9 @@ TEST_F(LineEditor, TheCursorBlinksEveryThreeTicks) {
     hangul::ClearScreen();
     std::vector<char> buffer(14, '\0');
     harness::QueueKeys(c.keys);
-    EXPECT_TRUE(harness::Run([&] { return static_cast<int>(hangul::EditField(kX, kY, buffer, 10)); }).stopped);
+    EXPECT_TRUE(harness::Run([&] {
+                  return static_cast<int>(hangul::EditField(kX, kY, buffer, 10));
+                }).stopped);
     // An empty position under the cursor is a solid light red block.
     EXPECT_EQ(CountColour(c.cursor_x, 8, hangul::kCursorColour), c.cursor_look ? 128 : 0) << c.keys;
     if (!c.cursor_look) EXPECT_EQ(CountColour(c.cursor_x, 8, back), 128) << c.keys;
@@ -387,7 +394,9 @@ TEST_F(LineEditor, TheCursorShowsTheCharacterInInverse) {
   hangul::SetEnglishInput();
   std::vector<char> buffer(14, '\0');
   harness::QueueKeys("A <Left>");
-  EXPECT_TRUE(harness::Run([&] { return static_cast<int>(hangul::EditField(kX, kY, buffer, 10)); }).stopped);
+  EXPECT_TRUE(harness::Run([&] {
+                return static_cast<int>(hangul::EditField(kX, kY, buffer, 10));
+              }).stopped);
   const int red = CountColour(kX, 8, hangul::kCursorColour);
   const int back = CountColour(kX, 8, hangul::TextBackColour());
   EXPECT_GT(red, 64);
@@ -400,7 +409,9 @@ TEST_F(LineEditor, TheCursorShowsTheCharacterInInverse) {
 TEST_F(LineEditor, TheComposingSyllableIsShownUnderTheCursor) {
   std::vector<char> buffer(14, '\0');
   harness::QueueKeys("rk");
-  EXPECT_TRUE(harness::Run([&] { return static_cast<int>(hangul::EditField(kX, kY, buffer, 10)); }).stopped);
+  EXPECT_TRUE(harness::Run([&] {
+                return static_cast<int>(hangul::EditField(kX, kY, buffer, 10));
+              }).stopped);
   const int red = CountColour(kX, 16, hangul::kCursorColour);
   EXPECT_GT(red, 128);
   EXPECT_LT(red, 256);
