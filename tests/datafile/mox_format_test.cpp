@@ -222,6 +222,10 @@ TEST(MoxHeader, DamagedFilesAreRefused) {
     MoxHeader h;
     EXPECT_EQ(ParseHeader(Span(c.file), c.file.size(), h), c.expected);
   }
+  // A table as long as its count says, but past what 32-bit offsets reach.
+  const std::string big = std::string(good).replace(87, 4, std::string("\0\0\0\x40", 4));
+  MoxHeader h;
+  EXPECT_EQ(ParseHeader(Span(big), 305 + 20ull * 0x40000000, h), HeaderStatus::kInvalid);
 }
 
 TEST(MoxHeader, RecordCountWidthFollowsItsOffset) {
