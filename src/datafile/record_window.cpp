@@ -4,13 +4,10 @@
 
 #include "datafile/mox_format.h"
 #include "hangul/line_editor.h"
-#include "platform/dos.h"
 
 namespace datafile {
 
 namespace {
-
-namespace dos = platform::dos;
 
 bool Usable(const WorkFile& w) {
   return w.open && w.file >= 0 && w.format != nullptr && w.stride > 0;
