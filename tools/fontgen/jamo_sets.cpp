@@ -104,6 +104,29 @@ std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
   return shapes;
 }
 
+// Where one initial set serves both ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, Unifont sets the
+// consonant one or two rows higher over ㅜ than over ㅗ. Fitting both at once
+// gives a blend of the two that reads as neither; the higher consonant still
+// reads well over ㅗ, the lower one runs into ㅜ. So those sets are fitted to
+// the ㅝ ㅞ ㅟ syllables alone (the first 11,172 terms, without or with a
+// final) and then kept.
+std::vector<Bitmap> FitHighConsonants(int part_count, const std::vector<OrTerm>& terms, const OrFitOptions& options,
+                                      bool with_final) {
+  std::vector<OrTerm> high;
+  for (int s = 0; s < kSyllables; ++s) {
+    const int m = (s % 588) / 28;
+    if (m >= 14 && m <= 16 && (s % 28 != 0) == with_final) high.push_back(terms[s]);
+  }
+  return FitOrParts(part_count, 16, 16, high, options);
+}
+
+// Fixes the given parts to their images in fitted (which must outlive the
+// options).
+void FixParts(OrFitOptions& options, const std::vector<int>& parts, const std::vector<Bitmap>& fitted) {
+  if (options.fixed.empty()) options.fixed.assign(fitted.size(), nullptr);
+  for (int p : parts) options.fixed[p] = &fitted[p];
+}
+
 }  // namespace
 
 std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
@@ -122,17 +145,23 @@ std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
 }
 
 ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
-  // Lone jamo are drawn with one part alone (consonants with initial set 0,
-  // vowels with medial set 1, the consonant clusters with final set 0), so
-  // those parts keep to the strokes that their syllables agree on.
+  const std::vector<OrTerm> terms = SyllableTerms(syllables, ScreenTerm);
   OrFitOptions options;
   options.limited.assign(kScreenParts, false);
   options.rank.assign(kScreenParts, 1);
+  // Lone jamo are drawn with one part alone (consonants with initial set 0,
+  // vowels with medial set 1, the consonant clusters with final set 0), so
+  // those parts keep to the strokes that their syllables agree on; so do the
+  // vowels over a final (medial set 3), which would otherwise pick up bits
+  // of the consonants that many of their syllables share.
   for (int i = 1; i <= kInitials; ++i) options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
-  for (int m = 1; m <= kMedials; ++m) options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
+  for (int m = 1; m <= kMedials; ++m) {
+    options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
+    options.limited[MedialPart(3, m)] = true;
+  }
+  for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
   for (int s = 0; s < hangul::kFinalSets; ++s)
     for (int f = 1; f <= kFinals; ++f) options.rank[FinalPart(s, f)] = 0;
-  for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
   // The vowels drawn beside ㄱ and ㅋ (medial sets 0 and 2) only ever meet
   // those two, which share most of their strokes: keep the consonant's
   // strokes in the consonant by giving those sets only the pixels that the
@@ -143,7 +172,13 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
     options.own[MedialPart(0, m)] = &vowels[2 * m];
     options.own[MedialPart(2, m)] = &vowels[2 * m + 1];
   }
-  const auto parts = FitOrParts(kScreenParts, 16, 16, SyllableTerms(syllables, ScreenTerm), options);
+  // Initial set 7 serves ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ over a final.
+  std::vector<int> set7;
+  for (int i = 1; i <= kInitials; ++i) set7.push_back(InitialPart(7, i));
+  const std::vector<Bitmap> high = FitHighConsonants(kScreenParts, terms, options, true);
+  FixParts(options, set7, high);
+
+  const auto parts = FitOrParts(kScreenParts, 16, 16, terms, options);
   ScreenJamo jamo;
   jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));
   jamo.medial.assign(hangul::kMedialSets * hangul::kMedialCount, Bitmap(16, 16));
@@ -167,18 +202,26 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
     t.target = &screen.initial[i];
     terms.push_back(t);
   }
-  // Lone vowels use the medial glyphs of syllables without a final.
   OrFitOptions options;
-  // A printer vowel serves ㄱ and ㅋ too, where Unifont draws some vowels a
-  // little apart: take what 17 of the 19 consonants agree on.
+  // A printer vowel serves every consonant, ㄱ and ㅋ too, beside which
+  // Unifont draws some vowels a little apart: the vowels take what 17 of
+  // the 19 consonants agree on.
   options.limit_share = 0.85;
   options.limited.assign(hangul::kPrinterGlyphCount, false);
   options.rank.assign(hangul::kPrinterGlyphCount, 1);
   for (int k = 1; k <= hangul::kPrinterGlyphCount; ++k) {
     if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
-    if (k > 152 && k <= 173) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone vowels
+    if (k > 152 && k <= 173) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
+    if (k > 173 && k <= 194) options.limited[k - 1] = true;  // vowels over a final
     if (k > 194) options.rank[k - 1] = 0;  // finals
   }
+  // Initial sets 6 and 7 serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, without and with a final.
+  std::vector<int> set6, set7;
+  for (int i = 1; i <= kInitials; ++i) set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
+  const std::vector<Bitmap> high_open = FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, false);
+  const std::vector<Bitmap> high_closed = FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, true);
+  FixParts(options, set6, high_open);
+  FixParts(options, set7, high_closed);
   return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmap.h"
@@ -94,11 +95,23 @@ std::string EmbeddingSource(const std::vector<std::uint8_t>& ascii, const std::v
 unsigned SyllableCode(int s) { return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s)); }
 unsigned JamoCode(char32_t c) { return *platform::johab::EncodeCodePoint(c); }
 
-// Every 23rd syllable (486 of them, all vowels and finals among them), then
-// the lone consonants and vowels, then the ASCII glyphs.
+// Words that show each vowel group over and without a final.
+constexpr std::string_view kSampleWords = "쉽게원하는권리뭘훨씬줬다왼쪽괜찮봤다환영의견돼지모다온자료관리";
+
+std::vector<unsigned> SampleCodes() {
+  std::vector<unsigned> codes;
+  std::size_t pos = 0;
+  while (pos < kSampleWords.size()) codes.push_back(*platform::johab::EncodeCodePoint(*platform::johab::NextUtf8(kSampleWords, pos)));
+  return codes;
+}
+
+// The sample words, every 23rd syllable (486 of them, all vowels and finals
+// among them), the lone consonants and vowels, then the ASCII glyphs.
 std::vector<SheetCell> ScreenSheet(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables,
                                    const std::vector<Bitmap>& ascii) {
   std::vector<SheetCell> cells;
+  for (unsigned code : SampleCodes())
+    cells.push_back({ComposeScreen(jamo, code), &syllables[*platform::johab::DecodeCode(code) - 0xAC00]});
   for (int s = 0; s < kSyllables; s += 23) cells.push_back({ComposeScreen(jamo, SyllableCode(s)), &syllables[s]});
   for (char32_t c = 0x3131; c <= 0x3163; ++c) cells.push_back({ComposeScreen(jamo, JamoCode(c)), nullptr});
   for (int b = 32; b < 256; ++b) cells.push_back({ascii[b], nullptr});
@@ -115,6 +128,7 @@ std::vector<SheetCell> PrinterSheet(const std::vector<Bitmap>& hangul, const std
       if (k > 0) out = Or(out, hangul[k]);
     return out;
   };
+  for (unsigned code : SampleCodes()) cells.push_back({compose(code), nullptr});
   for (int s = 0; s < kSyllables; s += 97) cells.push_back({compose(SyllableCode(s)), nullptr});
   for (char32_t c = 0x3131; c <= 0x3163; ++c) cells.push_back({compose(JamoCode(c)), nullptr});
   for (int b = 33; b < 127; ++b) cells.push_back({ascii[b], nullptr});

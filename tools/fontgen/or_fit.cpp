@@ -13,6 +13,7 @@ struct PixelProblem {
   const std::vector<std::vector<int>>& terms_of_part;
   const OrFitOptions& options;
   const std::vector<int>& order;      // parts in the order they are visited
+  int x, y;                           // the pixel
   std::vector<std::uint8_t> target;   // per term
   std::vector<std::uint8_t> value;    // per part
   std::vector<double> share;          // per part
@@ -30,12 +31,14 @@ struct PixelProblem {
   }
 
   bool Limited(int p) const { return !options.limited.empty() && options.limited[p]; }
+  bool Fixed(int p) const { return !options.fixed.empty() && options.fixed[p] != nullptr; }
 
   void Start(double start_share) {
     const int parts = static_cast<int>(terms_of_part.size());
     value.assign(parts, 0);
     for (int p = 0; p < parts; ++p)
-      value[p] = !terms_of_part[p].empty() && share[p] >= (Limited(p) ? options.limit_share : start_share);
+      value[p] = Fixed(p) ? options.fixed[p]->at(x, y)
+                          : !terms_of_part[p].empty() && share[p] >= (Limited(p) ? options.limit_share : start_share);
     on_count.assign(terms.size(), 0);
     for (std::size_t t = 0; t < terms.size(); ++t)
       for (int p : terms[t].parts)
@@ -73,7 +76,7 @@ struct PixelProblem {
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
       bool changed = false;
       for (int p : order) {
-        if (!value[p] && Limited(p) && share[p] < options.limit_share) continue;
+        if (Fixed(p) || (!value[p] && Limited(p) && share[p] < options.limit_share)) continue;
         const long delta = FlipDelta(p);
         if (delta < 0 || (delta == 0 && value[p])) {
           Flip(p);
@@ -104,7 +107,7 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std:
         if (!options.own.empty() && options.own[p] != nullptr && !options.own[p]->at(x, y)) rank[p] = -1;
       }
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[a] < rank[b]; });
-      PixelProblem problem{terms, terms_of_part, options, order, {}, {}, {}, {}};
+      PixelProblem problem{terms, terms_of_part, options, order, x, y, {}, {}, {}, {}};
       problem.target.resize(terms.size());
       for (std::size_t t = 0; t < terms.size(); ++t) problem.target[t] = terms[t].target->at(x, y);
       problem.Measure();

@@ -38,6 +38,8 @@ struct OrFitOptions {
   // Per part, where given: the pixels that are its own. Elsewhere the part
   // ranks below all others. Empty, or nullptr for a part: all its own.
   std::vector<const Bitmap*> own;
+  // Per part, where given: the part's pixels, fixed.
+  std::vector<const Bitmap*> fixed;
 };
 
 // Every target has the size width x height; returns part_count images.
