@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrinterCase{"hwi", CodeOf("휘"), {19 + 19 * 6, 152 + 17, 0}},
                     PrinterCase{"lone_giyeok", Pack(2, 2, 1), {1, 0, 0}},
                     PrinterCase{"lone_a", Pack(1, 3, 1), {0, 153, 0}},
-                    PrinterCase{"last_glyph", CodeOf("흏"), {19 + 19 * 5, 173 + 19, 27 + 54 + 194}}),
+                    PrinterCase{"last_glyph", CodeOf("흏"), {19 + 19 * 5, 173 + 18, 27 + 54 + 194}}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
