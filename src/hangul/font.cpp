@@ -21,15 +21,20 @@ void LoadFonts() {
   std::copy(font_data::kAscii.begin(), font_data::kAscii.end(), f.ascii.begin());
 }
 
-void ReleaseFonts() { Fonts() = FontBuffers{}; }
+void ReleaseFonts() {
+  Fonts() = FontBuffers{};
+}
 
-bool FontsLoaded() { return !Fonts().ascii.empty(); }
+bool FontsLoaded() {
+  return !Fonts().ascii.empty();
+}
 
 std::span<const std::uint8_t, kAsciiGlyphBytes> AsciiGlyph(std::uint8_t b) {
   static constexpr std::array<std::uint8_t, kAsciiGlyphBytes> kBlank{};
   const FontBuffers& f = Fonts();
   if (f.ascii.size() < kAsciiFontBytes) return kBlank;
-  return std::span<const std::uint8_t, kAsciiGlyphBytes>(f.ascii.data() + b * kAsciiGlyphBytes, kAsciiGlyphBytes);
+  return std::span<const std::uint8_t, kAsciiGlyphBytes>(f.ascii.data() + b * kAsciiGlyphBytes,
+                                                         kAsciiGlyphBytes);
 }
 
 void SetUpTextLayer() {

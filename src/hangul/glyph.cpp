@@ -23,7 +23,9 @@ void InstallGlyphLayout(int layout) {
   if (layout == 0) Glyphs().layout = kLayout0;
 }
 
-void ReleaseGlyphTables() { Glyphs() = GlyphTables{}; }
+void ReleaseGlyphTables() {
+  Glyphs() = GlyphTables{};
+}
 
 JamoParts PartsOf(std::uint16_t code) {
   const GlyphTables& t = Glyphs();

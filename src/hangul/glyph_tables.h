@@ -25,13 +25,15 @@ using IndexMap = std::array<std::uint8_t, 32>;
 constexpr IndexMap MakeIndexMap(std::initializer_list<std::array<int, 3>> runs) {
   IndexMap map{};
   for (const auto& run : runs)  // {first code, last code, first index}
-    for (int code = run[0]; code <= run[1]; ++code) map[code] = static_cast<std::uint8_t>(run[2] + code - run[0]);
+    for (int code = run[0]; code <= run[1]; ++code)
+      map[code] = static_cast<std::uint8_t>(run[2] + code - run[0]);
   return map;
 }
 // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
 inline constexpr IndexMap kInitialIndexData = MakeIndexMap({{2, 20, 1}});
 // ㅏ ㅐ ㅑ ㅒ ㅓ | ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ | ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ | ㅠ ㅡ ㅢ ㅣ
-inline constexpr IndexMap kMedialIndexData = MakeIndexMap({{3, 7, 1}, {10, 15, 6}, {18, 23, 12}, {26, 29, 18}});
+inline constexpr IndexMap kMedialIndexData =
+    MakeIndexMap({{3, 7, 1}, {10, 15, 6}, {18, 23, 12}, {26, 29, 18}});
 // ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ | ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
 inline constexpr IndexMap kFinalIndexData = MakeIndexMap({{2, 17, 1}, {19, 29, 17}});
 
@@ -49,23 +51,24 @@ constexpr GlyphLayoutTables MakeLayout0() {
   GlyphLayoutTables t{};
   // Initial set by vowel: no final / with final.
   constexpr std::array<std::array<std::uint16_t, 2>, kMedialCount> by_medial = {{
-      {0, 0},                                          // fill
-      {0, 5}, {0, 5}, {0, 5}, {0, 5},                  // ㅏ ㅐ ㅑ ㅒ
-      {0, 5}, {0, 5}, {0, 5}, {0, 5},                  // ㅓ ㅔ ㅕ ㅖ
-      {1, 6},                                          // ㅗ
-      {3, 7}, {3, 7}, {3, 7},                          // ㅘ ㅙ ㅚ
-      {1, 6},                                          // ㅛ
-      {2, 6},                                          // ㅜ
-      {4, 7}, {4, 7}, {4, 7},                          // ㅝ ㅞ ㅟ
-      {2, 6},                                          // ㅠ
-      {1, 6},                                          // ㅡ
-      {3, 7},                                          // ㅢ
-      {0, 5},                                          // ㅣ
+      {0, 0},                          // fill
+      {0, 5}, {0, 5}, {0, 5}, {0, 5},  // ㅏ ㅐ ㅑ ㅒ
+      {0, 5}, {0, 5}, {0, 5}, {0, 5},  // ㅓ ㅔ ㅕ ㅖ
+      {1, 6},                          // ㅗ
+      {3, 7}, {3, 7}, {3, 7},          // ㅘ ㅙ ㅚ
+      {1, 6},                          // ㅛ
+      {2, 6},                          // ㅜ
+      {4, 7}, {4, 7}, {4, 7},          // ㅝ ㅞ ㅟ
+      {2, 6},                          // ㅠ
+      {1, 6},                          // ㅡ
+      {3, 7},                          // ㅢ
+      {0, 5},                          // ㅣ
   }};
   t.initial_set_by_medial = by_medial;
   for (int i = 0; i < kInitialCount; ++i) {
-    const bool k_like = i == 1 || i == 16;  // ㄱ and ㅋ take the vowels with a gap
-    t.medial_set_by_initial[i] = k_like ? std::array<std::uint16_t, 2>{0, 2} : std::array<std::uint16_t, 2>{1, 3};
+    const bool k_like = i == 1 || i == 16;  // ㄱ and ㅋ have vowel sets of their own
+    t.medial_set_by_initial[i] =
+        k_like ? std::array<std::uint16_t, 2>{0, 2} : std::array<std::uint16_t, 2>{1, 3};
   }
   t.final_set_by_medial = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
   return t;
@@ -79,8 +82,9 @@ struct JamoParts {
   int initial_set = 0, medial_set = 0, final_set = 0;
 };
 
-constexpr JamoParts SelectParts(std::uint16_t code, const IndexMap& initial_index, const IndexMap& medial_index,
-                                const IndexMap& final_index, const GlyphLayoutTables& layout) {
+constexpr JamoParts SelectParts(std::uint16_t code, const IndexMap& initial_index,
+                                const IndexMap& medial_index, const IndexMap& final_index,
+                                const GlyphLayoutTables& layout) {
   JamoParts p;
   p.initial = initial_index[(code >> 10) & 31];
   p.medial = medial_index[(code >> 5) & 31];
@@ -97,9 +101,15 @@ constexpr JamoParts SelectParts(std::uint16_t code) {
 }
 
 // Byte offsets of a glyph in the three jamo buffers.
-constexpr int InitialGlyphOffset(int set, int k) { return (set * kInitialCount + k) * kJamoGlyphBytes; }
-constexpr int MedialGlyphOffset(int set, int k) { return (set * kMedialCount + k) * kJamoGlyphBytes; }
-constexpr int FinalGlyphOffset(int set, int k) { return (set * kFinalCount + k) * kJamoGlyphBytes; }
+constexpr int InitialGlyphOffset(int set, int k) {
+  return (set * kInitialCount + k) * kJamoGlyphBytes;
+}
+constexpr int MedialGlyphOffset(int set, int k) {
+  return (set * kMedialCount + k) * kJamoGlyphBytes;
+}
+constexpr int FinalGlyphOffset(int set, int k) {
+  return (set * kFinalCount + k) * kJamoGlyphBytes;
+}
 
 inline constexpr int kInitialGlyphBytes = kInitialSets * kInitialCount * kJamoGlyphBytes;  // 5,120
 inline constexpr int kMedialGlyphBytes = kMedialSets * kMedialCount * kJamoGlyphBytes;     // 2,816

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kRows = 16;
 
-bool Magnified() { return Text().scale_x + Text().scale_y >= 3; }
+bool Magnified() {
+  return Text().scale_x + Text().scale_y >= 3;
+}
 
 // Draws a glyph enlarged by the magnification settings through PutBitmap,
 // and moves the text position so that the caller's normal advance of 8 or
@@ -106,7 +108,9 @@ TextState& Text() {
   return state;
 }
 
-void ResetTextState() { Text() = TextState{}; }
+void ResetTextState() {
+  Text() = TextState{};
+}
 
 void PutText(int x, int y, const char* s) {
   TraceText(x, y, Text().colour, -1, s);
@@ -160,16 +164,36 @@ void SetTextCursor(int x, int y) {
   Text().x = static_cast<std::int16_t>(x);
   Text().y = static_cast<std::int16_t>(y);
 }
-std::int16_t TextX() { return Text().x; }
-std::int16_t TextY() { return Text().y; }
-void SetTextColour(int colour) { Text().colour = static_cast<std::uint8_t>(colour); }
-std::uint8_t TextColour() { return Text().colour; }
-void SetTextBackColour(int colour) { Text().back_colour = static_cast<std::uint8_t>(colour); }
-std::uint8_t TextBackColour() { return Text().back_colour; }
-void SetAsciiAttr(int bits) { Text().ascii_attr = static_cast<std::uint8_t>(bits); }
-std::uint8_t AsciiAttr() { return Text().ascii_attr; }
-void SetHangulAttr(int bits) { Text().hangul_attr = static_cast<std::uint8_t>(bits); }
-std::uint8_t HangulAttr() { return Text().hangul_attr; }
+std::int16_t TextX() {
+  return Text().x;
+}
+std::int16_t TextY() {
+  return Text().y;
+}
+void SetTextColour(int colour) {
+  Text().colour = static_cast<std::uint8_t>(colour);
+}
+std::uint8_t TextColour() {
+  return Text().colour;
+}
+void SetTextBackColour(int colour) {
+  Text().back_colour = static_cast<std::uint8_t>(colour);
+}
+std::uint8_t TextBackColour() {
+  return Text().back_colour;
+}
+void SetAsciiAttr(int bits) {
+  Text().ascii_attr = static_cast<std::uint8_t>(bits);
+}
+std::uint8_t AsciiAttr() {
+  return Text().ascii_attr;
+}
+void SetHangulAttr(int bits) {
+  Text().hangul_attr = static_cast<std::uint8_t>(bits);
+}
+std::uint8_t HangulAttr() {
+  return Text().hangul_attr;
+}
 
 void SetTextScaleX(int setting) {
   if (setting >= 1 && setting <= 3) Text().scale_x = static_cast<std::int16_t>(setting);
@@ -177,7 +201,11 @@ void SetTextScaleX(int setting) {
 void SetTextScaleY(int setting) {
   if (setting >= 1 && setting <= 4) Text().scale_y = static_cast<std::int16_t>(setting);
 }
-std::int16_t TextScaleX() { return Text().scale_x; }
-std::int16_t TextScaleY() { return Text().scale_y; }
+std::int16_t TextScaleX() {
+  return Text().scale_x;
+}
+std::int16_t TextScaleY() {
+  return Text().scale_y;
+}
 
 }  // namespace hangul

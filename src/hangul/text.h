@@ -21,13 +21,13 @@ enum class TextEffect : std::uint8_t {
 };
 
 struct TextState {
-  std::int16_t x = 0, y = 0;  // where the next character goes
-  std::uint8_t colour = 13;   // glyph pixels (13 is black)
+  std::int16_t x = 0, y = 0;      // where the next character goes
+  std::uint8_t colour = 13;       // glyph pixels (13 is black)
   std::uint8_t back_colour = 15;  // cell background of the opaque calls
   std::uint8_t ascii_attr = 1;
   std::uint8_t hangul_attr = 1;
-  std::int16_t scale_x = 1;  // 1, 2, 3: widths x1, x2, x4
-  std::int16_t scale_y = 1;  // 1..4: heights x1..x4
+  std::int16_t scale_x = 1;     // 1, 2, 3: widths x1, x2, x4
+  std::int16_t scale_y = 1;     // 1..4: heights x1..x4
   std::int16_t glyph_kind = 0;  // 1 while an ASCII glyph is drawn, 0 for Hangul
 };
 TextState& Text();

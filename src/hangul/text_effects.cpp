@@ -23,7 +23,9 @@ struct Rows {
 
 // The pattern of the half-tone and shaded effects: 0x55 in even rows, 0xAA
 // in odd rows, in every byte.
-std::uint16_t Pattern(int r, std::uint16_t mask) { return (r % 2 == 0 ? 0x5555 : 0xAAAA) & mask; }
+std::uint16_t Pattern(int r, std::uint16_t mask) {
+  return (r % 2 == 0 ? 0x5555 : 0xAAAA) & mask;
+}
 
 void Inverse(Rows& g) {
   for (auto& r : g.row) r = ~r & g.mask;
@@ -41,12 +43,15 @@ void Shadow(Rows& g) {
 void Outline(Rows& g) {
   const Rows old = g;
   for (int r = 0; r < kRows; ++r)
-    g.row[r] = (old.row[r] | old.Left(r) | old.Right(r) | old.Above(r) | old.Below(r)) & ~old.row[r] & g.mask;
+    g.row[r] = (old.row[r] | old.Left(r) | old.Right(r) | old.Above(r) | old.Below(r)) &
+               ~old.row[r] & g.mask;
 }
 void Bold(Rows& g) {
   for (int r = 0; r < kRows; ++r) g.row[r] |= g.Right(r);
 }
-void Underline(Rows& g) { g.row[kRows - 1] = g.mask; }
+void Underline(Rows& g) {
+  g.row[kRows - 1] = g.mask;
+}
 
 struct EffectSlot {
   TextEffect bit;

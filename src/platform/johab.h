@@ -23,10 +23,10 @@ inline constexpr std::uint8_t kMedialFill = 2;
 inline constexpr std::uint8_t kFinalFill = 1;
 
 // Unicode order (ㄱ ㄲ ㄴ ...) -> 5-bit Johab code.
-inline constexpr std::array<std::uint8_t, 19> kInitialCodes = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                               12, 13, 14, 15, 16, 17, 18, 19, 20};
-inline constexpr std::array<std::uint8_t, 21> kMedialCodes = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
-                                                              18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+inline constexpr std::array<std::uint8_t, 19> kInitialCodes = {
+    2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+inline constexpr std::array<std::uint8_t, 21> kMedialCodes = {
+    3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
 // Index 0 is "no final".
 inline constexpr std::array<std::uint8_t, 28> kFinalCodes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                                              11, 12, 13, 14, 15, 16, 17, 19, 20, 21,
@@ -37,13 +37,13 @@ inline constexpr std::uint16_t Pack(int initial, int medial, int final) {
   return static_cast<std::uint16_t>(0x8000 | (initial << 10) | (medial << 5) | final);
 }
 inline constexpr std::array<std::uint16_t, 51> kCompatibilityJamo = {
-    Pack(2, 2, 1),  Pack(3, 2, 1),  Pack(1, 2, 4),  Pack(4, 2, 1),  Pack(1, 2, 6),  Pack(1, 2, 7),
-    Pack(5, 2, 1),  Pack(6, 2, 1),  Pack(7, 2, 1),  Pack(1, 2, 10), Pack(1, 2, 11), Pack(1, 2, 12),
-    Pack(1, 2, 13), Pack(1, 2, 14), Pack(1, 2, 15), Pack(1, 2, 16), Pack(8, 2, 1),  Pack(9, 2, 1),
+    Pack(2, 2, 1), Pack(3, 2, 1), Pack(1, 2, 4), Pack(4, 2, 1), Pack(1, 2, 6), Pack(1, 2, 7),
+    Pack(5, 2, 1), Pack(6, 2, 1), Pack(7, 2, 1), Pack(1, 2, 10), Pack(1, 2, 11), Pack(1, 2, 12),
+    Pack(1, 2, 13), Pack(1, 2, 14), Pack(1, 2, 15), Pack(1, 2, 16), Pack(8, 2, 1), Pack(9, 2, 1),
     Pack(10, 2, 1), Pack(1, 2, 20), Pack(11, 2, 1), Pack(12, 2, 1), Pack(13, 2, 1), Pack(14, 2, 1),
     Pack(15, 2, 1), Pack(16, 2, 1), Pack(17, 2, 1), Pack(18, 2, 1), Pack(19, 2, 1), Pack(20, 2, 1),
     // vowels ㅏ .. ㅣ
-    Pack(1, 3, 1),  Pack(1, 4, 1),  Pack(1, 5, 1),  Pack(1, 6, 1),  Pack(1, 7, 1),  Pack(1, 10, 1),
+    Pack(1, 3, 1), Pack(1, 4, 1), Pack(1, 5, 1), Pack(1, 6, 1), Pack(1, 7, 1), Pack(1, 10, 1),
     Pack(1, 11, 1), Pack(1, 12, 1), Pack(1, 13, 1), Pack(1, 14, 1), Pack(1, 15, 1), Pack(1, 18, 1),
     Pack(1, 19, 1), Pack(1, 20, 1), Pack(1, 21, 1), Pack(1, 22, 1), Pack(1, 23, 1), Pack(1, 26, 1),
     Pack(1, 27, 1), Pack(1, 28, 1), Pack(1, 29, 1)};
@@ -73,7 +73,8 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
   if (code < 0x80) return static_cast<char32_t>(code);
   if ((code & 0x8000) == 0) return std::nullopt;
   const int i = (code >> 10) & 31, m = (code >> 5) & 31, f = code & 31;
-  const int ii = IndexOf(kInitialCodes, i), mi = IndexOf(kMedialCodes, m), fi = IndexOf(kFinalCodes, f);
+  const int ii = IndexOf(kInitialCodes, i), mi = IndexOf(kMedialCodes, m),
+            fi = IndexOf(kFinalCodes, f);
   if (ii >= 0 && mi >= 0 && fi >= 0) return static_cast<char32_t>(0xAC00 + ii * 588 + mi * 28 + fi);
   for (std::size_t k = 0; k < kCompatibilityJamo.size(); ++k)
     if (kCompatibilityJamo[k] == code) return static_cast<char32_t>(0x3131 + k);

@@ -1,11 +1,11 @@
 // The font buffers and the font files the generator writes into the build
 // tree: sizes, blank glyphs, and that the program embeds what was written.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "hangul/font.h"
 #include "hangul/glyph_tables.h"
@@ -44,10 +44,12 @@ TEST_F(Fonts, BuffersHaveTheirSizesAndBlankFirstGlyphs) {
   // Every jamo of every set has a glyph.
   for (int s = 0; s < hangul::kInitialSets; ++s)
     for (int i = 1; i < hangul::kInitialCount; ++i)
-      EXPECT_FALSE(Blank(f.initial, hangul::InitialGlyphOffset(s, i), 32)) << "initial " << s << "/" << i;
+      EXPECT_FALSE(Blank(f.initial, hangul::InitialGlyphOffset(s, i), 32))
+          << "initial " << s << "/" << i;
   for (int s = 0; s < hangul::kMedialSets; ++s)
     for (int m = 1; m < hangul::kMedialCount; ++m)
-      EXPECT_FALSE(Blank(f.medial, hangul::MedialGlyphOffset(s, m), 32)) << "medial " << s << "/" << m;
+      EXPECT_FALSE(Blank(f.medial, hangul::MedialGlyphOffset(s, m), 32))
+          << "medial " << s << "/" << m;
 }
 
 TEST_F(Fonts, AsciiGlyphsAreInCodePage437Order) {
@@ -95,11 +97,13 @@ TEST_P(PrinterFonts, HaveTheLayoutOfTheirFile) {
   ASSERT_EQ(bytes.size(), c.size) << c.file;
   if (c.hangul) {
     // 275 glyphs numbered from 1, none of them blank.
-    for (std::size_t k = 0; k < 275; ++k) EXPECT_FALSE(Blank(bytes, k * c.glyph_bytes, c.glyph_bytes)) << k + 1;
+    for (std::size_t k = 0; k < 275; ++k)
+      EXPECT_FALSE(Blank(bytes, k * c.glyph_bytes, c.glyph_bytes)) << k + 1;
   } else {
     EXPECT_TRUE(Blank(bytes, 0, c.glyph_bytes));
     EXPECT_TRUE(Blank(bytes, ' ' * c.glyph_bytes, c.glyph_bytes));
-    for (int b = '!'; b <= '~'; ++b) EXPECT_FALSE(Blank(bytes, b * c.glyph_bytes, c.glyph_bytes)) << b;
+    for (int b = '!'; b <= '~'; ++b)
+      EXPECT_FALSE(Blank(bytes, b * c.glyph_bytes, c.glyph_bytes)) << b;
   }
 }
 

@@ -1,10 +1,10 @@
 // Glyph composition: which sets the parts of a code take, what the composed
 // glyph holds, and the printer fonts' glyph numbering.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "hangul/font.h"
 #include "hangul/glyph.h"
@@ -17,7 +17,8 @@ using platform::johab::Pack;
 
 std::uint16_t CodeOf(const char* utf8) {
   const std::string j = *platform::johab::FromUtf8(utf8);
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(j[0]) << 8 | static_cast<unsigned char>(j[1]));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(j[0]) << 8 |
+                                    static_cast<unsigned char>(j[1]));
 }
 
 class Glyphs : public testing::Test {
@@ -32,7 +33,9 @@ struct PartsCase {
   hangul::JamoParts expected;  // initial, medial, final, then their sets
 };
 
-void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PartsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetSelection : public Glyphs, public testing::WithParamInterface<PartsCase> {};
 
@@ -111,9 +114,11 @@ TEST_F(Glyphs, CompositionIsTheOrOfItsParts) {
 TEST_F(Glyphs, CommonSyllablesMatchUnifont) {
   std::ifstream in("/usr/share/unifont/unifont.hex");
   ASSERT_TRUE(in) << "GNU Unifont is needed for this test";
-  std::map<std::string, std::string> wanted = {{"AC00", ""}, {"AC15", ""}, {"B3D9", ""}, {"C758", ""}};
+  std::map<std::string, std::string> wanted = {
+      {"AC00", ""}, {"AC15", ""}, {"B3D9", ""}, {"C758", ""}};
   for (std::string line; std::getline(in, line);)
-    if (auto it = wanted.find(line.substr(0, line.find(':'))); it != wanted.end()) it->second = line.substr(5);
+    if (auto it = wanted.find(line.substr(0, line.find(':'))); it != wanted.end())
+      it->second = line.substr(5);
   for (const auto& [code_point, hex] : wanted) {
     const char32_t c = static_cast<char32_t>(std::stoul(code_point, nullptr, 16));
     const hangul::Glyph16 g = hangul::ComposeHangulGlyph(*platform::johab::EncodeCodePoint(c));
@@ -136,7 +141,9 @@ struct PrinterCase {
   std::uint16_t code;
   hangul::PrinterGlyphs expected;
 };
-void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrinterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PrinterNumbering : public testing::TestWithParam<PrinterCase> {};
 
@@ -149,13 +156,14 @@ TEST_P(PrinterNumbering, NumbersTheParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, PrinterNumbering,
-    testing::Values(PrinterCase{"ga", CodeOf("가"), {1 + 19, 152 + 1, 0}},      // ㅏ: set 1
+    testing::Values(PrinterCase{"ga", CodeOf("가"), {1 + 19, 152 + 1, 0}},  // ㅏ: set 1
                     PrinterCase{"gang", CodeOf("강"), {1 + 38, 173 + 1, 21 + 27 + 194}},
                     PrinterCase{"dong", CodeOf("동"), {4 + 19 * 5, 173 + 9, 21 + 54 + 194}},
                     PrinterCase{"hwi", CodeOf("휘"), {19 + 19 * 6, 152 + 17, 0}},
                     PrinterCase{"lone_giyeok", Pack(2, 2, 1), {1, 0, 0}},
                     PrinterCase{"lone_a", Pack(1, 3, 1), {0, 153, 0}},
-                    PrinterCase{"last_glyph", CodeOf("흏"), {19 + 19 * 5, 173 + 18, 27 + 54 + 194}}),
+                    PrinterCase{
+                        "last_glyph", CodeOf("흏"), {19 + 19 * 5, 173 + 18, 27 + 54 + 194}}),
     [](const testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The text writer against the pixels it leaves: positions, tabs, opaque
 // cells, attributes and effects, magnification, the trace, and strings that
 // end in half a Hangul code.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "hangul/font.h"
 #include "hangul/glyph.h"
@@ -54,21 +54,22 @@ Cell AsciiCell(char c) {
 
 Cell HangulCell(const char* utf8) {
   const std::string j = *platform::johab::FromUtf8(utf8);
-  const auto g = hangul::ComposeHangulGlyph(
-      static_cast<std::uint16_t>(static_cast<unsigned char>(j[0]) << 8 | static_cast<unsigned char>(j[1])));
+  const auto g = hangul::ComposeHangulGlyph(static_cast<std::uint16_t>(
+      static_cast<unsigned char>(j[0]) << 8 | static_cast<unsigned char>(j[1])));
   return {16, std::vector<std::uint8_t>(g.begin(), g.end())};
 }
 
 // Every pixel of the cell at (x, y), enlarged sx times across and sy times
 // down, is `on` where the glyph has a pixel and `off` elsewhere.
-testing::AssertionResult CellIs(int x, int y, const Cell& cell, int on, int off, int sx = 1, int sy = 1) {
+testing::AssertionResult CellIs(int x, int y, const Cell& cell, int on, int off, int sx = 1,
+                                int sy = 1) {
   for (int py = 0; py < 16 * sy; ++py)
     for (int px = 0; px < cell.width * sx; ++px) {
       const int want = cell.On(px / sx, py / sy) ? on : off;
       const int got = hangul::ReadPixel(x + px, y + py);
       if (got != want)
-        return testing::AssertionFailure() << "pixel (" << x + px << ", " << y + py << ") is " << got << ", not "
-                                           << want;
+        return testing::AssertionFailure()
+               << "pixel (" << x + px << ", " << y + py << ") is " << got << ", not " << want;
     }
   return testing::AssertionSuccess();
 }
@@ -97,7 +98,8 @@ TEST_F(Text, TabsMoveToTheNextMultipleOfEight) {
     const char* text;
     int end_x;
   };
-  for (const Case& c : {Case{13, "\t", 16}, Case{16, "\t", 24}, Case{0, "\t\t", 16}, Case{3, "A\tB", 24}}) {
+  for (const Case& c :
+       {Case{13, "\t", 16}, Case{16, "\t", 24}, Case{0, "\t\t", 16}, Case{3, "A\tB", 24}}) {
     hangul::PutText(c.x, 100, c.text);
     EXPECT_EQ(hangul::TextX(), c.end_x) << "tab from x " << c.x << " in \"" << c.text << "\"";
   }
@@ -111,7 +113,8 @@ TEST_F(Text, InverseHangulAttributeLeavesTheLetterUnpainted) {
   hangul::SetHangulAttr(2);
   hangul::PutText(0, 0, "가A"_jb);
   EXPECT_TRUE(CellIs(0, 0, HangulCell("가"), kBackground, 13));
-  EXPECT_TRUE(CellIs(16, 0, AsciiCell('A'), 13, kBackground)) << "the ASCII attribute is still plain";
+  EXPECT_TRUE(CellIs(16, 0, AsciiCell('A'), 13, kBackground))
+      << "the ASCII attribute is still plain";
 }
 
 TEST_F(Text, OpaqueTextFillsEightPixelsPerByte) {
@@ -226,7 +229,9 @@ struct EffectCase {
   int attr;
   Glyph8 input, expected;
 };
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Effects : public testing::TestWithParam<EffectCase> {};
 
@@ -252,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"bold", 0x80, kDot, WithRows({{5, 0x18}})},
         // Pixels shifted past the edges are dropped; no row above 0 or below 15.
         EffectCase{"bold_at_right_edge", 0x80, WithRows({{0, 0x01}}), WithRows({{0, 0x01}})},
-        EffectCase{"outline_at_corner", 0x20, WithRows({{0, 0x80}}), WithRows({{0, 0x40}, {1, 0x80}})},
+        EffectCase{"outline_at_corner", 0x20, WithRows({{0, 0x80}}),
+                   WithRows({{0, 0x40}, {1, 0x80}})},
         EffectCase{"shadow_at_bottom", 0x10, WithRows({{15, 0x01}}), WithRows({})},
         // The order: inverse before half-tone, shadow before bold, underline last.
         EffectCase{"inverse_then_half_tone", 0x06, WithRows({}), Stripes()},

@@ -1,11 +1,10 @@
 // The Johab codec against glibc's own JOHAB converter, the compile-time
 // literal, and the edges of the run-time conversion.
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/johab.h"
 
@@ -47,7 +46,8 @@ void ExpectSameAsIconv(char32_t first, char32_t last) {
   for (char32_t c = first; c <= last && bad < 5; ++c) {
     const std::string utf8 = Utf8Of(c);
     const auto expected = Iconv("JOHAB", "UTF-8", utf8);
-    ASSERT_TRUE(expected.has_value()) << "iconv cannot convert U+" << std::hex << static_cast<unsigned>(c);
+    ASSERT_TRUE(expected.has_value())
+        << "iconv cannot convert U+" << std::hex << static_cast<unsigned>(c);
     const auto johab = platform::johab::FromUtf8(utf8);
     if (!johab || *johab != *expected) {
       ++bad;
@@ -57,15 +57,19 @@ void ExpectSameAsIconv(char32_t first, char32_t last) {
     }
     if (platform::johab::ToUtf8(*expected) != utf8) {
       ++bad;
-      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": back from " << Hex(*expected)
-                    << " gives " << Hex(platform::johab::ToUtf8(*expected));
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": back from "
+                    << Hex(*expected) << " gives " << Hex(platform::johab::ToUtf8(*expected));
     }
   }
 }
 
-TEST(Johab, AllModernSyllablesMatchIconvBothWays) { ExpectSameAsIconv(0xAC00, 0xD7A3); }
+TEST(Johab, AllModernSyllablesMatchIconvBothWays) {
+  ExpectSameAsIconv(0xAC00, 0xD7A3);
+}
 
-TEST(Johab, AllCompatibilityJamoMatchIconvBothWays) { ExpectSameAsIconv(0x3131, 0x3163); }
+TEST(Johab, AllCompatibilityJamoMatchIconvBothWays) {
+  ExpectSameAsIconv(0x3131, 0x3163);
+}
 
 TEST(Johab, LiteralIsConvertedAtCompileTime) {
   constexpr const char* text = "모다온 1.54판"_jb;
@@ -77,7 +81,8 @@ TEST(Johab, LiteralIsConvertedAtCompileTime) {
 TEST(Johab, FieldsOfAKnownSyllable) {
   // 강: initial ㄱ (code 2), medial ㅏ (3), final ㅇ (23).
   EXPECT_EQ(platform::johab::EncodeCodePoint(U'강'), platform::johab::Pack(2, 3, 23));
-  EXPECT_EQ(platform::johab::DecodeCode(platform::johab::Pack(2, 3, 23)), std::optional<char32_t>(0xAC15));
+  EXPECT_EQ(platform::johab::DecodeCode(platform::johab::Pack(2, 3, 23)),
+            std::optional<char32_t>(0xAC15));
 }
 
 TEST(Johab, SymbolsGoThroughIconv) {
@@ -91,7 +96,8 @@ TEST(Johab, SymbolsGoThroughIconv) {
 
 TEST(Johab, BadInputIsRefusedOrReplaced) {
   // Malformed UTF-8: a lone continuation byte, a cut sequence, a bad lead.
-  for (const char* bad : {"\x80", "\xEA\xB0", "a\xFFz"}) EXPECT_FALSE(platform::johab::FromUtf8(bad)) << Hex(bad);
+  for (const char* bad : {"\x80", "\xEA\xB0", "a\xFFz"})
+    EXPECT_FALSE(platform::johab::FromUtf8(bad)) << Hex(bad);
   // A character JOHAB has no code for.
   EXPECT_FALSE(platform::johab::FromUtf8("😀"));
   // A lone lead byte at the end is dropped; a code that is no character

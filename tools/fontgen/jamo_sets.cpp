@@ -15,14 +15,20 @@ constexpr int kMedials = hangul::kMedialCount - 1;    // 21
 constexpr int kFinals = hangul::kFinalCount - 1;      // 27
 
 // Screen part numbers: initial (set, i), then medial (set, m), then final.
-constexpr int InitialPart(int set, int i) { return set * kInitials + i - 1; }
-constexpr int MedialPart(int set, int m) { return hangul::kInitialSets * kInitials + set * kMedials + m - 1; }
+constexpr int InitialPart(int set, int i) {
+  return set * kInitials + i - 1;
+}
+constexpr int MedialPart(int set, int m) {
+  return hangul::kInitialSets * kInitials + set * kMedials + m - 1;
+}
 constexpr int FinalPart(int set, int f) {
   return hangul::kInitialSets * kInitials + hangul::kMedialSets * kMedials + set * kFinals + f - 1;
 }
 constexpr int kScreenParts = FinalPart(hangul::kFinalSets, 1);
 
-unsigned SyllableCode(int s) { return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s)); }
+unsigned SyllableCode(int s) {
+  return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s));
+}
 
 OrTerm ScreenTerm(unsigned code) {
   const hangul::JamoParts p = hangul::SelectParts(static_cast<std::uint16_t>(code));
@@ -41,7 +47,8 @@ OrTerm PrinterTerm(unsigned code) {
   return term;
 }
 
-std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables, OrTerm (*term_of)(unsigned)) {
+std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables,
+                                  OrTerm (*term_of)(unsigned)) {
   std::vector<OrTerm> terms;
   for (int s = 0; s < kSyllables; ++s) {
     OrTerm t = term_of(SyllableCode(s));
@@ -51,7 +58,8 @@ std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables, OrTerm (
   return terms;
 }
 
-Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts, OrTerm (*term_of)(unsigned)) {
+Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts,
+                 OrTerm (*term_of)(unsigned)) {
   std::vector<int> d;
   d.reserve(kSyllables);
   for (int s = 0; s < kSyllables; ++s) {
@@ -74,11 +82,14 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
 std::vector<Bitmap> ScreenParts(const ScreenJamo& jamo) {
   std::vector<Bitmap> parts(kScreenParts);
   for (int s = 0; s < hangul::kInitialSets; ++s)
-    for (int i = 1; i <= kInitials; ++i) parts[InitialPart(s, i)] = jamo.initial[s * hangul::kInitialCount + i];
+    for (int i = 1; i <= kInitials; ++i)
+      parts[InitialPart(s, i)] = jamo.initial[s * hangul::kInitialCount + i];
   for (int s = 0; s < hangul::kMedialSets; ++s)
-    for (int m = 1; m <= kMedials; ++m) parts[MedialPart(s, m)] = jamo.medial[s * hangul::kMedialCount + m];
+    for (int m = 1; m <= kMedials; ++m)
+      parts[MedialPart(s, m)] = jamo.medial[s * hangul::kMedialCount + m];
   for (int s = 0; s < hangul::kFinalSets; ++s)
-    for (int f = 1; f <= kFinals; ++f) parts[FinalPart(s, f)] = jamo.final[s * hangul::kFinalCount + f];
+    for (int f = 1; f <= kFinals; ++f)
+      parts[FinalPart(s, f)] = jamo.final[s * hangul::kFinalCount + f];
   return parts;
 }
 
@@ -100,7 +111,8 @@ std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
   }
   std::vector<Bitmap> shapes(counts.size(), Bitmap(16, 16));
   for (std::size_t k = 0; k < counts.size(); ++k)
-    for (int p = 0; p < 256; ++p) shapes[k].pixels[p] = totals[k] > 0 && 2 * counts[k][p] >= totals[k];
+    for (int p = 0; p < 256; ++p)
+      shapes[k].pixels[p] = totals[k] > 0 && 2 * counts[k][p] >= totals[k];
   return shapes;
 }
 
@@ -110,8 +122,8 @@ std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
 // reads well over ㅗ, the lower one runs into ㅜ. So those sets are fitted to
 // the ㅝ ㅞ ㅟ syllables alone (the first 11,172 terms, without or with a
 // final) and then kept.
-std::vector<Bitmap> FitHighConsonants(int part_count, const std::vector<OrTerm>& terms, const OrFitOptions& options,
-                                      bool with_final) {
+std::vector<Bitmap> FitHighConsonants(int part_count, const std::vector<OrTerm>& terms,
+                                      const OrFitOptions& options, bool with_final) {
   std::vector<OrTerm> high;
   for (int s = 0; s < kSyllables; ++s) {
     const int m = (s % 588) / 28;
@@ -122,7 +134,8 @@ std::vector<Bitmap> FitHighConsonants(int part_count, const std::vector<OrTerm>&
 
 // Fixes the given parts to their images in fitted (which must outlive the
 // options).
-void FixParts(OrFitOptions& options, const std::vector<int>& parts, const std::vector<Bitmap>& fitted) {
+void FixParts(OrFitOptions& options, const std::vector<int>& parts,
+              const std::vector<Bitmap>& fitted) {
   if (options.fixed.empty()) options.fixed.assign(fitted.size(), nullptr);
   for (int p : parts) options.fixed[p] = &fitted[p];
 }
@@ -154,7 +167,8 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   // those parts keep to the strokes that their syllables agree on; so do the
   // vowels over a final (medial set 3), which would otherwise pick up bits
   // of the consonants that many of their syllables share.
-  for (int i = 1; i <= kInitials; ++i) options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
+  for (int i = 1; i <= kInitials; ++i)
+    options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
   for (int m = 1; m <= kMedials; ++m) {
     options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
     options.limited[MedialPart(3, m)] = true;
@@ -184,11 +198,14 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   jamo.medial.assign(hangul::kMedialSets * hangul::kMedialCount, Bitmap(16, 16));
   jamo.final.assign(hangul::kFinalSets * hangul::kFinalCount, Bitmap(16, 16));
   for (int s = 0; s < hangul::kInitialSets; ++s)
-    for (int i = 1; i <= kInitials; ++i) jamo.initial[s * hangul::kInitialCount + i] = parts[InitialPart(s, i)];
+    for (int i = 1; i <= kInitials; ++i)
+      jamo.initial[s * hangul::kInitialCount + i] = parts[InitialPart(s, i)];
   for (int s = 0; s < hangul::kMedialSets; ++s)
-    for (int m = 1; m <= kMedials; ++m) jamo.medial[s * hangul::kMedialCount + m] = parts[MedialPart(s, m)];
+    for (int m = 1; m <= kMedials; ++m)
+      jamo.medial[s * hangul::kMedialCount + m] = parts[MedialPart(s, m)];
   for (int s = 0; s < hangul::kFinalSets; ++s)
-    for (int f = 1; f <= kFinals; ++f) jamo.final[s * hangul::kFinalCount + f] = parts[FinalPart(s, f)];
+    for (int f = 1; f <= kFinals; ++f)
+      jamo.final[s * hangul::kFinalCount + f] = parts[FinalPart(s, f)];
   return jamo;
 }
 
@@ -211,15 +228,19 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
   options.rank.assign(hangul::kPrinterGlyphCount, 1);
   for (int k = 1; k <= hangul::kPrinterGlyphCount; ++k) {
     if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
-    if (k > 152 && k <= 173) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
-    if (k > 173 && k <= 194) options.limited[k - 1] = true;  // vowels over a final
-    if (k > 194) options.rank[k - 1] = 0;  // finals
+    if (k > 152 && k <= 173)
+      options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
+    if (k > 173 && k <= 194) options.limited[k - 1] = true;    // vowels over a final
+    if (k > 194) options.rank[k - 1] = 0;                      // finals
   }
   // Initial sets 6 and 7 serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, without and with a final.
   std::vector<int> set6, set7;
-  for (int i = 1; i <= kInitials; ++i) set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
-  const std::vector<Bitmap> high_open = FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, false);
-  const std::vector<Bitmap> high_closed = FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, true);
+  for (int i = 1; i <= kInitials; ++i)
+    set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
+  const std::vector<Bitmap> high_open =
+      FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, false);
+  const std::vector<Bitmap> high_closed =
+      FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, true);
   FixParts(options, set6, high_open);
   FixParts(options, set7, high_closed);
   return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));

@@ -12,12 +12,12 @@ struct PixelProblem {
   const std::vector<OrTerm>& terms;
   const std::vector<std::vector<int>>& terms_of_part;
   const OrFitOptions& options;
-  const std::vector<int>& order;      // parts in the order they are visited
-  int x, y;                           // the pixel
-  std::vector<std::uint8_t> target;   // per term
-  std::vector<std::uint8_t> value;    // per part
-  std::vector<double> share;          // per part
-  std::vector<int> on_count;          // per term: parts that are on
+  const std::vector<int>& order;     // parts in the order they are visited
+  int x, y;                          // the pixel
+  std::vector<std::uint8_t> target;  // per term
+  std::vector<std::uint8_t> value;   // per part
+  std::vector<double> share;         // per part
+  std::vector<int> on_count;         // per term: parts that are on
 
   // The share of each part's targets that show the pixel.
   void Measure() {
@@ -38,7 +38,8 @@ struct PixelProblem {
     value.assign(parts, 0);
     for (int p = 0; p < parts; ++p)
       value[p] = Fixed(p) ? options.fixed[p]->at(x, y)
-                          : !terms_of_part[p].empty() && share[p] >= (Limited(p) ? options.limit_share : start_share);
+                          : !terms_of_part[p].empty() &&
+                                share[p] >= (Limited(p) ? options.limit_share : start_share);
     on_count.assign(terms.size(), 0);
     for (std::size_t t = 0; t < terms.size(); ++t)
       for (int p : terms[t].parts)
@@ -90,8 +91,8 @@ struct PixelProblem {
 
 }  // namespace
 
-std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std::vector<OrTerm>& terms,
-                               const OrFitOptions& options) {
+std::vector<Bitmap> FitOrParts(int part_count, int width, int height,
+                               const std::vector<OrTerm>& terms, const OrFitOptions& options) {
   std::vector<std::vector<int>> terms_of_part(part_count);
   for (std::size_t t = 0; t < terms.size(); ++t)
     for (int p : terms[t].parts)
@@ -104,7 +105,8 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std:
       for (int p = 0; p < part_count; ++p) {
         order[p] = p;
         if (!options.rank.empty()) rank[p] = options.rank[p];
-        if (!options.own.empty() && options.own[p] != nullptr && !options.own[p]->at(x, y)) rank[p] = -1;
+        if (!options.own.empty() && options.own[p] != nullptr && !options.own[p]->at(x, y))
+          rank[p] = -1;
       }
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[a] < rank[b]; });
       PixelProblem problem{terms, terms_of_part, options, order, x, y, {}, {}, {}, {}};
@@ -116,7 +118,8 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std:
       for (double start : options.starts) {
         problem.Start(start);
         problem.Descend();
-        if (const long cost = problem.Cost(); best_cost < 0 || cost < best_cost) best_cost = cost, best = problem.value;
+        if (const long cost = problem.Cost(); best_cost < 0 || cost < best_cost)
+          best_cost = cost, best = problem.value;
       }
       for (int p = 0; p < part_count; ++p) parts[p].at(x, y) = best[p];
     }

@@ -43,8 +43,8 @@ struct OrFitOptions {
 };
 
 // Every target has the size width x height; returns part_count images.
-std::vector<Bitmap> FitOrParts(int part_count, int width, int height, const std::vector<OrTerm>& terms,
-                               const OrFitOptions& options = {});
+std::vector<Bitmap> FitOrParts(int part_count, int width, int height,
+                               const std::vector<OrTerm>& terms, const OrFitOptions& options = {});
 
 Bitmap ComposeParts(const std::vector<Bitmap>& parts, const OrTerm& term, int width, int height);
 

@@ -15,6 +15,7 @@ struct SheetCell {
 
 // Cells in rows of columns, each pixel drawn scale x scale with a gap
 // between cells. False when the file cannot be written.
-bool WriteSheet(const std::string& path, const std::vector<SheetCell>& cells, int columns, int scale);
+bool WriteSheet(const std::string& path, const std::vector<SheetCell>& cells, int columns,
+                int scale);
 
 }  // namespace fontgen

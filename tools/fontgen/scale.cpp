@@ -35,8 +35,9 @@ Bitmap SmoothScale(const Bitmap& source, int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       long covered = 0;
-      const long x0 = static_cast<long>(x) * big.width, x1 = x0 + big.width;      // in big px * width
-      const long y0 = static_cast<long>(y) * big.height, y1 = y0 + big.height;    // in big px * height
+      const long x0 = static_cast<long>(x) * big.width, x1 = x0 + big.width;  // in big px * width
+      const long y0 = static_cast<long>(y) * big.height,
+                 y1 = y0 + big.height;  // in big px * height
       for (long by = y0 / height; by * height < y1; ++by)
         for (long bx = x0 / width; bx * width < x1; ++bx) {
           if (!big.at(static_cast<int>(bx), static_cast<int>(by))) continue;

@@ -28,7 +28,8 @@ std::optional<Unifont> Unifont::Load(const std::string& path, std::string& error
     if (line.empty()) continue;
     const auto colon = line.find(':');
     const std::string digits = colon == std::string::npos ? "" : line.substr(colon + 1);
-    if (colon == std::string::npos || colon == 0 || colon > 8 || (digits.size() != 32 && digits.size() != 64)) {
+    if (colon == std::string::npos || colon == 0 || colon > 8 ||
+        (digits.size() != 32 && digits.size() != 64)) {
       error = path + ":" + std::to_string(line_number) + ": not a glyph line";
       return std::nullopt;
     }
