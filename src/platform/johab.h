@@ -81,7 +81,8 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence at s[pos], advancing pos; nullopt on a bad one.
+// Decodes one UTF-8 sequence at s[pos], advancing pos; nullopt on a bad one
+// (pos then stays).
 constexpr std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& pos) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
   int extra = 0;
@@ -104,6 +105,9 @@ constexpr std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& pos)
     if ((b & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (b & 0x3F);
   }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
   pos += extra + 1;
   return c;
 }

@@ -96,7 +96,8 @@ TEST(Johab, SymbolsGoThroughIconv) {
 
 TEST(Johab, BadInputIsRefusedOrReplaced) {
   // Malformed UTF-8: a lone continuation byte, a cut sequence, a bad lead.
-  for (const char* bad : {"\x80", "\xEA\xB0", "a\xFFz"})
+  // Overlong forms and surrogates too.
+  for (const char* bad : {"\x80", "\xEA\xB0", "a\xFFz", "\xC0\x80", "\xE0\x80\xAF", "\xED\xA0\x80"})
     EXPECT_FALSE(platform::johab::FromUtf8(bad)) << Hex(bad);
   // A character JOHAB has no code for.
   EXPECT_FALSE(platform::johab::FromUtf8("😀"));
