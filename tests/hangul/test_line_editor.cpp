@@ -140,6 +140,9 @@ TEST_F(LineEditor, EditingKeys) {
       {2, kHangul, kInsert, 10, "", "rksk <Left> <Del> <Enter>", "나", 13},
       {2, kHangul, kInsert, 10, "", "rk <Del> <Enter>", "", 13},
       {2, kEnglish, kInsert, 10, "", "a <F2> <Alt-X> b <Enter>", "ab", 13},  // keys without meaning
+      // A syllable that the field's end would cut in half is not taken over.
+      {2, kEnglish, kInsert, 2, "a가", "<Enter>", "a", 13},
+      {2, kEnglish, kInsert, 3, "a가나", "<Enter>", "a가", 13},
       // End: behind the text, or on the last character of a nearly full field.
       {2, kEnglish, kInsert, 4, "abc", "<End> x <Enter>", "abxc", 13},
   });
