@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/johab.h"
+#include "platform/keyboard.h"
 #include "platform/trace.h"
 
 namespace platform::dos {
@@ -82,6 +83,7 @@ int Create(std::string_view dos_path) { return OpenHost(dos_path, O_RDWR | O_CRE
 long Read(int handle, void* buffer, long count) {
   const int fd = Descriptor(handle);
   if (fd < 0 || count < 0) return -1;
+  NoteDeviceWork();
   auto* bytes = static_cast<char*>(buffer);
   long done = 0;
   while (done < count) {
@@ -97,6 +99,7 @@ long Read(int handle, void* buffer, long count) {
 long Write(int handle, const void* buffer, long count) {
   const int fd = Descriptor(handle);
   if (fd < 0 || count < 0) return -1;
+  NoteDeviceWork();
   const auto* bytes = static_cast<const char*>(buffer);
   long done = 0;
   while (done < count) {

@@ -8,12 +8,13 @@ namespace platform {
 namespace {
 
 // How long a poll of an empty queue lets the front end sleep, so that a
-// polling loop costs no CPU.
-constexpr int kPollWaitMs = 4;
+// loop that only polls costs no CPU.
+constexpr int kIdlePollWaitMs = 10;
 
 struct KeyboardState {
   std::deque<BiosKey> queue;
   std::uint8_t shift_flags = 0;
+  bool device_work = false;  // since the last poll
 };
 
 KeyboardState& State() {
@@ -28,11 +29,19 @@ void PushBiosKey(BiosKey key) { State().queue.push_back(key); }
 void ClearKeyQueue() {
   State().queue.clear();
   State().shift_flags = 0;
+  State().device_work = false;
 }
 
+void NoteDeviceWork() { State().device_work = true; }
+
 bool BiosKeyAvailable() {
-  if (State().queue.empty()) CurrentFrontend().Pump(kPollWaitMs);
-  return !State().queue.empty();
+  auto& s = State();
+  if (s.queue.empty()) {
+    const bool idle = !s.device_work;
+    s.device_work = false;
+    CurrentFrontend().Pump(idle ? kIdlePollWaitMs : 0);
+  }
+  return !s.queue.empty();
 }
 
 BiosKey BiosReadKey() {

@@ -25,9 +25,14 @@ void PushBiosKey(BiosKey key);
 void ClearKeyQueue();
 
 // Key service 01h: is a key waiting? Never blocks for long: when the queue
-// is empty the front end is pumped and may sleep a few milliseconds, so a
+// is empty the front end is pumped and may sleep some milliseconds, so a
 // polling loop never spins the CPU.
 bool BiosKeyAvailable();
+// The platform's printer and file services call this: a poll that follows
+// such work returns at once, while a poll after a poll (a loop that only
+// waits) lets the front end sleep.
+void NoteDeviceWork();
+
 // Key service 00h: waits for a key (the frame is presented while waiting).
 BiosKey BiosReadKey();
 // Key service 02h: the shift flags (of the last key read).

@@ -14,6 +14,7 @@
 
 #include "platform/child.h"
 #include "platform/host_process.h"
+#include "platform/keyboard.h"
 
 namespace platform {
 namespace {
@@ -94,6 +95,7 @@ bool ValidPort(int port) { return port >= 0 && port < kPortCount; }
 
 std::uint8_t PrinterSend(int port, std::uint8_t byte) {
   if (!ValidPort(port)) return kPrinterTimeout;
+  NoteDeviceWork();
   Port& p = Ports()[port];
   if (p.status_override) return *p.status_override;
   if (!OpenPort(p, port)) return kPrinterFailed;

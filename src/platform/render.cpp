@@ -1,5 +1,8 @@
 #include "platform/render.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -33,23 +36,60 @@ int MonoPixel(const VideoMemory& memory, int x, int y) {
   return (memory.mono[offset] >> (7 - x % 8)) & 1 ? 15 : 0;
 }
 
+int ScreenRows(const ScreenSnapshot& screen) { return screen.adapter == Adapter::Mono ? kMonoRows : kVgaRows; }
+
+void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame) {
+  std::array<Rgb, 16> palette{};
+  if (screen.display == DisplayMode::VgaGraphics) {
+    for (int colour = 0; colour < 16; ++colour) palette[colour] = ToRgb(screen.colours[colour]);
+  } else if (screen.display == DisplayMode::MonoGraphics) {
+    palette[15] = Rgb{255, 255, 255};
+  }
+  for (int y = first; y <= last && y < frame.height; ++y) {
+    Rgb* out = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+    if (screen.display == DisplayMode::Text) {
+      std::fill(out, out + frame.width, Rgb{});
+    } else if (screen.display == DisplayMode::MonoGraphics) {
+      for (int x = 0; x < frame.width; ++x) out[x] = palette[MonoPixel(screen.memory, x, y)];
+    } else {
+      for (int x = 0; x < frame.width; ++x) out[x] = palette[PlanePixel(screen.memory, x, y)];
+    }
+  }
+}
+
+std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after) {
+  const int rows = ScreenRows(after);
+  bool same_look = before.display == after.display && before.adapter == after.adapter;
+  for (int colour = 0; colour < 16 && same_look; ++colour) {
+    const DacEntry &x = before.colours[colour], &y = after.colours[colour];
+    same_look = x.red == y.red && x.green == y.green && x.blue == y.blue;
+  }
+  if (!same_look) return RowRange{0, rows - 1};
+  if (after.display == DisplayMode::Text) return std::nullopt;
+  auto row_differs = [&](int y) {
+    if (after.display == DisplayMode::MonoGraphics) {
+      const int offset = (y % 4) * 8192 + (y / 4) * kBytesPerRow;
+      return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) != 0;
+    }
+    for (int p = 0; p < 4; ++p)
+      if (std::memcmp(&before.memory.plane[p][y * kBytesPerRow], &after.memory.plane[p][y * kBytesPerRow],
+                      kBytesPerRow) != 0)
+        return true;
+    return false;
+  };
+  int first = 0;
+  while (first < rows && !row_differs(first)) ++first;
+  if (first == rows) return std::nullopt;
+  int last = rows - 1;
+  while (last > first && !row_differs(last)) --last;
+  return RowRange{first, last};
+}
+
 Frame RenderFrame(const ScreenSnapshot& screen) {
   Frame frame;
-  frame.height = screen.adapter == Adapter::Mono ? kMonoRows : kVgaRows;
+  frame.height = ScreenRows(screen);
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, Rgb{});
-  if (screen.display == DisplayMode::Text) return frame;
-  if (screen.display == DisplayMode::MonoGraphics) {
-    const Rgb white{255, 255, 255};
-    for (int y = 0; y < frame.height; ++y)
-      for (int x = 0; x < frame.width; ++x)
-        if (MonoPixel(screen.memory, x, y) != 0) frame.pixels[y * frame.width + x] = white;
-    return frame;
-  }
-  std::array<Rgb, 16> palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = ToRgb(screen.colours[colour]);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x)
-      frame.pixels[y * frame.width + x] = palette[PlanePixel(screen.memory, x, y)];
+  RenderRows(screen, 0, frame.height - 1, frame);
   return frame;
 }
 

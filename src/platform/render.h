@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/video.h"
@@ -42,6 +43,15 @@ struct Frame {
 // 640x480 on VGA, 640x400 on the monochrome adapter; black in text mode.
 Frame RenderFrame(const ScreenSnapshot& screen);
 Frame RenderFrame();  // the screen as it is now
+// Renders rows first..last (inclusive) of the screen into a frame of its size.
+void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame);
+
+// The first and last row that differ between two screens (all rows when
+// the palette or the display mode differ); nullopt when they are the same.
+struct RowRange {
+  int first = 0, last = 0;
+};
+std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after);
 
 // The colour number (0..15) of a VGA pixel, or 0 / 15 for a monochrome pixel.
 int PlanePixel(const VideoMemory& memory, int x, int y);

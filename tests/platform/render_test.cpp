@@ -70,3 +70,27 @@ TEST(Render, TextModeShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Render, ChangedRowsFindsWhatTheWindowMustRedraw) {
+  harness::ResetMachine();
+  platform::BiosSetVideoMode(0x12);
+  const platform::ScreenSnapshot before = platform::TakeSnapshot();
+  EXPECT_FALSE(platform::ChangedRows(before, platform::TakeSnapshot()));
+
+  platform::Vram().plane[2][37 * 80 + 79] = 0x01;
+  platform::Vram().plane[0][40 * 80] = 0x80;
+  auto rows = platform::ChangedRows(before, platform::TakeSnapshot());
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->first, 37);
+  EXPECT_EQ(rows->last, 40);
+
+  platform::SetDacRegister(61, {0, 0, 0});
+  rows = platform::ChangedRows(before, platform::TakeSnapshot());
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->first, 0);
+  EXPECT_EQ(rows->last, 479) << "a palette change repaints everything";
+}
+
+}  // namespace

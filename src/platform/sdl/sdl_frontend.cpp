@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/render.h"
@@ -60,22 +63,24 @@ class SdlFrontend final : public Frontend {
   // returns how many ms to wait before a due frame can go out (-1: none due).
   // The drawing layer marks every change of video memory or palette.
   int PresentIfDue();
+  // Renders the screen into frame_ and sends the part that changed (all of
+  // it after the window was resized or uncovered) to the window.
   void Present();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* frame_ = nullptr;  // the screen at 1:1, in the window's pixel format
+  ScreenSnapshot shown_;          // what frame_ holds
+  Frame rgb_;
   int height_ = kVgaRows;
   Beeper beeper_;
-  std::vector<Uint32> argb_;
   Uint64 last_present_ms_ = 0;
   bool force_present_ = true;
+  bool repaint_all_ = true;
   bool closed_ = false;
 };
 
 SdlFrontend::~SdlFrontend() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (frame_ != nullptr) SDL_FreeSurface(frame_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -87,16 +92,22 @@ bool SdlFrontend::Start() {
   window_ = SDL_CreateWindow("\xEB\xAA\xA8\xEB\x8B\xA4\xEC\x98\xA8" /* 모다온 */, SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, kWidth * scale, height_ * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return false;
-  // The picture keeps its shape and whole-pixel scale in any window size.
-  SDL_RenderSetLogicalSize(renderer_, kWidth, height_);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, height_);
-  if (texture_ == nullptr) return false;
+  // On X11 the window surface goes straight to the X server (shared memory)
+  // instead of through a GL renderer, so a blinking cursor costs next to
+  // nothing, also without a graphics card.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Uint32 format =
+      surface->format->BytesPerPixel == 4 ? surface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  frame_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, height_, 32, format);
+  if (frame_ == nullptr) return false;
+  rgb_.height = height_;
+  rgb_.pixels.assign(static_cast<std::size_t>(kWidth) * height_, Rgb{});
+  SDL_FillRect(frame_, nullptr, SDL_MapRGB(frame_->format, 0, 0, 0));
   // The program composes Hangul itself: no text input, no input method.
   SDL_StopTextInput();
-  argb_.assign(static_cast<std::size_t>(kWidth) * height_, 0);
   Present();
   return true;
 }
@@ -109,13 +120,13 @@ bool SdlFrontend::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        force_present_ = true;
+        force_present_ = repaint_all_ = true;
       return false;
     case SDL_KEYDOWN: {
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
         const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        force_present_ = true;
+        force_present_ = repaint_all_ = true;
         return false;
       }
       const auto key = TranslateKey(event.key.keysym);
@@ -136,18 +147,50 @@ bool SdlFrontend::DrainEvents() {
 }
 
 void SdlFrontend::Present() {
-  const Frame frame = RenderFrame();
-  for (std::size_t i = 0; i < frame.pixels.size() && i < argb_.size(); ++i) {
-    const Rgb& p = frame.pixels[i];
-    argb_[i] = 0xFF000000u | (Uint32{p.red} << 16) | (Uint32{p.green} << 8) | p.blue;
-  }
-  SDL_UpdateTexture(texture_, nullptr, argb_.data(), kWidth * static_cast<int>(sizeof(Uint32)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  ScreenSnapshot screen = TakeSnapshot();
+  const auto rows = repaint_all_ ? std::optional<RowRange>(RowRange{0, height_ - 1}) : ChangedRows(shown_, screen);
   last_present_ms_ = SDL_GetTicks64();
   force_present_ = false;
+  if (!rows) return;
+  RenderRows(screen, rows->first, rows->last, rgb_);
+  shown_ = std::move(screen);
+
+  // The columns that differ from what the window shows.
+  int left = kWidth, right = -1;
+  auto* pixels = static_cast<Uint8*>(frame_->pixels);
+  for (int y = rows->first; y <= rows->last; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * frame_->pitch);
+    const Rgb* source = &rgb_.pixels[static_cast<std::size_t>(y) * kWidth];
+    for (int x = 0; x < kWidth; ++x) {
+      const Uint32 value = SDL_MapRGB(frame_->format, source[x].red, source[x].green, source[x].blue);
+      if (row[x] == value) continue;
+      row[x] = value;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  // Whole-pixel scale, centred, the rest black: the picture keeps its shape.
+  const int scale = std::max(1, std::min(surface->w / kWidth, surface->h / height_));
+  const int x0 = (surface->w - kWidth * scale) / 2, y0 = (surface->h - height_ * scale) / 2;
+  int top = rows->first, bottom = rows->last;
+  if (repaint_all_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    left = 0, right = kWidth - 1, top = 0, bottom = height_ - 1;
+  } else if (right < 0) {
+    return;
+  }
+  SDL_Rect source{left, top, right - left + 1, bottom - top + 1};
+  SDL_Rect target{x0 + left * scale, y0 + top * scale, source.w * scale, source.h * scale};
+  SDL_BlitScaled(frame_, &source, surface, &target);
+  if (repaint_all_) {
+    SDL_UpdateWindowSurface(window_);
+    repaint_all_ = false;
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &target, 1);
+  }
 }
 
 int SdlFrontend::PresentIfDue() {
@@ -189,7 +232,7 @@ void SdlFrontend::SuspendForChild() { SDL_HideWindow(window_); }
 void SdlFrontend::ResumeAfterChild() {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
-  force_present_ = true;
+  force_present_ = repaint_all_ = true;
 }
 
 }  // namespace
