@@ -22,9 +22,9 @@ bool Magnified() {
   return Text().scale_x + Text().scale_y >= 3;
 }
 
-// Draws a glyph enlarged by the magnification settings through PutBitmap,
-// and moves the text position so that the caller's normal advance of 8 or
-// 16 lands on the end of the enlarged cell.
+// Draws a glyph enlarged by the magnification settings through PutBitmap:
+// every bit doubled across scale_x - 1 times, every row repeated scale_y
+// times.
 void PutMagnifiedGlyph(int x, int y, const std::uint8_t* glyph, int colour) {
   TextState& t = Text();
   const int normal_bytes = t.glyph_kind == 1 ? 1 : 2;
@@ -48,7 +48,6 @@ void PutMagnifiedGlyph(int x, int y, const std::uint8_t* glyph, int colour) {
     for (int rep = 0; rep < t.scale_y; ++rep)
       tall.insert(tall.end(), wide.begin() + r * row_bytes, wide.begin() + (r + 1) * row_bytes);
   Drawing().PutBitmap(x, y, tall.data(), row_bytes, kRows * t.scale_y, colour);
-  t.x = static_cast<std::int16_t>(x + 8 * row_bytes - 8 * normal_bytes);
 }
 
 void PutGlyph(int kind, const std::uint8_t* glyph, int colour) {
@@ -64,7 +63,8 @@ void PutGlyph(int kind, const std::uint8_t* glyph, int colour) {
   } else {
     d.PutGlyph16(t.x, t.y, glyph, colour);
   }
-  t.x = static_cast<std::int16_t>(t.x + (kind == 1 ? 8 : 16));
+  const int width = kind == 1 ? 8 : 16;
+  t.x = static_cast<std::int16_t>(t.x + (Magnified() ? width << (t.scale_x - 1) : width));
 }
 
 // PutText without the trace line.
