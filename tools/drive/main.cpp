@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -34,7 +35,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = drive::ParseOptions(argc, argv, error);
+  auto options = drive::ParseOptions(argc, argv, error);
   if (!options) {
     std::cerr << "modaon-drive: " << error << "\n" << drive::Usage();
     return 2;
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     std::cerr << "modaon-drive: unknown mode " << options->mode << "\n";
     return 2;
   }
+  // Paths on the command line are the caller's, not the start directory's.
+  for (std::string* path : {&options->keys_file, &options->shot, &options->trace})
+    if (!path->empty()) *path = std::filesystem::absolute(*path).string();
   if (!options->cwd.empty() && ::chdir(options->cwd.c_str()) != 0) {
     std::cerr << "modaon-drive: cannot enter " << options->cwd << "\n";
     return 2;
