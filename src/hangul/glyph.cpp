@@ -1,7 +1,5 @@
 #include "hangul/glyph.h"
 
-#include <algorithm>
-
 #include "hangul/font.h"
 
 namespace hangul {

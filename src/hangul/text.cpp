@@ -1,5 +1,6 @@
 #include "hangul/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -143,10 +144,9 @@ void PutTextOpaque(int x, int y, const char* s) {
     const bool hangul = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
     if (hangul && i + 1 >= text.size()) return;  // a lone lead byte draws nothing
     PutGlyph(hangul ? 0 : 1, kSolid.data(), back);
-    const std::size_t n = hangul ? 2 : 1;
-    const std::string one(text.substr(i, n));
-    DrawText(cx, y, one.c_str());
-    i += n;
+    const char one[3] = {text[i], hangul ? text[i + 1] : '\0', '\0'};
+    DrawText(cx, y, one);
+    i += hangul ? 2 : 1;
   }
 }
 
