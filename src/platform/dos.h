@@ -74,7 +74,7 @@ bool FindNext(FindData& data);
 // Files. Handles are small integers; -1 is failure.
 inline constexpr int kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2;
 int Open(std::string_view dos_path, int mode);
-int Create(std::string_view dos_path);  // truncates an existing file
+int Create(std::string_view dos_path);                   // truncates an existing file
 long Read(int handle, void* buffer, long count);         // bytes read, -1 on error
 long Write(int handle, const void* buffer, long count);  // bytes written, -1 on error
 inline constexpr int kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;

@@ -38,7 +38,9 @@ DriveTable& Table() {
   return table;
 }
 
-bool ValidDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
+bool ValidDrive(int drive) {
+  return drive >= 0 && drive < kDriveCount;
+}
 
 bool IsDirectory(const std::string& path) {
   std::error_code error;
@@ -89,7 +91,9 @@ Match MatchComponent(const std::string& host_directory, const std::string& dos_n
   return {wanted, dos_name, false};
 }
 
-std::string DriveLetterPrefix(int drive) { return std::string(1, static_cast<char>('A' + drive)) + ":"; }
+std::string DriveLetterPrefix(int drive) {
+  return std::string(1, static_cast<char>('A' + drive)) + ":";
+}
 
 }  // namespace
 
@@ -129,7 +133,9 @@ void ResetDrives() {
   table.current = kDriveC;
 }
 
-int GetCurrentDrive() { return Table().current; }
+int GetCurrentDrive() {
+  return Table().current;
+}
 
 void SelectDrive(int drive) {
   if (DriveExists(drive)) Table().current = drive;
@@ -137,7 +143,9 @@ void SelectDrive(int drive) {
 
 // Every drive letter A: to E: exists for DOS; an unmapped one is a drive
 // without a disk.
-bool DriveExists(int drive) { return ValidDrive(drive); }
+bool DriveExists(int drive) {
+  return ValidDrive(drive);
+}
 
 std::optional<std::string> ReadyDriveRoot(int drive) {
   if (!ValidDrive(drive)) return std::nullopt;
@@ -146,7 +154,9 @@ std::optional<std::string> ReadyDriveRoot(int drive) {
   return directory;
 }
 
-bool VerifyFloppy(int drive) { return ReadyDriveRoot(drive).has_value(); }
+bool VerifyFloppy(int drive) {
+  return ReadyDriveRoot(drive).has_value();
+}
 
 bool WaitForDrive(int drive) {
   while (!ReadyDriveRoot(drive)) {
@@ -161,9 +171,12 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
   int drive = table.current;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
     const char letter = dos_path[0];
-    if (letter >= 'a' && letter <= 'z') drive = letter - 'a';
-    else if (letter >= 'A' && letter <= 'Z') drive = letter - 'A';
-    else return std::nullopt;
+    if (letter >= 'a' && letter <= 'z')
+      drive = letter - 'a';
+    else if (letter >= 'A' && letter <= 'Z')
+      drive = letter - 'A';
+    else
+      return std::nullopt;
     if (!ValidDrive(drive)) return std::nullopt;
     dos_path.remove_prefix(2);
   }

@@ -70,15 +70,24 @@ int OpenHost(std::string_view dos_path, int flags, const char* verb) {
 int Open(std::string_view dos_path, int mode) {
   int flags;
   switch (mode) {
-    case kReadOnly: flags = O_RDONLY; break;
-    case kWriteOnly: flags = O_WRONLY; break;
-    case kReadWrite: flags = O_RDWR; break;
-    default: return -1;
+    case kReadOnly:
+      flags = O_RDONLY;
+      break;
+    case kWriteOnly:
+      flags = O_WRONLY;
+      break;
+    case kReadWrite:
+      flags = O_RDWR;
+      break;
+    default:
+      return -1;
   }
   return OpenHost(dos_path, flags, "open");
 }
 
-int Create(std::string_view dos_path) { return OpenHost(dos_path, O_RDWR | O_CREAT | O_TRUNC, "create"); }
+int Create(std::string_view dos_path) {
+  return OpenHost(dos_path, O_RDWR | O_CREAT | O_TRUNC, "create");
+}
 
 long Read(int handle, void* buffer, long count) {
   const int fd = Descriptor(handle);
@@ -116,10 +125,17 @@ long Seek(int handle, long offset, int whence) {
   if (fd < 0) return -1;
   int host_whence;
   switch (whence) {
-    case kSeekSet: host_whence = SEEK_SET; break;
-    case kSeekCur: host_whence = SEEK_CUR; break;
-    case kSeekEnd: host_whence = SEEK_END; break;
-    default: return -1;
+    case kSeekSet:
+      host_whence = SEEK_SET;
+      break;
+    case kSeekCur:
+      host_whence = SEEK_CUR;
+      break;
+    case kSeekEnd:
+      host_whence = SEEK_END;
+      break;
+    default:
+      return -1;
   }
   const off_t position = ::lseek(fd, offset, host_whence);
   return position < 0 ? -1 : static_cast<long>(position);

@@ -42,11 +42,13 @@ std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
   } else if (fs::is_regular_file(status)) {
     entry.attributes = kAttrArchive;
     const auto size = fs::file_size(path, error);
-    entry.size = error ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(size, 0xFFFFFFFFu));
+    entry.size =
+        error ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(size, 0xFFFFFFFFu));
   } else {
     return std::nullopt;
   }
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) entry.attributes |= kAttrReadOnly;
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    entry.attributes |= kAttrReadOnly;
   if (entry.dos_name.size() > 1 && entry.dos_name[0] == '.' && entry.dos_name != "..")
     entry.attributes |= kAttrHidden;
   return entry;
@@ -92,8 +94,10 @@ bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& 
   std::size_t cut = std::string_view::npos;
   for (std::size_t i = 0; i < dos_pattern.size(); ++i) {
     const auto b = static_cast<unsigned char>(dos_pattern[i]);
-    if (b == '\\' || b == '/' || (b == ':' && i == 1)) cut = i;
-    else if (IsJohabLeadByte(b)) ++i;
+    if (b == '\\' || b == '/' || (b == ':' && i == 1))
+      cut = i;
+    else if (IsJohabLeadByte(b))
+      ++i;
   }
   if (cut == std::string_view::npos) {
     directory = {};

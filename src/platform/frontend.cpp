@@ -26,6 +26,8 @@ void SetFrontend(std::unique_ptr<Frontend> frontend) {
   Slot() = frontend ? std::move(frontend) : std::make_unique<NullFrontend>();
 }
 
-Frontend& CurrentFrontend() { return *Slot(); }
+Frontend& CurrentFrontend() {
+  return *Slot();
+}
 
 }  // namespace platform

@@ -23,7 +23,9 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Splits a name at its last dot; "." and ".." have no extension.
 void SplitName(std::string_view name, std::string_view& base, std::string_view& ext) {
@@ -55,7 +57,9 @@ bool MatchPart(std::string_view pattern, std::string_view part) {
 
 }  // namespace
 
-bool IsJohabLeadByte(unsigned char byte) { return byte >= 0x80; }
+bool IsJohabLeadByte(unsigned char byte) {
+  return byte >= 0x80;
+}
 
 std::string HostNameToDos(std::string_view host_name) {
   std::string out;

@@ -24,7 +24,9 @@ KeyboardState& State() {
 
 }  // namespace
 
-void PushBiosKey(BiosKey key) { State().queue.push_back(key); }
+void PushBiosKey(BiosKey key) {
+  State().queue.push_back(key);
+}
 
 void ClearKeyQueue() {
   State().queue.clear();
@@ -32,7 +34,9 @@ void ClearKeyQueue() {
   State().device_work = false;
 }
 
-void NoteDeviceWork() { State().device_work = true; }
+void NoteDeviceWork() {
+  State().device_work = true;
+}
 
 bool BiosKeyAvailable() {
   auto& s = State();
@@ -53,7 +57,9 @@ BiosKey BiosReadKey() {
   return key;
 }
 
-std::uint8_t BiosShiftFlags() { return State().shift_flags; }
+std::uint8_t BiosShiftFlags() {
+  return State().shift_flags;
+}
 
 std::uint32_t TimerTicks() {
   return static_cast<std::uint32_t>(CurrentFrontend().NowMs() * 182 / 10000);

@@ -13,8 +13,14 @@ std::uint32_t& FreeBytes() {
 
 }  // namespace
 
-std::uint32_t FreeMemoryBytes() { return FreeBytes(); }
-void SetFreeMemoryBytes(std::uint32_t bytes) { FreeBytes() = bytes; }
-void ResetFreeMemory() { FreeBytes() = kDefaultFreeBytes; }
+std::uint32_t FreeMemoryBytes() {
+  return FreeBytes();
+}
+void SetFreeMemoryBytes(std::uint32_t bytes) {
+  FreeBytes() = bytes;
+}
+void ResetFreeMemory() {
+  FreeBytes() = kDefaultFreeBytes;
+}
 
 }  // namespace platform

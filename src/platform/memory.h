@@ -5,7 +5,7 @@
 
 namespace platform {
 
-std::uint32_t FreeMemoryBytes();  // large on this machine
+std::uint32_t FreeMemoryBytes();               // large on this machine
 void SetFreeMemoryBytes(std::uint32_t bytes);  // tests
 void ResetFreeMemory();
 

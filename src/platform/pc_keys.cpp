@@ -20,15 +20,21 @@ constexpr Stroke None{};
 // Letters: ASCII as typed, Ctrl gives 1..26, Alt gives the scan code alone.
 constexpr KeyRow Letter(PcKey key, char lower, std::uint8_t scan) {
   const auto a = static_cast<std::uint8_t>(lower);
-  return {key, {a, scan}, {static_cast<std::uint8_t>(a - 32), scan},
-          {static_cast<std::uint8_t>(a - 'a' + 1), scan}, {0, scan}};
+  return {key,
+          {a, scan},
+          {static_cast<std::uint8_t>(a - 32), scan},
+          {static_cast<std::uint8_t>(a - 'a' + 1), scan},
+          {0, scan}};
 }
 
 // F1..F10: scan 0x3B.., Shift 0x54.., Ctrl 0x5E.., Alt 0x68...
 constexpr KeyRow Function(PcKey key, int n) {
   const auto i = static_cast<std::uint8_t>(n - 1);
-  return {key, {0, static_cast<std::uint8_t>(0x3B + i)}, {0, static_cast<std::uint8_t>(0x54 + i)},
-          {0, static_cast<std::uint8_t>(0x5E + i)}, {0, static_cast<std::uint8_t>(0x68 + i)}};
+  return {key,
+          {0, static_cast<std::uint8_t>(0x3B + i)},
+          {0, static_cast<std::uint8_t>(0x54 + i)},
+          {0, static_cast<std::uint8_t>(0x5E + i)},
+          {0, static_cast<std::uint8_t>(0x68 + i)}};
 }
 
 // Navigation keys: the same with and without Shift; their own Ctrl and Alt codes.
@@ -131,7 +137,10 @@ constexpr std::array<KeyRow, static_cast<int>(PcKey::Count)> kKeys = {{
     {PcKey::KpMinus, {'-', 0x4A}, {'-', 0x4A}, {0, 0x8E}, {0, 0x4A}},
     {PcKey::KpPlus, {'+', 0x4E}, {'+', 0x4E}, {0, 0x90}, {0, 0x4E}},
     {PcKey::KpEnter, {13, 0x1C}, {13, 0x1C}, {10, 0x1C}, {0, 0xA6}},
-    {PcKey::Hangul, {0, kHangulKeyScan}, {0, kHangulKeyScan}, {0, kHangulKeyScan},
+    {PcKey::Hangul,
+     {0, kHangulKeyScan},
+     {0, kHangulKeyScan},
+     {0, kHangulKeyScan},
      {0, kHangulKeyScan}},
 }};
 
@@ -148,13 +157,15 @@ struct NamedKey {
   PcKey key;
 };
 constexpr std::array<NamedKey, 26> kNames = {{
-    {"Enter", PcKey::Enter}, {"Esc", PcKey::Esc},   {"Tab", PcKey::Tab},     {"BS", PcKey::Backspace},
-    {"Space", PcKey::Space}, {"Up", PcKey::Up},     {"Down", PcKey::Down},   {"Left", PcKey::Left},
-    {"Right", PcKey::Right}, {"Home", PcKey::Home}, {"End", PcKey::End},     {"PgUp", PcKey::PgUp},
-    {"PgDn", PcKey::PgDn},   {"Ins", PcKey::Insert}, {"Del", PcKey::Delete}, {"F1", PcKey::F1},
-    {"F2", PcKey::F2},       {"F3", PcKey::F3},     {"F4", PcKey::F4},       {"F5", PcKey::F5},
-    {"F6", PcKey::F6},       {"F7", PcKey::F7},     {"F8", PcKey::F8},       {"F9", PcKey::F9},
-    {"F10", PcKey::F10},     {"Hangul", PcKey::Hangul},
+    {"Enter", PcKey::Enter},  {"Esc", PcKey::Esc},       {"Tab", PcKey::Tab},
+    {"BS", PcKey::Backspace}, {"Space", PcKey::Space},   {"Up", PcKey::Up},
+    {"Down", PcKey::Down},    {"Left", PcKey::Left},     {"Right", PcKey::Right},
+    {"Home", PcKey::Home},    {"End", PcKey::End},       {"PgUp", PcKey::PgUp},
+    {"PgDn", PcKey::PgDn},    {"Ins", PcKey::Insert},    {"Del", PcKey::Delete},
+    {"F1", PcKey::F1},        {"F2", PcKey::F2},         {"F3", PcKey::F3},
+    {"F4", PcKey::F4},        {"F5", PcKey::F5},         {"F6", PcKey::F6},
+    {"F7", PcKey::F7},        {"F8", PcKey::F8},         {"F9", PcKey::F9},
+    {"F10", PcKey::F10},      {"Hangul", PcKey::Hangul},
 }};
 
 }  // namespace
@@ -163,7 +174,10 @@ std::optional<BiosKey> TypeKey(PcKey key, Modifiers modifiers) {
   const auto index = static_cast<std::size_t>(key);
   if (index >= kKeys.size()) return std::nullopt;
   const KeyRow& row = kKeys[index];
-  const Stroke stroke = modifiers.alt ? row.alt : modifiers.ctrl ? row.ctrl : modifiers.shift ? row.shift : row.plain;
+  const Stroke stroke = modifiers.alt     ? row.alt
+                        : modifiers.ctrl  ? row.ctrl
+                        : modifiers.shift ? row.shift
+                                          : row.plain;
   if (stroke.ascii == 0 && stroke.scan == 0) return std::nullopt;
   BiosKey bios;
   bios.ascii = stroke.ascii;

@@ -75,7 +75,8 @@ bool OpenPort(Port& port, int number) {
       }
     }
   } else {
-    const std::string path = destination.rfind("file:", 0) == 0 ? destination.substr(5) : destination;
+    const std::string path =
+        destination.rfind("file:", 0) == 0 ? destination.substr(5) : destination;
     port.stream.reset(std::fopen(path.c_str(), "ab"));
   }
   port.failed = !port.stream;
@@ -89,7 +90,9 @@ void ClosePort(Port& port) {
   port.failed = false;
 }
 
-bool ValidPort(int port) { return port >= 0 && port < kPortCount; }
+bool ValidPort(int port) {
+  return port >= 0 && port < kPortCount;
+}
 
 }  // namespace
 

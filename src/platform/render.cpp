@@ -15,13 +15,16 @@ Rgb ToRgb(const DacEntry& entry) {
 ScreenSnapshot TakeSnapshot() {
   ScreenSnapshot screen;
   screen.memory = Vram();
-  for (int colour = 0; colour < 16; ++colour) screen.colours[colour] = GetDacRegister(kColourToDac[colour]);
+  for (int colour = 0; colour < 16; ++colour)
+    screen.colours[colour] = GetDacRegister(kColourToDac[colour]);
   screen.display = CurrentDisplay();
   screen.adapter = InstalledAdapter();
   return screen;
 }
 
-Rgb ColourRgb(int colour) { return ToRgb(GetDacRegister(kColourToDac[colour & 15])); }
+Rgb ColourRgb(int colour) {
+  return ToRgb(GetDacRegister(kColourToDac[colour & 15]));
+}
 
 int PlanePixel(const VideoMemory& memory, int x, int y) {
   const int offset = y * kBytesPerRow + x / 8;
@@ -36,7 +39,9 @@ int MonoPixel(const VideoMemory& memory, int x, int y) {
   return (memory.mono[offset] >> (7 - x % 8)) & 1 ? 15 : 0;
 }
 
-int ScreenRows(const ScreenSnapshot& screen) { return screen.adapter == Adapter::Mono ? kMonoRows : kVgaRows; }
+int ScreenRows(const ScreenSnapshot& screen) {
+  return screen.adapter == Adapter::Mono ? kMonoRows : kVgaRows;
+}
 
 void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame) {
   std::array<Rgb, 16> palette{};
@@ -69,11 +74,12 @@ std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSn
   auto row_differs = [&](int y) {
     if (after.display == DisplayMode::MonoGraphics) {
       const int offset = (y % 4) * 8192 + (y / 4) * kBytesPerRow;
-      return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) != 0;
+      return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) !=
+             0;
     }
     for (int p = 0; p < 4; ++p)
-      if (std::memcmp(&before.memory.plane[p][y * kBytesPerRow], &after.memory.plane[p][y * kBytesPerRow],
-                      kBytesPerRow) != 0)
+      if (std::memcmp(&before.memory.plane[p][y * kBytesPerRow],
+                      &after.memory.plane[p][y * kBytesPerRow], kBytesPerRow) != 0)
         return true;
     return false;
   };
@@ -93,6 +99,8 @@ Frame RenderFrame(const ScreenSnapshot& screen) {
   return frame;
 }
 
-Frame RenderFrame() { return RenderFrame(TakeSnapshot()); }
+Frame RenderFrame() {
+  return RenderFrame(TakeSnapshot());
+}
 
 }  // namespace platform

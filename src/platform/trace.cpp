@@ -12,9 +12,13 @@ TraceSink& Sink() {
 
 }  // namespace
 
-void SetTraceSink(TraceSink sink) { Sink() = std::move(sink); }
+void SetTraceSink(TraceSink sink) {
+  Sink() = std::move(sink);
+}
 
-bool TraceEnabled() { return static_cast<bool>(Sink()); }
+bool TraceEnabled() {
+  return static_cast<bool>(Sink());
+}
 
 void Trace(std::string_view line) {
   if (Sink()) Sink()(line);

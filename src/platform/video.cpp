@@ -1,9 +1,9 @@
 #include "platform/video.h"
 
-#include "platform/frontend.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/frontend.h"
 
 namespace platform {
 namespace {
@@ -48,9 +48,13 @@ DacEntry EgaColour(int reg) {
 
 }  // namespace
 
-VideoMemory& Vram() { return State().memory; }
+VideoMemory& Vram() {
+  return State().memory;
+}
 
-void MarkScreenChanged() { State().changed = true; }
+void MarkScreenChanged() {
+  State().changed = true;
+}
 
 bool TakeScreenChanged() {
   const bool changed = State().changed;
@@ -78,7 +82,9 @@ void ResetDac() {
   MarkScreenChanged();
 }
 
-Adapter InstalledAdapter() { return State().adapter; }
+Adapter InstalledAdapter() {
+  return State().adapter;
+}
 
 void SetInstalledAdapter(Adapter adapter) {
   State().adapter = adapter;
@@ -87,7 +93,9 @@ void SetInstalledAdapter(Adapter adapter) {
   MarkScreenChanged();
 }
 
-int BiosVideoMode() { return State().mode; }
+int BiosVideoMode() {
+  return State().mode;
+}
 
 // Setting a mode clears video memory and reloads the palette, as the BIOS does.
 void BiosSetVideoMode(int mode) {

@@ -54,7 +54,8 @@ void ResetMachine(platform::Adapter adapter) {
 TempCwd::TempCwd() {
   previous_ = fs::current_path().string();
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/modaon-test-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/modaon-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a temporary directory";
     return;
@@ -97,7 +98,9 @@ void QueueKeys(std::string_view script) {
   Frontend().Append(*steps);
 }
 
-bool ScriptDone() { return Frontend().ScriptDone(); }
+bool ScriptDone() {
+  return Frontend().ScriptDone();
+}
 
 RunResult Run(const std::function<int()>& body) {
   Frontend();
@@ -113,17 +116,25 @@ RunResult Run(const std::function<int()>& body) {
 int Pixel(int x, int y) {
   const platform::ScreenSnapshot* stop = Frontend().StopScreen();
   const platform::VideoMemory& memory = stop != nullptr ? stop->memory : platform::Vram();
-  return platform::InstalledAdapter() == platform::Adapter::Mono ? platform::MonoPixel(memory, x, y)
-                                                                 : platform::PlanePixel(memory, x, y);
+  return platform::InstalledAdapter() == platform::Adapter::Mono
+             ? platform::MonoPixel(memory, x, y)
+             : platform::PlanePixel(memory, x, y);
 }
 
 bool WriteShot(const std::string& path) {
   const platform::ScreenSnapshot* stop = Frontend().StopScreen();
-  return platform::headless::WritePng(stop != nullptr ? platform::RenderFrame(*stop) : platform::RenderFrame(), path);
+  return platform::headless::WritePng(
+      stop != nullptr ? platform::RenderFrame(*stop) : platform::RenderFrame(), path);
 }
 
-const std::vector<std::string>& TraceLines() { return State().trace; }
-void ClearTrace() { State().trace.clear(); }
-const std::vector<platform::headless::BeepRecord>& Beeps() { return Frontend().Beeps(); }
+const std::vector<std::string>& TraceLines() {
+  return State().trace;
+}
+void ClearTrace() {
+  State().trace.clear();
+}
+const std::vector<platform::headless::BeepRecord>& Beeps() {
+  return Frontend().Beeps();
+}
 
 }  // namespace harness

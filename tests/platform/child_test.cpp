@@ -14,7 +14,8 @@ class ChildTest : public ::testing::Test {
   void SetUp() override {
     harness::ResetMachine();
     // Writes each argument on a line of its own, in the directory it runs in.
-    recorder_ = cwd_.WriteFile("bin/record-args", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > args.txt\nexit 7\n");
+    recorder_ = cwd_.WriteFile(
+        "bin/record-args", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > args.txt\nexit 7\n");
     ::chmod(recorder_.c_str(), 0755);
   }
   harness::TempCwd cwd_;
@@ -22,7 +23,8 @@ class ChildTest : public ::testing::Test {
 };
 
 TEST_F(ChildTest, ArgumentsArriveAsTheyAreWithoutAShell) {
-  const int status = platform::RunChild({recorder_, "two words", "$HOME", "; rm -rf x", "*"}, false);
+  const int status =
+      platform::RunChild({recorder_, "two words", "$HOME", "; rm -rf x", "*"}, false);
   EXPECT_EQ(status, 7);
   EXPECT_EQ(cwd_.ReadFile("args.txt"), "two words\n$HOME\n; rm -rf x\n*\n");
   ASSERT_EQ(harness::TraceLines().size(), 1u);

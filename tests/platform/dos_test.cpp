@@ -78,7 +78,7 @@ TEST_F(DosTest, JohabNamesAreUtf8OnTheHost) {
 
 TEST_F(DosTest, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
   cwd_.WriteFile("caf\xC3\xA9.txt", "accent");  // é has no Johab form
-  cwd_.WriteFile("bad\xFF.txt", "raw byte");     // not UTF-8 at all
+  cwd_.WriteFile("bad\xFF.txt", "raw byte");    // not UTF-8 at all
   const auto names = FindAll("*.TXT");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
             (std::set<std::string>{"caf%C3%A9.txt", "bad%FF.txt"}));
@@ -93,16 +93,30 @@ TEST(DosPattern, MatchesAsDosDoes) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.MOX", "ADDRESS.MOX", true},   {"*.MOX", "address.mox", true},  {"*.MOX", "ADDRESS.DBF", false},
-      {"*.MOX", "MOX", false},          {"*.*", "README", true},         {"*.*", "A.B", true},
-      {"*", "README", true},            {"*", "A.TXT", false},           {"NAME", "NAME", true},
-      {"NAME", "NAME.TXT", false},      {"NAME", "NAMES", false},        {"????????.???", "A.B", true},
-      {"????????.???", "ABCDEFGH.IJK", true}, {"????????.???", "ABCDEFGHI.TXT", false},
-      {"A?C.*", "ABC.X", true},         {"A?C.*", "AC.X", false},        {"AB??.*", "AB.X", true},
-      {"A*Z.TXT", "ABC.TXT", true},     {"*.", "NOEXT", true},           {"*.", "A.TXT", false},
+      {"*.MOX", "ADDRESS.MOX", true},
+      {"*.MOX", "address.mox", true},
+      {"*.MOX", "ADDRESS.DBF", false},
+      {"*.MOX", "MOX", false},
+      {"*.*", "README", true},
+      {"*.*", "A.B", true},
+      {"*", "README", true},
+      {"*", "A.TXT", false},
+      {"NAME", "NAME", true},
+      {"NAME", "NAME.TXT", false},
+      {"NAME", "NAMES", false},
+      {"????????.???", "A.B", true},
+      {"????????.???", "ABCDEFGH.IJK", true},
+      {"????????.???", "ABCDEFGHI.TXT", false},
+      {"A?C.*", "ABC.X", true},
+      {"A?C.*", "AC.X", false},
+      {"AB??.*", "AB.X", true},
+      {"A*Z.TXT", "ABC.TXT", true},
+      {"*.", "NOEXT", true},
+      {"*.", "A.TXT", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(dos::MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+    EXPECT_EQ(dos::MatchesPattern(c.pattern, c.name), c.matches)
+        << c.pattern << " against " << c.name;
 }
 
 TEST_F(DosTest, FindHonoursAttributes) {
@@ -113,8 +127,10 @@ TEST_F(DosTest, FindHonoursAttributes) {
   ::chmod((cwd_.path() + "/locked.txt").c_str(), 0444);
 
   EXPECT_EQ(FindAll("*.*"), (std::vector<std::string>{"locked.txt", "plain.txt"}));
-  EXPECT_EQ(FindAll("*.*", dos::kAttrHidden), (std::vector<std::string>{".hidden.txt", "locked.txt", "plain.txt"}));
-  EXPECT_EQ(FindAll("*.*", dos::kAttrDirectory), (std::vector<std::string>{"folder", "locked.txt", "plain.txt"}));
+  EXPECT_EQ(FindAll("*.*", dos::kAttrHidden),
+            (std::vector<std::string>{".hidden.txt", "locked.txt", "plain.txt"}));
+  EXPECT_EQ(FindAll("*.*", dos::kAttrDirectory),
+            (std::vector<std::string>{"folder", "locked.txt", "plain.txt"}));
 
   dos::FindData data;
   ASSERT_TRUE(dos::FindFirst("LOCKED.TXT", 0, data));
@@ -126,15 +142,19 @@ TEST_F(DosTest, FindHonoursAttributes) {
 
 TEST_F(DosTest, SubdirectoriesListDotEntries) {
   cwd_.WriteFile("sub/a.mox", "");
-  EXPECT_EQ(FindAll("SUB\\*.*", dos::kAttrDirectory), (std::vector<std::string>{".", "..", "a.mox"}));
-  EXPECT_EQ(FindAll("\\*.*", dos::kAttrDirectory), std::vector<std::string>{"sub"}) << "no dot entries in a root";
+  EXPECT_EQ(FindAll("SUB\\*.*", dos::kAttrDirectory),
+            (std::vector<std::string>{".", "..", "a.mox"}));
+  EXPECT_EQ(FindAll("\\*.*", dos::kAttrDirectory), std::vector<std::string>{"sub"})
+      << "no dot entries in a root";
 }
 
 TEST_F(DosTest, NoPathLeavesItsDrive) {
-  const std::filesystem::path outside = std::filesystem::path(cwd_.path()).parent_path() / "modaon-outside.txt";
+  const std::filesystem::path outside =
+      std::filesystem::path(cwd_.path()).parent_path() / "modaon-outside.txt";
   cwd_.WriteFile("sub/x.txt", "");
-  for (const char* path : {"..\\modaon-outside.txt", "\\..\\modaon-outside.txt", "sub\\..\\..\\modaon-outside.txt",
-                           "C:..\\modaon-outside.txt", "../modaon-outside.txt"}) {
+  for (const char* path :
+       {"..\\modaon-outside.txt", "\\..\\modaon-outside.txt", "sub\\..\\..\\modaon-outside.txt",
+        "C:..\\modaon-outside.txt", "../modaon-outside.txt"}) {
     EXPECT_LT(dos::Create(path), 0) << path;
     EXPECT_FALSE(dos::HostPath(path)) << path;
   }

@@ -44,7 +44,8 @@ TEST_F(PrinterTest, UnwritableDestinationReportsAnError) {
   ::setenv("MODAON_LPT1", "file:/nonexistent-directory/out.prn", 1);
   EXPECT_NE(platform::PrinterStatus(0) & platform::kPrinterIoError, 0);
   EXPECT_NE(platform::PrinterSend(0, 'x') & platform::kPrinterIoError, 0);
-  EXPECT_EQ(platform::PrinterStatus(0) & platform::kPrinterTimeout, 0) << "a time-out would be retried for ever";
+  EXPECT_EQ(platform::PrinterStatus(0) & platform::kPrinterTimeout, 0)
+      << "a time-out would be retried for ever";
 }
 
 TEST_F(PrinterTest, OverrideForcesTheStatus) {

@@ -16,14 +16,14 @@ TEST(Render, PowerOnPaletteThroughTheAttributeMapping) {
     Rgb rgb;
   };
   const Case cases[] = {
-      {0, {0, 0, 0}},          {1, {0, 0, 170}},      {6, {170, 85, 0}},     {7, {170, 170, 170}},
-      {8, {85, 85, 85}},       {9, {85, 85, 255}},    {13, {255, 85, 255}},  {14, {255, 255, 85}},
-      {15, {255, 255, 255}},
+      {0, {0, 0, 0}},       {1, {0, 0, 170}},     {6, {170, 85, 0}},
+      {7, {170, 170, 170}}, {8, {85, 85, 85}},    {9, {85, 85, 255}},
+      {13, {255, 85, 255}}, {14, {255, 255, 85}}, {15, {255, 255, 255}},
   };
   for (const Case& c : cases) {
     const Rgb rgb = platform::ColourRgb(c.colour);
-    EXPECT_EQ(rgb, c.rgb) << "colour " << c.colour << " got " << int(rgb.red) << "," << int(rgb.green) << ","
-                          << int(rgb.blue);
+    EXPECT_EQ(rgb, c.rgb) << "colour " << c.colour << " got " << int(rgb.red) << ","
+                          << int(rgb.green) << "," << int(rgb.blue);
   }
 }
 

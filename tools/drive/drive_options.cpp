@@ -19,8 +19,10 @@ constexpr std::array<OptionRow, 9> kOptions = {{
     {"--key-text", "TEXT", [](DriveOptions& o, const std::string& v) { o.key_text = v; }},
     {"--shot", "OUT.png", [](DriveOptions& o, const std::string& v) { o.shot = v; }},
     {"--trace", "OUT.txt", [](DriveOptions& o, const std::string& v) { o.trace = v; }},
-    {"--render", "TEXT", [](DriveOptions& o, const std::string& v) { o.mode = "render", o.mode_argument = v; }},
-    {"--field", "N", [](DriveOptions& o, const std::string& v) { o.mode = "field", o.mode_argument = v; }},
+    {"--render", "TEXT",
+     [](DriveOptions& o, const std::string& v) { o.mode = "render", o.mode_argument = v; }},
+    {"--field", "N",
+     [](DriveOptions& o, const std::string& v) { o.mode = "field", o.mode_argument = v; }},
     {"--layout", "N", [](DriveOptions& o, const std::string& v) { o.layout = v == "3" ? 3 : 2; }},
 }};
 

@@ -9,15 +9,15 @@
 namespace drive {
 
 struct DriveOptions {
-  std::string cwd;        // --cwd DIR
-  bool mono = false;      // --mono
-  std::string keys_file;  // --keys FILE
+  std::string cwd;                      // --cwd DIR
+  bool mono = false;                    // --mono
+  std::string keys_file;                // --keys FILE
   std::optional<std::string> key_text;  // --key-text 'TEXT'
-  std::string shot;       // --shot OUT.png
-  std::string trace;      // --trace OUT.txt
+  std::string shot;                     // --shot OUT.png
+  std::string trace;                    // --trace OUT.txt
   std::string mode = "program";
   std::string mode_argument;
-  int layout = 2;         // --layout N (the --field mode: 2 or 3)
+  int layout = 2;  // --layout N (the --field mode: 2 or 3)
 };
 
 // nullopt with a message in error on a bad command line.

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   // The final screen is the one the program showed when the script ended,
   // not what its shut-down left.
   const platform::ScreenSnapshot* stop = headless.StopScreen();
-  const platform::Frame frame = stop != nullptr ? platform::RenderFrame(*stop) : platform::RenderFrame();
+  const platform::Frame frame =
+      stop != nullptr ? platform::RenderFrame(*stop) : platform::RenderFrame();
   if (!options->shot.empty() && !platform::headless::WritePng(frame, options->shot)) {
     std::cerr << "modaon-drive: cannot write " << options->shot << "\n";
     return 2;

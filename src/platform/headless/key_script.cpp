@@ -55,7 +55,8 @@ std::optional<BiosKey> NamedKey(std::string_view token) {
     if (!typed) return std::nullopt;
     key = typed->key;
     // <Alt-X> and <Alt-x> are the same key; a shifted symbol keeps its Shift.
-    if (!std::isalpha(static_cast<unsigned char>(name[0]))) modifiers.shift = modifiers.shift || typed->shift;
+    if (!std::isalpha(static_cast<unsigned char>(name[0])))
+      modifiers.shift = modifiers.shift || typed->shift;
   }
   if (!key) return std::nullopt;
   return TypeKey(*key, modifiers);

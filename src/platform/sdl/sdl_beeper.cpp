@@ -35,12 +35,14 @@ bool Beeper::Open() {
 
 void Beeper::Beep(int frequency_hz, int duration_ms) {
   if (frequency_hz <= 0 || duration_ms <= 0 || !Open()) return;
-  const auto count = static_cast<std::size_t>(static_cast<long long>(sample_rate_) * duration_ms / 1000);
+  const auto count =
+      static_cast<std::size_t>(static_cast<long long>(sample_rate_) * duration_ms / 1000);
   std::vector<std::int16_t> samples(count);
   const double half_period = static_cast<double>(sample_rate_) / (2.0 * frequency_hz);
   for (std::size_t i = 0; i < count; ++i)
     samples[i] = (static_cast<long long>(i / half_period) % 2 == 0) ? kAmplitude : -kAmplitude;
-  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  SDL_QueueAudio(device_, samples.data(),
+                 static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
 }  // namespace platform::sdl

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
-#include <cstdlib>
 
 #include "platform/keyboard.h"
 #include "platform/render.h"
@@ -25,7 +25,9 @@ constexpr int kMaxScale = 8;
 // Room for the window's title bar and borders when choosing a scale.
 constexpr int kDecorationPixels = 48;
 
-int ScreenHeight() { return InstalledAdapter() == Adapter::Mono ? kMonoRows : kVgaRows; }
+int ScreenHeight() {
+  return InstalledAdapter() == Adapter::Mono ? kMonoRows : kVgaRows;
+}
 
 // MODAON_SCALE, else the largest whole scale at which the window fits the display.
 int ChooseScale(int height) {
@@ -53,7 +55,9 @@ class SdlFrontend final : public Frontend {
   void DisplayChanged() override { force_present_ = true; }
   void SuspendForChild() override;
   void ResumeAfterChild() override;
-  bool HasTerminal() override { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+  bool HasTerminal() override {
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+  }
 
  private:
   // Returns true when the event queued a key.
@@ -89,18 +93,21 @@ bool SdlFrontend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   height_ = ScreenHeight();
   const int scale = ChooseScale(height_);
-  window_ = SDL_CreateWindow("\xEB\xAA\xA8\xEB\x8B\xA4\xEC\x98\xA8" /* 모다온 */, SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, kWidth * scale, height_ * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow("\xEB\xAA\xA8\xEB\x8B\xA4\xEC\x98\xA8" /* 모다온 */,
+                             SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                             height_ * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   // On X11 the window surface goes straight to the X server (shared memory)
   // instead of through a GL renderer, so a blinking cursor costs next to
   // nothing, also without a graphics card.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && SDL_strcmp(driver, "x11") == 0)
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver != nullptr && SDL_strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const Uint32 format =
-      surface->format->BytesPerPixel == 4 ? surface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 format = surface->format->BytesPerPixel == 4
+                            ? surface->format->format
+                            : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   frame_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, height_, 32, format);
   if (frame_ == nullptr) return false;
   rgb_.height = height_;
@@ -119,7 +126,8 @@ bool SdlFrontend::Handle(const SDL_Event& event) {
       return false;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         force_present_ = repaint_all_ = true;
       return false;
     case SDL_KEYDOWN: {
@@ -148,7 +156,8 @@ bool SdlFrontend::DrainEvents() {
 
 void SdlFrontend::Present() {
   ScreenSnapshot screen = TakeSnapshot();
-  const auto rows = repaint_all_ ? std::optional<RowRange>(RowRange{0, height_ - 1}) : ChangedRows(shown_, screen);
+  const auto rows = repaint_all_ ? std::optional<RowRange>(RowRange{0, height_ - 1})
+                                 : ChangedRows(shown_, screen);
   last_present_ms_ = SDL_GetTicks64();
   force_present_ = false;
   if (!rows) return;
@@ -162,7 +171,8 @@ void SdlFrontend::Present() {
     auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * frame_->pitch);
     const Rgb* source = &rgb_.pixels[static_cast<std::size_t>(y) * kWidth];
     for (int x = 0; x < kWidth; ++x) {
-      const Uint32 value = SDL_MapRGB(frame_->format, source[x].red, source[x].green, source[x].blue);
+      const Uint32 value =
+          SDL_MapRGB(frame_->format, source[x].red, source[x].green, source[x].blue);
       if (row[x] == value) continue;
       row[x] = value;
       left = std::min(left, x);
@@ -218,7 +228,8 @@ void SdlFrontend::Pump(int wait_ms) {
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     SDL_Event event;
-    const bool have_event = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    const bool have_event =
+        timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     if (have_event) got_key = Handle(event) || got_key;
     got_key = DrainEvents() || got_key;
     if (closed_) throw ProgramStop{};
@@ -227,7 +238,9 @@ void SdlFrontend::Pump(int wait_ms) {
   }
 }
 
-void SdlFrontend::SuspendForChild() { SDL_HideWindow(window_); }
+void SdlFrontend::SuspendForChild() {
+  SDL_HideWindow(window_);
+}
 
 void SdlFrontend::ResumeAfterChild() {
   SDL_ShowWindow(window_);

@@ -118,9 +118,13 @@ std::optional<PcKey> KeyOf(SDL_Scancode scancode) {
   return std::nullopt;
 }
 
-bool IsKeypadDigit(PcKey key) { return key >= PcKey::Kp0 && key <= PcKey::KpPeriod; }
+bool IsKeypadDigit(PcKey key) {
+  return key >= PcKey::Kp0 && key <= PcKey::KpPeriod;
+}
 
-bool IsLetter(std::uint8_t ascii) { return (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z'); }
+bool IsLetter(std::uint8_t ascii) {
+  return (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z');
+}
 
 }  // namespace
 
