@@ -7,6 +7,7 @@
 #include "hangul/hangul_input.h"
 #include "hangul/line_editor_buffer.h"
 #include "hangul/line_editor_hooks.h"
+#include "hangul/screen.h"
 #include "hangul/text.h"
 #include "platform/keyboard.h"
 
@@ -68,7 +69,7 @@ void DrawFrom(const Editor& e, int from) {
 
 void DrawCursorLook(const Editor& e) {
   const std::uint8_t colour = TextColour(), ascii = AsciiAttr(), hangul = HangulAttr();
-  SetTextColour(kCursorColour);
+  SetTextColour(IsHercules() ? colour : kCursorColour);
   SetAsciiAttr(kCursorEffects);
   SetHangulAttr(kCursorEffects);
   DrawCell(e, e.cursor);

@@ -23,7 +23,9 @@ struct LineEditorSwitches {
 LineEditorSwitches& EditorSwitches();
 void ResetLineEditor();
 
-// The cursor cell: inverse glyphs in light red.
+// The cursor cell: inverse glyphs in light red. The monochrome screen shows
+// light red as white, which would vanish on a white field, so there the
+// cursor takes the text colour of the field instead.
 inline constexpr std::uint8_t kCursorEffects = 0x02;
 inline constexpr std::uint8_t kCursorColour = 12;
 

@@ -16,6 +16,7 @@
 #include "hangul/text.h"
 #include "harness/harness.h"
 #include "platform/johab.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -419,6 +420,26 @@ TEST_F(LineEditor, TheComposingSyllableIsShownUnderTheCursor) {
   EXPECT_GT(red, 128);
   EXPECT_LT(red, 256);
   EXPECT_EQ(red + CountColour(kX, 16, hangul::TextBackColour()), 256);
+}
+
+TEST_F(LineEditor, OnTheMonochromeScreenTheCursorIsTheTextColour) {
+  harness::ResetMachine(platform::Adapter::Mono);
+  hangul::DetectVideoType();
+  hangul::SetScreenState(1);
+  hangul::SetClearColour(15);
+  hangul::ClearScreen();
+  hangul::SetUpTextLayer();
+  hangul::InstallDrawingSet();
+  hangul::ResetTextState();  // black (13) on white (15)
+  std::vector<char> buffer(14, '\0');
+  harness::QueueKeys("rk");
+  EXPECT_TRUE(harness::Run([&] {
+                return static_cast<int>(hangul::EditField(kX, kY, buffer, 10));
+              }).stopped);
+  const int dark = CountColour(kX, 16, 0);
+  EXPECT_GT(dark, 128);  // a dark block with the syllable's strokes left white
+  EXPECT_LT(dark, 256);
+  EXPECT_EQ(CountColour(kX + 16, 8, 15), 128);  // the next cell: a plain blank
 }
 
 TEST_F(LineEditor, TheCallersTextStateComesBack) {
