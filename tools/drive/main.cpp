@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   platform::ResetMachine();
   if (options->mono) platform::SetInstalledAdapter(platform::Adapter::Mono);
   auto frontend = std::make_unique<platform::headless::HeadlessFrontend>(*steps);
+  frontend->SetHasTerminal(::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1);
   const platform::headless::HeadlessFrontend& headless = *frontend;
   platform::SetFrontend(std::move(frontend));
   std::ofstream trace;

@@ -34,8 +34,10 @@ class HeadlessFrontend final : public Frontend {
   void Pump(int wait_ms) override;
   std::uint64_t NowMs() override { return now_ms_; }
   void Beep(int frequency_hz, int duration_ms) override;
-  // Child programs run directly, on the driver's own input and output.
-  bool HasTerminal() override { return true; }
+  // Whether child programs run directly on the terminal the driver was
+  // started from; without one (the default) they get a terminal emulator.
+  void SetHasTerminal(bool has_terminal) { has_terminal_ = has_terminal; }
+  bool HasTerminal() override { return has_terminal_; }
 
  private:
   std::vector<ScriptStep> steps_;
@@ -44,6 +46,7 @@ class HeadlessFrontend final : public Frontend {
   long idle_polls_ = 0;
   std::vector<BeepRecord> beeps_;
   std::unique_ptr<ScreenSnapshot> stop_screen_;
+  bool has_terminal_ = false;
 };
 
 }  // namespace platform::headless
