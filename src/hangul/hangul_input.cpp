@@ -283,20 +283,20 @@ char Upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-Syllable WithInitial(std::uint8_t code) {
-  return Syllable{code, kMedialFill, kFinalFill};
+ComposingSyllable WithInitial(std::uint8_t code) {
+  return ComposingSyllable{code, kMedialFill, kFinalFill};
 }
-Syllable WithMedial(std::uint8_t code) {
-  return Syllable{kInitialFill, code, kFinalFill};
+ComposingSyllable WithMedial(std::uint8_t code) {
+  return ComposingSyllable{kInitialFill, code, kFinalFill};
 }
-Syllable WithFinal(std::uint8_t code) {
-  return Syllable{kInitialFill, kMedialFill, code};
+ComposingSyllable WithFinal(std::uint8_t code) {
+  return ComposingSyllable{kInitialFill, kMedialFill, code};
 }
 
-StepResult Keep(Syllable s) {
+StepResult Keep(ComposingSyllable s) {
   return StepResult{false, {}, s};
 }
-StepResult CommitThen(Syllable old, Syllable next) {
+StepResult CommitThen(ComposingSyllable old, ComposingSyllable next) {
   return StepResult{true, old, next};
 }
 
@@ -346,7 +346,7 @@ std::optional<FinalSplit> SplitCompoundFinal(std::uint8_t compound) {
   return std::nullopt;
 }
 
-StepResult TwoBeolsikStep(Syllable s, JamoValue v) {
+StepResult TwoBeolsikStep(ComposingSyllable s, JamoValue v) {
   if (v <= 100) {
     const std::uint8_t n = v;                 // a consonant's initial code
     if (!s.HasInitial() && !s.HasMedial()) {  // 2.1
@@ -371,11 +371,11 @@ StepResult TwoBeolsikStep(Syllable s, JamoValue v) {
   if (s.HasFinal()) {
     if (const auto split = SplitCompoundFinal(s.final)) {  // 3.1
       s.final = split->first_final;
-      return CommitThen(s, Syllable{split->second_initial, m, kFinalFill});
+      return CommitThen(s, ComposingSyllable{split->second_initial, m, kFinalFill});
     }
     if (const auto k2 = InitialOfFinal(s.final)) {  // 3.2: the final moves on
       s.final = kFinalFill;
-      return CommitThen(s, Syllable{*k2, m, kFinalFill});
+      return CommitThen(s, ComposingSyllable{*k2, m, kFinalFill});
     }
     return CommitThen(s, WithMedial(m));  // a final without initial form
   }
@@ -390,7 +390,7 @@ StepResult TwoBeolsikStep(Syllable s, JamoValue v) {
   return CommitThen(s, WithMedial(m));
 }
 
-StepResult ThreeBeolsikStep(Syllable s, JamoValue v) {
+StepResult ThreeBeolsikStep(ComposingSyllable s, JamoValue v) {
   if (IsInitialValue(v)) {
     const std::uint8_t n = v;
     if (!s.HasInitial() && !s.HasMedial()) {  // 2.1
@@ -434,7 +434,7 @@ StepResult ThreeBeolsikStep(Syllable s, JamoValue v) {
   return CommitThen(s, WithFinal(f));
 }
 
-Syllable RemoveLastJamo(Syllable s) {
+ComposingSyllable RemoveLastJamo(ComposingSyllable s) {
   if (s.HasFinal()) {
     const auto split = SplitCompoundFinal(s.final);
     s.final = split ? split->first_final : kFinalFill;

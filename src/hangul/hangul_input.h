@@ -35,7 +35,7 @@ inline constexpr std::uint8_t kMedialFill = 2;
 inline constexpr std::uint8_t kFinalFill = 1;
 
 // The Johab syllable being built: initial, medial and final 5-bit codes.
-struct Syllable {
+struct ComposingSyllable {
   std::uint8_t initial = kInitialFill;
   std::uint8_t medial = kMedialFill;
   std::uint8_t final = kFinalFill;
@@ -49,7 +49,7 @@ struct Syllable {
   constexpr std::uint16_t Code() const {
     return static_cast<std::uint16_t>(0x8000 | (initial << 10) | (medial << 5) | final);
   }
-  constexpr bool operator==(const Syllable&) const = default;
+  constexpr bool operator==(const ComposingSyllable&) const = default;
 };
 
 // What one keystroke does to the syllable: when commit is set the editor
@@ -57,8 +57,8 @@ struct Syllable {
 // `composing` at the cursor.
 struct StepResult {
   bool commit = false;
-  Syllable committed{};
-  Syllable composing{};
+  ComposingSyllable committed{};
+  ComposingSyllable composing{};
 };
 
 // Layout lookups. 2-beolsik: letters only (others give 0). 3-beolsik: the
@@ -82,11 +82,11 @@ struct FinalSplit {
 std::optional<FinalSplit> SplitCompoundFinal(std::uint8_t compound);
 
 // The steps for a key whose value is a jamo (not 0, not a literal).
-StepResult TwoBeolsikStep(Syllable s, JamoValue v);
-StepResult ThreeBeolsikStep(Syllable s, JamoValue v);
+StepResult TwoBeolsikStep(ComposingSyllable s, JamoValue v);
+StepResult ThreeBeolsikStep(ComposingSyllable s, JamoValue v);
 
 // Backspace while composing: the last jamo comes off (a compound final or
 // vowel loses its second part; a double initial goes whole).
-Syllable RemoveLastJamo(Syllable s);
+ComposingSyllable RemoveLastJamo(ComposingSyllable s);
 
 }  // namespace hangul

@@ -35,7 +35,7 @@ struct Editor {
   int cursor = 0;
   int field_type = kCharacterField;
   bool typed = false;
-  Syllable composing{};
+  ComposingSyllable composing{};
   std::uint32_t blink_start = 0;
   int blink_phase = 0;
 
@@ -104,14 +104,14 @@ void Blink(Editor& e) {
 // The syllable being composed is always stored at the cursor; committing it
 // in place only ends the composition.
 void CommitInPlace(Editor& e) {
-  e.composing = Syllable{};
+  e.composing = ComposingSyllable{};
 }
 
 // Ends the composition with the cursor behind the syllable, where typing
 // goes on (on the syllable itself at the field's end).
 void CommitBehind(Editor& e) {
   if (e.composing.Empty()) return;
-  e.composing = Syllable{};
+  e.composing = ComposingSyllable{};
   e.cursor += 2;
   if (e.cursor >= e.n()) e.cursor -= 2;
 }
@@ -136,6 +136,19 @@ void PrepareCell(Editor& e, int p) {
   if (cuts_syllable) e.field.bytes[p + 2] = ' ';
 }
 
+// Stores the finished syllable at the cursor and makes room behind it for
+// the next one. In insert mode a full field takes no further syllable:
+// false, the cursor staying on the finished one. Overwriting at the field's
+// end, the next syllable takes the last one's place.
+bool CommitSyllable(Editor& e, ComposingSyllable finished) {
+  e.field.StoreCode(e.cursor, finished.Code());
+  e.composing = ComposingSyllable{};
+  if (!RoomForSyllable(e, e.cursor + 2)) return !e.Inserting();
+  e.cursor += 2;
+  PrepareCell(e, e.cursor);
+  return true;
+}
+
 // One jamo keystroke; false when the field has no room for it.
 bool ComposeJamo(Editor& e, JamoValue v) {
   const StepResult r =
@@ -145,28 +158,15 @@ bool ComposeJamo(Editor& e, JamoValue v) {
     if (!RoomForSyllable(e, e.cursor)) return false;
     PrepareCell(e, e.cursor);
   }
-  if (r.commit) {
-    e.field.StoreCode(e.cursor, r.committed.Code());
-    if (e.Inserting()) {
-      if (!RoomForSyllable(e, e.cursor + 2)) {
-        // The finished syllable stays; the key that would start another does not fit.
-        e.composing = Syllable{};
-        DrawFrom(e, start);
-        return false;
-      }
-      e.cursor += 2;
-      PrepareCell(e, e.cursor);
-    } else if (RoomForSyllable(e, e.cursor + 2)) {
-      e.cursor += 2;
-      PrepareCell(e, e.cursor);
-    }
-    // Overwriting at the field's end, the next syllable takes the last one's place.
+  if (r.commit && !CommitSyllable(e, r.committed)) {
+    DrawFrom(e, start);
+    return false;
   }
   e.composing = r.composing;
   e.field.StoreCode(e.cursor, e.composing.Code());
-  // A final that moved on changes the syllable before the cursor too.
-  const int before = start > 0 ? e.field.PrevCharStart(start) : start;
-  DrawFrom(e, e.field.IsLead(before) ? before : start);
+  // From the old cursor on: a final that moved on changed the finished
+  // syllable there, and the text behind may have moved.
+  DrawFrom(e, start);
   return true;
 }
 

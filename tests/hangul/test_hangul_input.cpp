@@ -13,18 +13,18 @@
 
 namespace {
 
-using hangul::Syllable;
+using hangul::ComposingSyllable;
 
 // The syllable of one Hangul character (or compatibility jamo) in UTF-8.
-Syllable Syl(std::string_view utf8) {
+ComposingSyllable Syl(std::string_view utf8) {
   const auto johab = platform::johab::FromUtf8(utf8);
   EXPECT_TRUE(johab && johab->size() == 2) << utf8;
   if (!johab || johab->size() != 2) return {};
   const unsigned code =
       (static_cast<unsigned char>((*johab)[0]) << 8) | static_cast<unsigned char>((*johab)[1]);
-  return Syllable{static_cast<std::uint8_t>((code >> 10) & 31),
-                  static_cast<std::uint8_t>((code >> 5) & 31),
-                  static_cast<std::uint8_t>(code & 31)};
+  return ComposingSyllable{static_cast<std::uint8_t>((code >> 10) & 31),
+                           static_cast<std::uint8_t>((code >> 5) & 31),
+                           static_cast<std::uint8_t>(code & 31)};
 }
 
 // As on a US keyboard: capitals and shifted symbols are typed with Shift.
@@ -33,9 +33,9 @@ bool Shifted(char c) {
 }
 
 struct Composed {
-  std::vector<Syllable> committed;
+  std::vector<ComposingSyllable> committed;
   std::string inserted;  // characters typed instead of jamo
-  Syllable composing;
+  ComposingSyllable composing;
 };
 
 // Feeds the keys to one layout's step as the line editor does.
@@ -56,9 +56,9 @@ Composed Type(int layout, std::string_view keys) {
   return out;
 }
 
-std::string Text(const std::vector<Syllable>& syllables) {
+std::string Text(const std::vector<ComposingSyllable>& syllables) {
   std::string johab;
-  for (const Syllable& s : syllables) {
+  for (const ComposingSyllable& s : syllables) {
     johab += static_cast<char>(s.Code() >> 8);
     johab += static_cast<char>(s.Code() & 0xFF);
   }
@@ -69,10 +69,10 @@ struct Case {
   int layout;
   const char* keys;
   const char* committed;  // UTF-8
-  Syllable composing;
+  ComposingSyllable composing;
 };
 
-std::string Describe(const Syllable& s) {
+std::string Describe(const ComposingSyllable& s) {
   return "(" + std::to_string(s.initial) + "," + std::to_string(s.medial) + "," +
          std::to_string(s.final) + ")";
 }
@@ -85,12 +85,12 @@ void Check(const Case& c) {
       << ", expected " << Describe(c.composing);
 }
 
-Syllable LoneFinal(std::string_view with_final) {
-  return Syllable{1, 2, Syl(with_final).final};
+ComposingSyllable LoneFinal(std::string_view with_final) {
+  return ComposingSyllable{1, 2, Syl(with_final).final};
 }
 
 TEST(TwoBeolsik, WorkedExamplesAndEdgeCases) {
-  const Syllable a_with_g{1, Syl("각").medial, Syl("각").final};  // fill, ㅏ, ㄱ
+  const ComposingSyllable a_with_g{1, Syl("각").medial, Syl("각").final};  // fill, ㅏ, ㄱ
   const Case cases[] = {
       {2, "rksrk", "간", Syl("가")},  // 간 committed when ㄱ does not join ㄴ
       {2, "rksk", "가", Syl("나")},   // the final ㄴ moves on
@@ -174,19 +174,19 @@ TEST(Backspace, TakesJamoOffOneByOne) {
   struct Chain {
     int layout;
     const char* keys;
-    std::vector<Syllable> states;  // after each Backspace
+    std::vector<ComposingSyllable> states;  // after each Backspace
   };
   const Chain chains[] = {
-      {2, "dhk", {Syl("오"), Syl("ㅇ"), Syllable{}}},
-      {2, "rkfr", {Syl("갈"), Syl("가"), Syl("ㄱ"), Syllable{}}},
-      {2, "dnl", {Syl("우"), Syl("ㅇ"), Syllable{}}},
-      {3, "kk", {Syllable{}}},  // a double initial goes whole
-      {3, "kfxq", {Syl("각"), Syl("가"), Syl("ㄱ"), Syllable{}}},
-      {3, "a", {Syllable{}}},
+      {2, "dhk", {Syl("오"), Syl("ㅇ"), ComposingSyllable{}}},
+      {2, "rkfr", {Syl("갈"), Syl("가"), Syl("ㄱ"), ComposingSyllable{}}},
+      {2, "dnl", {Syl("우"), Syl("ㅇ"), ComposingSyllable{}}},
+      {3, "kk", {ComposingSyllable{}}},  // a double initial goes whole
+      {3, "kfxq", {Syl("각"), Syl("가"), Syl("ㄱ"), ComposingSyllable{}}},
+      {3, "a", {ComposingSyllable{}}},
   };
   for (const Chain& c : chains) {
-    Syllable s = Type(c.layout, c.keys).composing;
-    for (const Syllable& expected : c.states) {
+    ComposingSyllable s = Type(c.layout, c.keys).composing;
+    for (const ComposingSyllable& expected : c.states) {
       s = hangul::RemoveLastJamo(s);
       EXPECT_EQ(s, expected) << c.keys << ": got " << Describe(s) << ", expected "
                              << Describe(expected);
