@@ -205,7 +205,7 @@ void MoveLeft(Editor& e) {
 }
 
 void MoveRight(Editor& e) {
-  if (e.DateField() && (e.cursor == 1 || e.cursor == 4)) {
+  if (e.DateField() && (e.cursor == 1 || e.cursor == 4) && e.cursor + 2 < e.n()) {
     e.cursor += 2;
     return;
   }
