@@ -69,7 +69,7 @@ int OpenHost(std::string_view dos_path, int flags, const char* verb) {
 
 int Open(std::string_view dos_path, int mode) {
   int flags;
-  switch (mode) {
+  switch (mode & 0x07) {  // the sharing and inheritance bits above mean nothing here
     case kReadOnly:
       flags = O_RDONLY;
       break;
