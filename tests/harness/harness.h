@@ -45,7 +45,8 @@ struct RunResult {
   bool stopped = false;  // the script ran out while the body waited for a key
   int status = 0;        // the body's result when it returned
 };
-// Runs the body until it returns or the script has run out.
+// Runs the body until it returns or the script has run out. To stop at
+// each wait for a key and go on with more keys, see session.h.
 RunResult Run(const std::function<int()>& body);
 
 // After a run that the end of the script stopped, the two calls below see

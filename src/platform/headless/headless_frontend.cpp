@@ -38,6 +38,9 @@ void HeadlessFrontend::Pump(int wait_ms) {
     return;
   }
   if (wait_ms < 0 || ++idle_polls_ > kMaxIdlePolls) {
+    idle_polls_ = 0;
+    while (script_end_hook_ && script_end_hook_())
+      if (next_ < steps_.size()) return;
     if (!stop_screen_) stop_screen_ = std::make_unique<ScreenSnapshot>(TakeSnapshot());
     throw ProgramStop{};
   }

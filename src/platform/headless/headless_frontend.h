@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,11 @@ class HeadlessFrontend final : public Frontend {
   void Pump(int wait_ms) override;
   std::uint64_t NowMs() override { return now_ms_; }
   void Beep(int frequency_hz, int duration_ms) override;
+  // Called when the program waits for a key and the script has run out:
+  // returning true means keys were appended and the program goes on;
+  // false (or no hook) stops it with ProgramStop.
+  void SetScriptEndHook(std::function<bool()> hook) { script_end_hook_ = std::move(hook); }
+
   // Whether child programs run directly on the terminal the driver was
   // started from; without one (the default) they get a terminal emulator.
   void SetHasTerminal(bool has_terminal) { has_terminal_ = has_terminal; }
@@ -47,6 +53,7 @@ class HeadlessFrontend final : public Frontend {
   std::vector<BeepRecord> beeps_;
   std::unique_ptr<ScreenSnapshot> stop_screen_;
   bool has_terminal_ = false;
+  std::function<bool()> script_end_hook_;
 };
 
 }  // namespace platform::headless
