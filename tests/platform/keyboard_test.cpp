@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -48,6 +49,26 @@ TEST(Keyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
   });
   EXPECT_TRUE(result.stopped);
   EXPECT_GT(polls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Keyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
+  harness::ResetMachine();
+  harness::TempCwd cwd;
+  // Like a listing: a line to the printer, then a look for a stop key.
+  const auto result = harness::Run([] {
+    int lines = 0;
+    for (; lines < 300000; ++lines) {
+      platform::PrinterSend(0, '\n');
+      if (platform::BiosKeyAvailable()) break;
+    }
+    return lines;
+  });
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(result.status, 300000);
 }
 
 }  // namespace

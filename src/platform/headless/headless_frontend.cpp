@@ -8,9 +8,9 @@
 namespace platform::headless {
 namespace {
 
-// Polls of an empty queue after the script ended before the program counts
-// as waiting for a key that will never come (a polling loop, such as the
-// line editor's, would otherwise spin for ever).
+// Idle polls of an empty queue after the script ended before the program
+// counts as waiting for a key that will never come (a polling loop, such as
+// the line editor's, would otherwise spin for ever).
 constexpr long kMaxIdlePolls = 100000;
 
 }  // namespace
@@ -35,6 +35,12 @@ void HeadlessFrontend::Pump(int wait_ms) {
     const std::uint64_t target_ticks =
         now_ms_ * 182 / 10000 + static_cast<std::uint64_t>(step.wait_ticks);
     now_ms_ = std::max(now_ms_, (target_ticks * 10000 + 181) / 182);
+    return;
+  }
+  // A poll right after printer or file work belongs to a loop that works
+  // (printing checks the keyboard between lines): it runs to its end.
+  if (wait_ms == 0) {
+    idle_polls_ = 0;
     return;
   }
   if (wait_ms < 0 || ++idle_polls_ > kMaxIdlePolls) {
