@@ -156,7 +156,7 @@ struct NamedKey {
   std::string_view name;
   PcKey key;
 };
-constexpr std::array<NamedKey, 26> kNames = {{
+constexpr NamedKey kNames[] = {
     {"Enter", PcKey::Enter},  {"Esc", PcKey::Esc},       {"Tab", PcKey::Tab},
     {"BS", PcKey::Backspace}, {"Space", PcKey::Space},   {"Up", PcKey::Up},
     {"Down", PcKey::Down},    {"Left", PcKey::Left},     {"Right", PcKey::Right},
@@ -166,7 +166,7 @@ constexpr std::array<NamedKey, 26> kNames = {{
     {"F4", PcKey::F4},        {"F5", PcKey::F5},         {"F6", PcKey::F6},
     {"F7", PcKey::F7},        {"F8", PcKey::F8},         {"F9", PcKey::F9},
     {"F10", PcKey::F10},      {"Hangul", PcKey::Hangul},
-}};
+};
 
 }  // namespace
 

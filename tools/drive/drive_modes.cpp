@@ -1,7 +1,5 @@
 #include "drive_modes.h"
 
-#include <array>
-
 namespace drive {
 namespace {
 
@@ -10,11 +8,11 @@ struct ModeRow {
   ModeFunction run;
 };
 
-constexpr std::array<ModeRow, 3> kModes = {{
+constexpr ModeRow kModes[] = {
     {"program", RunProgramMode},
     {"render", RunRenderMode},
     {"field", RunFieldMode},
-}};
+};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "drive_options.h"
 
-#include <array>
 #include <string_view>
 
 namespace drive {
@@ -12,7 +11,7 @@ struct OptionRow {
   void (*apply)(DriveOptions& options, const std::string& value);
 };
 
-constexpr std::array<OptionRow, 9> kOptions = {{
+constexpr OptionRow kOptions[] = {
     {"--cwd", "DIR", [](DriveOptions& o, const std::string& v) { o.cwd = v; }},
     {"--mono", "", [](DriveOptions& o, const std::string&) { o.mono = true; }},
     {"--keys", "FILE", [](DriveOptions& o, const std::string& v) { o.keys_file = v; }},
@@ -24,7 +23,7 @@ constexpr std::array<OptionRow, 9> kOptions = {{
     {"--field", "N",
      [](DriveOptions& o, const std::string& v) { o.mode = "field", o.mode_argument = v; }},
     {"--layout", "N", [](DriveOptions& o, const std::string& v) { o.layout = v == "3" ? 3 : 2; }},
-}};
+};
 
 }  // namespace
 

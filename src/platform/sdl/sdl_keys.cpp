@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include <array>
-
 #include "platform/pc_keys.h"
 
 namespace platform::sdl {
@@ -12,7 +10,7 @@ struct ScancodeRow {
   PcKey key;
 };
 
-constexpr std::array<ScancodeRow, 96> kScancodes = {{
+constexpr ScancodeRow kScancodes[] = {
     {SDL_SCANCODE_ESCAPE, PcKey::Esc},
     {SDL_SCANCODE_1, PcKey::Digit1},
     {SDL_SCANCODE_2, PcKey::Digit2},
@@ -110,7 +108,7 @@ constexpr std::array<ScancodeRow, 96> kScancodes = {{
     {SDL_SCANCODE_KP_TAB, PcKey::Tab},
     {SDL_SCANCODE_KP_BACKSPACE, PcKey::Backspace},
     {SDL_SCANCODE_KP_SPACE, PcKey::Space},
-}};
+};
 
 std::optional<PcKey> KeyOf(SDL_Scancode scancode) {
   for (const ScancodeRow& row : kScancodes)
