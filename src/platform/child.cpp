@@ -1,5 +1,6 @@
 #include "platform/child.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,8 +72,17 @@ int RunChild(const std::vector<std::string>& argv, bool interactive) {
 
   std::fflush(stdout);
   if (on_terminal) frontend.SuspendForChild();
+  // Ctrl-C and Ctrl-\ typed in the child's terminal are the child's: the
+  // program neither dies nor takes them as a request to quit.
+  struct sigaction ignore {
+  }, old_interrupt{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, &old_interrupt);
+  ::sigaction(SIGQUIT, &ignore, &old_quit);
   const pid_t pid = StartProcess(command, options);
   const int status = pid < 0 ? -1 : WaitProcess(pid);
+  ::sigaction(SIGINT, &old_interrupt, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
   if (on_terminal) frontend.ResumeAfterChild();
   return status;
 }

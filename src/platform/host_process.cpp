@@ -1,6 +1,7 @@
 #include "platform/host_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ pid_t StartProcess(const std::vector<std::string>& argv, const StartOptions& opt
   }
   if (pid == 0) {
     ::close(report[0]);
+    // Signals the program ignores (a broken printer pipe, Ctrl-C while a
+    // child runs) would stay ignored across exec: the child gets them back.
+    for (const int signal : {SIGINT, SIGQUIT, SIGPIPE}) ::signal(signal, SIG_DFL);
     if (options.stdin_fd >= 0) ::dup2(options.stdin_fd, STDIN_FILENO);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
       const int error = errno;

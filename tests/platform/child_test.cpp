@@ -1,6 +1,7 @@
 #include "platform/child.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -36,6 +37,24 @@ TEST_F(ChildTest, RunsInTheCurrentDosDirectory) {
   ASSERT_EQ(platform::dos::ChangeDirectory("WORK"), 0);
   platform::RunChild({recorder_, "here"}, false);
   EXPECT_EQ(cwd_.ReadFile("work/args.txt"), "here\n");
+}
+
+TEST_F(ChildTest, TheChildGetsTheSignalsTheProgramIgnores) {
+  // The printer pipe makes the program ignore SIGPIPE; a child must not
+  // inherit that, nor an ignored Ctrl-C.
+  const auto old_pipe = ::signal(SIGPIPE, SIG_IGN);
+  const auto old_interrupt = ::signal(SIGINT, SIG_IGN);
+  const std::string probe =
+      cwd_.WriteFile("probe", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored.txt\n");
+  ::chmod(probe.c_str(), 0755);
+  EXPECT_EQ(platform::RunChild({probe}, false), 0);
+  ::signal(SIGPIPE, old_pipe);
+  ::signal(SIGINT, old_interrupt);
+  const std::string line = cwd_.ReadFile("ignored.txt");
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(mask & ((1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1)) | (1ull << (SIGPIPE - 1))), 0u)
+      << line;
 }
 
 TEST_F(ChildTest, AProgramThatCannotStartGivesMinusOne) {
