@@ -1,0 +1,38 @@
+#!/bin/sh
+# The CPU the program uses while it waits, as a share of one core over 10 s.
+# Run it inside an X server, e.g.
+#   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/idle-cpu.sh build/src/modaon Return
+# KEYS (xdotool key names) are typed first, to reach the screen to measure.
+# Fails when the share is above 2 %.
+# usage: idle-cpu.sh PROGRAM [KEY...]
+set -e
+program=$(realpath "$1")
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$program" </dev/null >/dev/null 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 100); do
+  window=$(xwininfo -name '모다온' 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "idle-cpu: no window" >&2; kill "$pid"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+for key in "$@"; do
+  xdotool key --clearmodifiers "$key"
+  sleep 0.3
+done
+sleep 1
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+kill "$pid"
+per_second=$(getconf CLK_TCK)
+used=$((after - before))
+echo "idle-cpu: $used of $((10 * per_second)) clock ticks in 10 s" \
+  "($(awk -v u="$used" -v t="$per_second" 'BEGIN { printf "%.1f", 100 * u / (10 * t) }') % of one core)"
+[ $((used * 100)) -le $((2 * 10 * per_second)) ]
