@@ -109,8 +109,11 @@ HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file
   if (file_length < header.data_start) return HeaderStatus::kShort;
   const std::uint64_t expected =
       header.data_start + static_cast<std::uint64_t>(header.record_count) * header.record_length;
-  // File offsets are 32-bit: a table must end below 4 GiB.
-  if (file_length != expected || expected > UINT32_MAX) return HeaderStatus::kInvalid;
+  // File offsets are 32-bit: a table must end below 4 GiB. Bytes after the
+  // last counted record are what an append left when it was cut off before
+  // its count was written: they are not part of the table, and the next
+  // append writes over them.
+  if (file_length < expected || expected > UINT32_MAX) return HeaderStatus::kInvalid;
   return HeaderStatus::kOk;
 }
 

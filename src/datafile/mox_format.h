@@ -90,7 +90,9 @@ enum class HeaderStatus {
 // least its first kMaxHeaderSize bytes) and checks it against the file's
 // length: n in 1 to 14, each field's offset the running sum of (width + 4)
 // before it, widths 1 to 60, types 1 to 5, names NUL-terminated, L that sum,
-// and the length exactly D + N x L (below 4 GiB). On kShort and kInvalid the fields read
+// and a length of at least D + N x L (below 4 GiB; bytes past the last
+// counted record are an append cut off before its count). On kShort and
+// kInvalid the fields read
 // so far are filled in (the password among them, when it was reached).
 HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,
                          MoxHeader& header);

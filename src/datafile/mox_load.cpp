@@ -35,8 +35,8 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
   w.current_record = 1;
   w.deleted.fill(0);
   w.window.nodes.clear();
-  const long length = dos::FileLength(handle);
-  w.file_length = length > 0 ? static_cast<std::uint32_t>(length) : 0;
+  // The table ends after its last counted record, whatever follows it.
+  w.file_length = w.data_start + w.record_count * w.stride;
   w.open = true;
   hangul::EditorSwitches().record_modified = 0;
 }

@@ -58,11 +58,10 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
 // covers it.
 int Append(WorkFile& w, const RecordBuffer& buffer) {
   const long size = static_cast<long>(w.record_length);
-  if (!SeekTo(w.file, RecordPosition(w.data_start, w.stride, w.record_count))) return 0;
-  const bool written = dos::Write(w.file, buffer.data(), size) == size && dos::Flush(w.file);
-  const long length = dos::FileLength(w.file);
-  if (length >= 0) w.file_length = static_cast<std::uint32_t>(length);
-  if (!written) return 0;
+  const std::uint64_t position = RecordPosition(w.data_start, w.stride, w.record_count);
+  if (!SeekTo(w.file, position)) return 0;
+  if (dos::Write(w.file, buffer.data(), size) != size || !dos::Flush(w.file)) return 0;
+  w.file_length = static_cast<std::uint32_t>(position + static_cast<std::uint64_t>(size));
   return WriteRecordCount(w.file, w.count_offset, w.record_count) == 1 ? 1 : 0;
 }
 

@@ -177,7 +177,8 @@ TEST_F(LoadTest, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
 }
 
 TEST_F(LoadTest, DamagedFileShowsTheReadErrorBox) {
-  cwd_.WriteFile("BAD.MOX", Fixture("plain.mox") + "x");
+  const std::string plain = Fixture("plain.mox");
+  cwd_.WriteFile("BAD.MOX", plain.substr(0, plain.size() - 1));  // the last record torn
   EXPECT_EQ(WithKeys("<Enter> <Esc>", [] { return LoadMoxInteractive(); }), 0);
   EXPECT_TRUE(Drew("불러오기 에러"));
   EXPECT_TRUE(Drew("발생했습니다. 불러오기 중지 합니다."));

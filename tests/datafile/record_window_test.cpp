@@ -221,6 +221,22 @@ TEST_F(WorkFileTest, AppendThatCannotBeCountedWritesNothing) {
   EXPECT_EQ(File(), before);
 }
 
+TEST_F(WorkFileTest, AppendCutOffBeforeItsCountIsWrittenOver) {
+  // Two counted records and part of a third whose count never reached the
+  // header: the table has two records, and the next append takes slot 3.
+  const std::string two = TableBytes(1, Layout::kCurrent, 2);
+  const std::string three = TableBytes(1, Layout::kCurrent, 3);
+  Load(two + "R3\0\0\0\0\0");
+  EXPECT_EQ(Work().record_count, 2u);
+  EXPECT_EQ(WindowLast()->record, 2u);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "R3");
+  ++Work().record_count;
+  EXPECT_EQ(AppendRecord(buffer), static_cast<long>(three.size()));
+  EXPECT_EQ(File(), three);
+  EXPECT_EQ(WindowLast()->record, 3u);
+}
+
 TEST_F(WorkFileTest, OlderLayoutStopsAppendingWhereItsCountEnds) {
   // An older-layout count is a signed 16-bit word: 32767 records at most.
   std::string bytes = TableBytes(1, Layout::kOlder, 0);
