@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_beeper.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +11,28 @@ namespace {
 
 constexpr int kWantedRate = 44100;
 constexpr std::int16_t kAmplitude = 4000;
+
+// While it lives, whatever is written to stderr goes nowhere: the sound
+// libraries report a missing sound card there themselves, and a machine
+// without one simply beeps silently.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace
 
@@ -19,6 +44,7 @@ Beeper::~Beeper() {
 bool Beeper::Open() {
   if (tried_) return device_ != 0;
   tried_ = true;
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
