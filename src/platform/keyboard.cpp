@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/frontend.h"
+#include "platform/printer.h"
 
 namespace platform {
 namespace {
@@ -43,6 +44,7 @@ bool BiosKeyAvailable() {
   if (s.queue.empty()) {
     const bool idle = !s.device_work;
     s.device_work = false;
+    FlushPrinters(false);
     CurrentFrontend().Pump(idle ? kIdlePollWaitMs : 0);
   }
   return !s.queue.empty();
@@ -50,6 +52,7 @@ bool BiosKeyAvailable() {
 
 BiosKey BiosReadKey() {
   auto& s = State();
+  if (s.queue.empty()) FlushPrinters(true);
   while (s.queue.empty()) CurrentFrontend().Pump(-1);
   const BiosKey key = s.queue.front();
   s.queue.pop_front();

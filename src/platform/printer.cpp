@@ -127,6 +127,17 @@ void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status) {
   if (ValidPort(port)) Ports()[port].status_override = status;
 }
 
+void FlushPrinters(bool end_pipe_jobs) {
+  for (Port& port : Ports()) {
+    if (!port.stream || port.failed) continue;
+    if (end_pipe_jobs && port.pipe_child >= 0) {
+      ClosePort(port);
+    } else if (std::fflush(port.stream.get()) != 0) {
+      port.failed = true;
+    }
+  }
+}
+
 void ClosePrinters() {
   for (Port& port : Ports()) ClosePort(port);
 }

@@ -28,4 +28,10 @@ void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status);
 // Closes the destinations (flushes files, ends pipes).
 void ClosePrinters();
 
+// The keyboard calls this. A poll hands the bytes sent so far on to the
+// destinations; a wait for a key ends the jobs of pipe destinations (the
+// command gets the end of its input; the next byte starts a new one), since
+// whatever the program printed is done once it waits for the user.
+void FlushPrinters(bool end_pipe_jobs);
+
 }  // namespace platform

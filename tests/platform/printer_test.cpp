@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "harness/harness.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(PrinterTest, UnsetPortAppendsToItsFileInTheStartDirectory) {
 
 TEST_F(PrinterTest, FileAndPipeDestinations) {
   ::setenv("MODAON_LPT1", ("file:" + cwd_.path() + "/out.prn").c_str(), 1);
-  ::setenv("MODAON_LPT2", ("pipe:tee " + cwd_.path() + "/piped.prn").c_str(), 1);
+  ::setenv("MODAON_LPT2", ("pipe:dd status=none of=" + cwd_.path() + "/piped.prn").c_str(), 1);
   Send(0, "to file");
   Send(1, std::string("to pipe\0x", 9));
   platform::ClosePrinters();
@@ -55,6 +56,25 @@ TEST_F(PrinterTest, OverrideForcesTheStatus) {
   platform::SetPrinterStatusOverride(0, std::nullopt);
   EXPECT_EQ(platform::PrinterStatus(0), platform::kPrinterReady);
   EXPECT_EQ(platform::PrinterStatus(5), platform::kPrinterTimeout) << "no such port";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrinterTest, APollHandsTheBytesOnAndAWaitForAKeyEndsAPipeJob) {
+  ::setenv("MODAON_LPT1", ("file:" + cwd_.path() + "/file.prn").c_str(), 1);
+  ::setenv("MODAON_LPT2", ("pipe:dd status=none of=" + cwd_.path() + "/job.prn").c_str(), 1);
+  Send(0, "line 1\n");
+  Send(1, "job 1");
+  platform::BiosKeyAvailable();
+  EXPECT_EQ(cwd_.ReadFile("file.prn"), "line 1\n");
+
+  harness::Run([] { return platform::BiosReadKey().ascii; });
+  EXPECT_EQ(cwd_.ReadFile("job.prn"), "job 1") << "the command has had the end of its input";
+  Send(1, "job 2");
+  platform::ClosePrinters();
+  EXPECT_EQ(cwd_.ReadFile("job.prn"), "job 2") << "a new job: dd wrote its file anew";
 }
 
 }  // namespace
