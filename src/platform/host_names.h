@@ -24,8 +24,8 @@ bool DosNamesEqual(std::string_view a, std::string_view b);
 // nothing once the name part has ended) and '*' matches the rest of the part.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// The byte splits of a Johab path: separators are '\' and '/', never the
-// second byte of a two-byte code.
+// A byte that starts a two-byte Johab code. Its second byte may look like
+// '\' or a letter; it is never taken for a separator nor case-folded.
 bool IsJohabLeadByte(unsigned char byte);
 
 }  // namespace platform::dos
