@@ -76,6 +76,24 @@ TEST_F(DosTest, JohabNamesAreUtf8OnTheHost) {
   EXPECT_EQ(ReadAll("한글.TXT"_jb), "hangul");
 }
 
+TEST_F(DosTest, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
+  const std::string name = "겦.MOX"_jb;  // 0x89 0x5C: the second byte is '\'
+  ASSERT_EQ(name[1], '\\');
+  const int handle = dos::Create(name);
+  ASSERT_GE(handle, 0);
+  dos::Close(handle);
+  EXPECT_TRUE(std::filesystem::exists(cwd_.path() + "/겦.MOX"));
+  EXPECT_EQ(FindAll("*.MOX"), std::vector<std::string>{name});
+  EXPECT_EQ(FindAll("겦.*"_jb), std::vector<std::string>{name});
+}
+
+TEST(DosNames, SecondBytesAreNeverCaseFolded) {
+  // 게 is 0x89 0x41 ('A'), 겨 is 0x89 0x61 ('a').
+  EXPECT_FALSE(dos::DosNamesEqual("게.MOX"_jb, "겨.MOX"_jb));
+  EXPECT_FALSE(dos::MatchesPattern("게.*"_jb, "겨.MOX"_jb));
+  EXPECT_TRUE(dos::DosNamesEqual("게.mox"_jb, "게.MOX"_jb));
+}
+
 TEST_F(DosTest, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
   cwd_.WriteFile("caf\xC3\xA9.txt", "accent");  // é has no Johab form
   cwd_.WriteFile("bad\xFF.txt", "raw byte");    // not UTF-8 at all
