@@ -25,8 +25,12 @@ KeyboardState& State() {
 
 }  // namespace
 
+// The BIOS buffer holds 15 keystrokes; a key that finds it full is lost,
+// so a held key never runs on long after it was let go.
+constexpr std::size_t kBufferKeys = 15;
+
 void PushBiosKey(BiosKey key) {
-  State().queue.push_back(key);
+  if (State().queue.size() < kBufferKeys) State().queue.push_back(key);
 }
 
 void ClearKeyQueue() {

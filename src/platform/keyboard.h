@@ -20,7 +20,8 @@ struct BiosKey {
   std::uint8_t shift_flags = 0;  // the shift flags while the key went down
 };
 
-// Front ends: a key went down.
+// Front ends: a key went down. Like the BIOS buffer the queue holds 15
+// keys; a key that finds it full is dropped.
 void PushBiosKey(BiosKey key);
 void ClearKeyQueue();
 

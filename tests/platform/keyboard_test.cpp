@@ -72,3 +72,15 @@ TEST(Keyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Keyboard, TheBufferHoldsFifteenKeys) {
+  harness::ResetMachine();
+  for (int i = 0; i < 20; ++i) platform::PushBiosKey({static_cast<std::uint8_t>('a' + i), 0, 0});
+  std::string read;
+  while (platform::BiosKeyAvailable()) read += static_cast<char>(platform::BiosReadKey().ascii);
+  EXPECT_EQ(read, "abcdefghijklmno");
+}
+
+}  // namespace
