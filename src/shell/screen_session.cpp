@@ -2,16 +2,12 @@
 
 #include "hangul/font.h"
 #include "hangul/screen.h"
+#include "hangul/screen_start.h"
 
 namespace shell {
 
 void StartScreen() {
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(0);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
+  hangul::StartGraphicsScreen(0);
 }
 
 void ReleaseScreen() {

@@ -9,7 +9,6 @@
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
 #include "hangul/background_slot.h"
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
@@ -42,15 +41,7 @@ std::string Utf8(std::string_view johab) {
 class LoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness::ResetMachine();
-    hangul::DetectVideoType();
-    hangul::SetScreenState(1);
-    hangul::SetUpTextLayer();
-    hangul::InstallDrawingSet();
-    hangul::ResetTextState();
-    hangul::ResetInputMode();
-    hangul::ResetLineEditor();
-    hangul::ResetLineEditorHooks();
+    harness::StartScreen();
     hangul::ResetBackgroundSlot();
     editing::ResetScreenStack();
     shell::ResetColourScheme();

@@ -45,9 +45,15 @@ TEST_P(SetSelection, PicksTheSets) {
   EXPECT_EQ(p.initial, c.expected.initial);
   EXPECT_EQ(p.medial, c.expected.medial);
   EXPECT_EQ(p.final, c.expected.final);
-  if (p.initial) EXPECT_EQ(p.initial_set, c.expected.initial_set);
-  if (p.medial) EXPECT_EQ(p.medial_set, c.expected.medial_set);
-  if (p.final) EXPECT_EQ(p.final_set, c.expected.final_set);
+  if (p.initial) {
+    EXPECT_EQ(p.initial_set, c.expected.initial_set);
+  }
+  if (p.medial) {
+    EXPECT_EQ(p.medial_set, c.expected.medial_set);
+  }
+  if (p.final) {
+    EXPECT_EQ(p.final_set, c.expected.final_set);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
@@ -108,18 +107,7 @@ std::vector<std::string> ReadCorpus() {
 
 class Corpus : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    hangul::DetectVideoType();
-    hangul::SetScreenState(1);
-    hangul::ClearScreen();
-    hangul::SetUpTextLayer();
-    hangul::InstallDrawingSet();
-    hangul::ResetTextState();
-    hangul::ResetInputMode();
-    hangul::ResetLineEditor();
-    hangul::ResetLineEditorHooks();
-  }
+  void SetUp() override { harness::StartScreen(); }
 };
 
 TEST_P(Corpus, EveryPhraseComesBackExactly) {

@@ -43,7 +43,9 @@ TEST_F(Keyboard, KeyCodes) {
   for (const Case& c : cases) {
     harness::QueueKeys(c.key);
     EXPECT_EQ(hangul::GetKey(0), c.code) << c.key;
-    if (c.shift != kAny) EXPECT_EQ(hangul::IsShiftDown(), c.shift == 1) << c.key;
+    if (c.shift != kAny) {
+      EXPECT_EQ(hangul::IsShiftDown(), c.shift == 1) << c.key;
+    }
   }
 }
 

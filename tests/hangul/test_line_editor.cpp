@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
@@ -49,17 +48,7 @@ Edited Edit(int n, std::string_view initial, std::string_view keys) {
 class LineEditor : public testing::Test {
  protected:
   void SetUp() override {
-    harness::ResetMachine();
-    hangul::DetectVideoType();
-    hangul::SetScreenState(1);
-    hangul::SetClearColour(0);
-    hangul::ClearScreen();
-    hangul::SetUpTextLayer();
-    hangul::InstallDrawingSet();
-    hangul::ResetTextState();
-    hangul::ResetInputMode();
-    hangul::ResetLineEditor();
-    hangul::ResetLineEditorHooks();
+    harness::StartScreen();
     hangul::SetHangulInput();
   }
 };
@@ -390,7 +379,9 @@ TEST_F(LineEditor, TheCursorBlinksEveryThreeTicks) {
                 }).stopped);
     // An empty position under the cursor is a solid light red block.
     EXPECT_EQ(CountColour(c.cursor_x, 8, hangul::kCursorColour), c.cursor_look ? 128 : 0) << c.keys;
-    if (!c.cursor_look) EXPECT_EQ(CountColour(c.cursor_x, 8, back), 128) << c.keys;
+    if (!c.cursor_look) {
+      EXPECT_EQ(CountColour(c.cursor_x, 8, back), 128) << c.keys;
+    }
   }
 }
 
@@ -423,14 +414,8 @@ TEST_F(LineEditor, TheComposingSyllableIsShownUnderTheCursor) {
 }
 
 TEST_F(LineEditor, OnTheMonochromeScreenTheCursorIsTheTextColour) {
-  harness::ResetMachine(platform::Adapter::Mono);
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(15);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
-  hangul::ResetTextState();  // black (13) on white (15)
+  harness::StartScreen(platform::Adapter::Mono, 15);
+  hangul::SetHangulInput();  // black (13) on white (15)
   std::vector<char> buffer(14, '\0');
   harness::QueueKeys("rk");
   EXPECT_TRUE(harness::Run([&] {

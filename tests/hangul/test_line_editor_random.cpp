@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
@@ -19,20 +18,6 @@
 namespace {
 
 constexpr int kX = 24, kY = 48;
-
-void StartScreen() {
-  harness::ResetMachine();
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(15);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
-  hangul::ResetTextState();
-  hangul::ResetInputMode();
-  hangul::ResetLineEditor();
-  hangul::ResetLineEditorHooks();
-}
 
 // Every character whole: a lead byte is followed by its second byte.
 bool WellFormed(const std::string& johab) {
@@ -60,7 +45,7 @@ TEST(LineEditorRandom, ResultsFitTheFieldAndTheScreenShowsThem) {
   static const char* const kInitial[] = {"", "ab", "가나", "a가b", "한글 text", "가나다라마바사"};
   std::mt19937 random(20261223);
   for (int run = 0; run < 600; ++run) {
-    StartScreen();
+    harness::StartScreen(platform::Adapter::Vga, 15);
     const int layout = run % 2 == 0 ? 2 : 3;
     hangul::SetKeyboardLayout(layout);
     (run / 2) % 2 == 0 ? hangul::SetInsertMode() : hangul::SetOverwriteMode();

@@ -21,16 +21,7 @@ constexpr int kBackground = 7;
 
 class Text : public testing::Test {
  protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    hangul::DetectVideoType();
-    hangul::SetScreenState(1);
-    hangul::SetClearColour(kBackground);
-    hangul::ClearScreen();
-    hangul::SetUpTextLayer();
-    hangul::InstallDrawingSet();
-    hangul::ResetTextState();
-  }
+  void SetUp() override { harness::StartScreen(platform::Adapter::Vga, kBackground); }
   void TearDown() override {
     hangul::ResetTextState();
     hangul::ReleaseTextLayer();

@@ -13,7 +13,6 @@
 #include "datafile/workfile.h"
 #include "editing/screen_stack.h"
 #include "hangul/background_slot.h"
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
@@ -27,17 +26,7 @@
 namespace widgets_test {
 
 inline void StartScreen(platform::Adapter adapter = platform::Adapter::Vga) {
-  harness::ResetMachine(adapter);
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(0);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
-  hangul::ResetTextState();
-  hangul::ResetInputMode();
-  hangul::ResetLineEditor();
-  hangul::ResetLineEditorHooks();
+  harness::StartScreen(adapter);
   hangul::ResetBackgroundSlot();
   editing::ResetScreenStack();
   datafile::ResetWorkFile();

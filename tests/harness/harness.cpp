@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "hangul/screen.h"
+#include "hangul/screen_start.h"
 #include "platform/dos.h"
 #include "platform/headless/png_file.h"
 #include "platform/keyboard.h"
@@ -49,6 +50,12 @@ void ResetMachine(platform::Adapter adapter) {
   platform::SetFrontend(std::move(frontend));
   State().trace.clear();
   platform::SetTraceSink([](std::string_view line) { State().trace.emplace_back(line); });
+}
+
+void StartScreen(platform::Adapter adapter, int clear_colour) {
+  ResetMachine(adapter);
+  hangul::StartGraphicsScreen(static_cast<std::uint8_t>(clear_colour));
+  hangul::ResetTextAndInput();
 }
 
 TempCwd::TempCwd() {

@@ -149,7 +149,9 @@ TEST_F(PrintCommandTest, ReadinessCheckNamesTheProblem) {
     const auto result = RunCommand(c.ready ? "" : "<Esc>", CheckPrinterReady);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.status, c.ready);
-    if (c.line != nullptr) EXPECT_TRUE(TraceHas(c.line));
+    if (c.line != nullptr) {
+      EXPECT_TRUE(TraceHas(c.line));
+    }
     EXPECT_EQ(harness::Beeps().empty(), c.ready == 1);
   }
 }

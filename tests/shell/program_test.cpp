@@ -52,7 +52,9 @@ TEST_F(ProgramTest, MemoryCheckThreshold) {
     EXPECT_EQ(TraceHas("MOA.CFG"), c.runs) << "the settings are neither read nor written";
     EXPECT_EQ(run.status, c.runs ? kExitNormal : kExitNoMemory);
     EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kExampleSettings);
-    if (!c.runs) EXPECT_FALSE(harness::ScriptDone()) << "Alt-X was never read";
+    if (!c.runs) {
+      EXPECT_FALSE(harness::ScriptDone()) << "Alt-X was never read";
+    }
   }
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "drive_modes.h"
-#include "hangul/font.h"
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/line_editor_hooks.h"
 #include "hangul/screen.h"
+#include "hangul/screen_start.h"
 #include "hangul/text.h"
 #include "platform/johab.h"
 #include "platform/keyboard.h"
@@ -34,18 +34,10 @@ int RunFieldMode(const DriveOptions& options) {
     return 2;
   }
   hangul::ResetScreenState();
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(15);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
-  hangul::ResetTextState();
-  hangul::ResetInputMode();
+  hangul::StartGraphicsScreen(15);
+  hangul::ResetTextAndInput();
   hangul::SetKeyboardLayout(options.layout);
   hangul::SetHangulInput();
-  hangul::ResetLineEditor();
-  hangul::ResetLineEditorHooks();
 
   std::vector<char> text(static_cast<std::size_t>(n) + 4, '\0');
   hangul::KeyCode key = 0;

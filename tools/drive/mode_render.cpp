@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "drive_modes.h"
-#include "hangul/font.h"
 #include "hangul/screen.h"
+#include "hangul/screen_start.h"
 #include "hangul/text.h"
 #include "platform/johab.h"
 
@@ -17,12 +17,7 @@ int RunRenderMode(const DriveOptions& options) {
     return 2;
   }
   hangul::ResetScreenState();
-  hangul::DetectVideoType();
-  hangul::SetScreenState(1);
-  hangul::SetClearColour(15);
-  hangul::ClearScreen();
-  hangul::SetUpTextLayer();
-  hangul::InstallDrawingSet();
+  hangul::StartGraphicsScreen(15);
   hangul::ResetTextState();
   hangul::SetTextColour(13);
   hangul::PutText(0, 0, johab->c_str());
