@@ -11,12 +11,6 @@
 namespace editing {
 namespace {
 
-int LongestItem(hangul::StringList items) {
-  int longest = 0;
-  for (const char* item : items) longest = std::max(longest, hangul::TextLength(item));
-  return longest;
-}
-
 // Item boxes whose top lies in the first 26 rows are placed in text cells
 // of 8 by 20 pixels.
 void ConvertCells(int& x, int& y) {
@@ -32,7 +26,8 @@ template <typename OnEnter>
 int RunMenu(int x, int y, int k, hangul::StringList items, OnEnter on_enter) {
   ConvertCells(x, y);
   const int n = static_cast<int>(items.size());
-  hangul::HighlightBar bar = hangul::MakeHighlightBar(8 * LongestItem(items) + 13, 20);
+  hangul::HighlightBar bar =
+      hangul::MakeHighlightBar(8 * hangul::LongestTextLength(items) + 13, 20);
   for (;;) {
     hangul::ShowHighlight(bar, x + 6, y + 20 * k + 8, true);
     const hangul::KeyCode key = hangul::GetKey(0);
@@ -69,7 +64,7 @@ int RunMenu(int x, int y, int k, hangul::StringList items, OnEnter on_enter) {
 
 int MenuItemsBox(int x, int y, int fg, int bg, hangul::StringList items) {
   ConvertCells(x, y);
-  const int n = static_cast<int>(items.size()), w = LongestItem(items);
+  const int n = static_cast<int>(items.size()), w = hangul::LongestTextLength(items);
   const int pushed = MenuFrame(x, y, 8 * w + x + 24, 20 * (n + 1) + y - 5, bg);
   if (pushed != 1) return pushed;
   const int colour = hangul::TextColour(), back_colour = hangul::TextBackColour();

@@ -4,6 +4,7 @@
 // tables written with an empty end text and plain braced lists both work.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -42,6 +43,13 @@ class StringList {
 // Length in bytes of a Johab text (a Hangul syllable counts two).
 inline int TextLength(const char* text) {
   return static_cast<int>(std::strlen(text));
+}
+
+// The length in bytes of the longest text of the list (0 for none).
+inline int LongestTextLength(StringList texts) {
+  int longest = 0;
+  for (const char* text : texts) longest = std::max(longest, TextLength(text));
+  return longest;
 }
 
 }  // namespace hangul

@@ -77,9 +77,7 @@ std::int32_t TextBlockHeight(StringList lines) {
 }
 
 std::int32_t TextBlockWidth(StringList lines) {
-  int longest = 0;
-  for (const char* line : lines) longest = std::max(longest, TextLength(line));
-  return static_cast<std::int32_t>(longest) * 8 * (1 << (TextScaleX() - 1));
+  return static_cast<std::int32_t>(LongestTextLength(lines)) * 8 * (1 << (TextScaleX() - 1));
 }
 
 int ViewportCentreX() {

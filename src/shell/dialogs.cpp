@@ -18,12 +18,6 @@
 namespace shell {
 namespace {
 
-int LongestLength(hangul::StringList items) {
-  int longest = 0;
-  for (const char* item : items) longest = std::max(longest, hangul::TextLength(item));
-  return longest;
-}
-
 hangul::StringList FirstItems(hangul::StringList items, int n) {
   return items.first(
       static_cast<std::size_t>(std::clamp<int>(n, 0, static_cast<int>(items.size()))));
@@ -85,7 +79,7 @@ int ChooseTitled(int initial, int n, const char* title, hangul::StringList items
 int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::StringList items) {
   items = FirstItems(items, n);
   const int t = hangul::TextLength(title);
-  const int w = 14 + LongestLength(items);
+  const int w = 14 + hangul::LongestTextLength(items);
   const int s = t < w ? t - 12 : 2 * t - w;
   const int h = s / 2;
   int p = 4 * n;
@@ -104,7 +98,7 @@ int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::String
 
 void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n) {
   items = FirstItems(items, n);
-  const int x = 8 * a, y = 16 * b, c = LongestLength(items);
+  const int x = 8 * a, y = 16 * b, c = hangul::LongestTextLength(items);
   const int bottom = 20 * (b + n + 2);
   hangul::OpenTitledBox(x, y, x + 8 * c + 40, bottom - 10, title);
   hangul::FillBox(x + 14, y + 33, x + 8 * c + 29, bottom - 22, 7);

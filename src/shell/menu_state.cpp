@@ -1,7 +1,5 @@
 #include "shell/menu_state.h"
 
-#include <algorithm>
-#include <cstring>
 
 #include "platform/johab.h"
 
@@ -173,9 +171,7 @@ hangul::StringList ItemLabels(int menu) {
 }
 
 int LongestLabel(int menu) {
-  std::size_t longest = 0;
-  for (const char* label : ItemLabels(menu)) longest = std::max(longest, std::strlen(label));
-  return static_cast<int>(longest);
+  return hangul::LongestTextLength(ItemLabels(menu));
 }
 
 std::optional<MenuChoice> FindShortcut(int key) {
