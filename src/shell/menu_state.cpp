@@ -1,6 +1,5 @@
 #include "shell/menu_state.h"
 
-
 #include "platform/johab.h"
 
 namespace shell {
