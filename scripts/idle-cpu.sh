@@ -6,6 +6,7 @@
 # Fails when the share is above 2 %.
 # usage: idle-cpu.sh PROGRAM [KEY...]
 set -e
+. "$(dirname "$0")/find-window.sh"
 program=$(realpath "$1")
 shift
 work=$(mktemp -d)
@@ -13,12 +14,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window=$(xwininfo -name '모다온' 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window "$pid")
 [ -n "$window" ] || { echo "idle-cpu: no window" >&2; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 for key in "$@"; do

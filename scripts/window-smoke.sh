@@ -3,21 +3,16 @@
 # screenshot of the screen, then ends the program with keys as a user would.
 # usage: window-smoke.sh PROGRAM SHOT.png
 set -e
-program=$1
-shot=$2
+. "$(dirname "$0")/find-window.sh"
+program=$(realpath "$1")
+shot=$(realpath -m "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$program" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-  window=$(xwininfo -name '모다온' 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+window=$(find_window "$pid")
 if [ -z "$window" ]; then
   echo "window-smoke: no window titled 모다온 appeared" >&2
   cat "$work/stderr.txt" >&2
