@@ -84,10 +84,9 @@ int ButtonDialogAt(int x, int y, StringList lines, StringList buttons) {
 }
 
 int ButtonDialogCentred(StringList lines, StringList buttons) {
-  const int width = TextBlockWidth(lines), height = TextBlockHeight(lines);
-  const int cx = ViewportCentreX(), cy = ViewportCentreY();
-  const int half_w = (width + 33) / 2, half_h = (height + 16 * TextScaleY() + 55) / 2;
-  return ButtonDialog(cx - half_w, cy - half_h, cx + half_w, cy + half_h, lines, buttons);
+  const BoxRect r = CentredBox(ViewportCentreX(), ViewportCentreY(), TextBlockWidth(lines) + 32,
+                               TextBlockHeight(lines) + 16 * TextScaleY() + 54);
+  return ButtonDialog(r.x1, r.y1, r.x2, r.y2, lines, buttons);
 }
 
 }  // namespace hangul

@@ -12,24 +12,18 @@
 namespace hangul {
 namespace {
 
-struct ListRect {
-  int x1, y1, x2, y2;
-};
-
 StringList Capped(StringList items) {
   return items.first(std::min<std::size_t>(items.size(), kMaxListItems));
 }
 
-ListRect RectAt(int x, int y, StringList items) {
+BoxRect RectAt(int x, int y, StringList items) {
   const int width = TextBlockWidth(items), height = TextBlockHeight(items);
   return {x, y, x + width + 12, y + height * 20 / 16 + 3};
 }
 
-ListRect RectCentred(StringList items) {
-  const int width = TextBlockWidth(items), height = TextBlockHeight(items);
-  const int cx = ViewportCentreX(), cy = ViewportCentreY();
-  const int half_w = (width + 13) / 2, half_h = (height * 20 / 16 + 4) / 2;
-  return {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+BoxRect RectCentred(StringList items) {
+  return CentredBox(ViewportCentreX(), ViewportCentreY(), TextBlockWidth(items) + 12,
+                    TextBlockHeight(items) * 20 / 16 + 3);
 }
 
 // The box reaches one pixel past (x2, y2): it is x2 - x1 + 1 wide from x1.
@@ -73,13 +67,13 @@ int ChooseFromList(int x1, int y1, int x2, int y2, StringList items, int initial
 
 int ChooseFromListAt(int x, int y, StringList items, int initial) {
   items = Capped(items);
-  const ListRect r = RectAt(x, y, items);
+  const BoxRect r = RectAt(x, y, items);
   return ChooseFromList(r.x1, r.y1, r.x2, r.y2, items, initial);
 }
 
 int ChooseFromListCentred(StringList items, int initial) {
   items = Capped(items);
-  const ListRect r = RectCentred(items);
+  const BoxRect r = RectCentred(items);
   return ChooseFromList(r.x1, r.y1, r.x2, r.y2, items, initial);
 }
 
@@ -91,13 +85,13 @@ void DrawListBox(int x1, int y1, int x2, int y2, StringList items) {
 
 void DrawListBoxAt(int x, int y, StringList items) {
   items = Capped(items);
-  const ListRect r = RectAt(x, y, items);
+  const BoxRect r = RectAt(x, y, items);
   DrawListBox(r.x1, r.y1, r.x2, r.y2, items);
 }
 
 void DrawListBoxCentred(StringList items) {
   items = Capped(items);
-  const ListRect r = RectCentred(items);
+  const BoxRect r = RectCentred(items);
   DrawListBox(r.x1, r.y1, r.x2, r.y2, items);
 }
 

@@ -11,10 +11,9 @@ KeyCode InputBox(int x, int y, const char* title, std::span<char> buffer, int n)
 }
 
 KeyCode InputBoxCentred(const char* title, std::span<char> buffer, int n) {
-  const int cx = ViewportCentreX(), cy = ViewportCentreY();
-  const int half_w = (8 * n + 41) / 2;
-  OpenTitledBox(cx - half_w, cy - 37, cx + half_w, cy + 37, title);
-  return EditField(cx - half_w + 20, cy + 3, buffer, n);
+  const BoxRect r = CentredBox(ViewportCentreX(), ViewportCentreY(), 8 * n + 40, 74);
+  OpenTitledBox(r.x1, r.y1, r.x2, r.y2, title);
+  return EditField(r.x1 + 20, r.y1 + 40, buffer, n);
 }
 
 }  // namespace hangul

@@ -48,12 +48,20 @@ void OpenWindowAt(int x, int y, const char* title, StringList lines) {
   OpenWindow(x, y, x + width + 32, y + height + 54, title, lines);
 }
 
+BoxRect CentredBox(int cx, int cy, int width, int height) {
+  const int half_w = (width + 1) / 2, half_h = (height + 1) / 2;
+  return {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+}
+
+// The size of OpenWindowAt, a little below the viewport's middle.
+BoxRect CentredWindowBox(StringList lines) {
+  return CentredBox(ViewportCentreX(), (ViewportTop() + ViewportBottom() + 20) / 2,
+                    TextBlockWidth(lines) + 32, TextBlockHeight(lines) + 54);
+}
+
 void OpenWindowCentred(const char* title, StringList lines) {
-  const int width = TextBlockWidth(lines), height = TextBlockHeight(lines);
-  const int cx = ViewportCentreX();
-  const int cy = (ViewportTop() + ViewportBottom() + 20) / 2;
-  const int half_w = (width + 33) / 2, half_h = (height + 55) / 2;
-  OpenWindow(cx - half_w, cy - half_h, cx + half_w, cy + half_h, title, lines);
+  const BoxRect r = CentredWindowBox(lines);
+  OpenWindow(r.x1, r.y1, r.x2, r.y2, title, lines);
 }
 
 void OpenTitledBox(int x1, int y1, int x2, int y2, const char* title) {

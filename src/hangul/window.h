@@ -43,6 +43,16 @@ void ClearWindowClient(int x1, int y1, int x2, int y2);
 void ScrollWindowClientUp(int x1, int y1, int x2, int y2, int n);
 void ScrollWindowClientDown(int x1, int y1, int x2, int y2, int n);
 
+// A box by its corners.
+struct BoxRect {
+  int x1, y1, x2, y2;
+};
+// The box of width x2 - x1 by height y2 - y1 around (cx, cy): (size + 1) / 2
+// pixels each way, so an odd size comes out one pixel larger.
+BoxRect CentredBox(int cx, int cy, int width, int height);
+// Where OpenWindowCentred puts the window of these lines.
+BoxRect CentredWindowBox(StringList lines);
+
 // Pixel size of a block of lines at the current magnification.
 std::int32_t TextBlockHeight(StringList lines);
 std::int32_t TextBlockWidth(StringList lines);
