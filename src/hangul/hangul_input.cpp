@@ -300,6 +300,20 @@ StepResult CommitThen(ComposingSyllable old, ComposingSyllable next) {
   return StepResult{true, old, next};
 }
 
+// A vowel for a syllable without final, in both layouts: it fills an empty
+// medial, joins the medial into a compound vowel, or starts a new syllable.
+StepResult AddVowel(ComposingSyllable s, std::uint8_t m) {
+  if (!s.HasMedial()) {
+    s.medial = m;
+    return Keep(s);
+  }
+  if (const auto c = CompoundVowel(s.medial, m)) {
+    s.medial = *c;
+    return Keep(s);
+  }
+  return CommitThen(s, WithMedial(m));
+}
+
 }  // namespace
 
 JamoValue TwoBeolsikValue(char key, bool shift) {
@@ -349,83 +363,66 @@ std::optional<FinalSplit> SplitCompoundFinal(std::uint8_t compound) {
 StepResult TwoBeolsikStep(ComposingSyllable s, JamoValue v) {
   if (v <= 100) {
     const std::uint8_t n = v;                 // a consonant's initial code
-    if (!s.HasInitial() && !s.HasMedial()) {  // 2.1
+    if (!s.HasInitial() && !s.HasMedial()) {  // the syllable's initial
       s.initial = n;
       return Keep(s);
     }
-    if (!s.HasMedial()) return CommitThen(s, WithInitial(n));  // 2.2
-    if (!s.HasFinal()) {                                       // 2.3
+    if (!s.HasMedial()) return CommitThen(s, WithInitial(n));  // a second initial
+    if (!s.HasFinal()) {                                       // the final
       if (const auto p = FinalOfInitial(n)) {
         s.final = *p;
         return Keep(s);
       }
       return CommitThen(s, WithInitial(n));
     }
-    if (const auto c = CompoundFinal(s.final, n)) {  // 2.4
+    if (const auto c = CompoundFinal(s.final, n)) {  // a compound final
       s.final = *c;
       return Keep(s);
     }
     return CommitThen(s, WithInitial(n));
   }
   const std::uint8_t m = v - 100;  // a vowel's medial code
-  if (s.HasFinal()) {
-    if (const auto split = SplitCompoundFinal(s.final)) {  // 3.1
-      s.final = split->first_final;
-      return CommitThen(s, ComposingSyllable{split->second_initial, m, kFinalFill});
-    }
-    if (const auto k2 = InitialOfFinal(s.final)) {  // 3.2: the final moves on
-      s.final = kFinalFill;
-      return CommitThen(s, ComposingSyllable{*k2, m, kFinalFill});
-    }
-    return CommitThen(s, WithMedial(m));  // a final without initial form
+  if (!s.HasFinal()) return AddVowel(s, m);
+  if (const auto split = SplitCompoundFinal(s.final)) {  // its second part moves on
+    s.final = split->first_final;
+    return CommitThen(s, ComposingSyllable{split->second_initial, m, kFinalFill});
   }
-  if (!s.HasMedial()) {  // 3.3
-    s.medial = m;
-    return Keep(s);
+  if (const auto k2 = InitialOfFinal(s.final)) {  // the final moves on
+    s.final = kFinalFill;
+    return CommitThen(s, ComposingSyllable{*k2, m, kFinalFill});
   }
-  if (const auto c = CompoundVowel(s.medial, m)) {  // 3.4
-    s.medial = *c;
-    return Keep(s);
-  }
-  return CommitThen(s, WithMedial(m));
+  return CommitThen(s, WithMedial(m));  // a final without initial form
 }
 
 StepResult ThreeBeolsikStep(ComposingSyllable s, JamoValue v) {
   if (IsInitialValue(v)) {
     const std::uint8_t n = v;
-    if (!s.HasInitial() && !s.HasMedial()) {  // 2.1
+    if (!s.HasInitial() && !s.HasMedial()) {  // the syllable's initial
+      // A lone final stays a syllable of its own.
       if (s.HasFinal()) return CommitThen(s, WithInitial(n));
       s.initial = n;
       return Keep(s);
     }
-    if (s.HasInitial() && !s.HasMedial() && !s.HasFinal()) {  // 2.2
+    if (s.HasInitial() && !s.HasMedial() && !s.HasFinal()) {  // a double initial
       if (const auto d = DoubleInitial(s.initial, n)) {
         s.initial = *d;
         return Keep(s);
       }
     }
-    return CommitThen(s, WithInitial(n));  // 2.3
+    return CommitThen(s, WithInitial(n));
   }
   if (IsVowelValue(v)) {
     const std::uint8_t m = v - 100;
-    if (s.HasFinal()) return CommitThen(s, WithMedial(m));  // 3.1
-    if (!s.HasMedial()) {                                   // 3.2
-      s.medial = m;
-      return Keep(s);
-    }
-    if (const auto c = CompoundVowel(s.medial, m)) {  // 3.3
-      s.medial = *c;
-      return Keep(s);
-    }
-    return CommitThen(s, WithMedial(m));
+    if (s.HasFinal()) return CommitThen(s, WithMedial(m));  // finals never move on
+    return AddVowel(s, m);
   }
   const std::uint8_t f = v - 200;
-  if (!s.HasMedial() && s.HasInitial()) return CommitThen(s, WithFinal(f));  // 4.1
-  if (!s.HasFinal()) {                                                       // 4.2
+  if (!s.HasMedial() && s.HasInitial()) return CommitThen(s, WithFinal(f));  // a lone final
+  if (!s.HasFinal()) {
     s.final = f;
     return Keep(s);
   }
-  if (const auto n = InitialOfFinal(f)) {  // 4.3
+  if (const auto n = InitialOfFinal(f)) {  // a compound final
     if (const auto c = CompoundFinal(s.final, *n)) {
       s.final = *c;
       return Keep(s);
