@@ -44,6 +44,10 @@ struct Editor {
   // Date fields keep their separators in place, so they are always
   // overwritten whatever the insert switch says.
   bool Inserting() const { return EditorSwitches().insert_mode != 0 && !DateField(); }
+  // A date field's separators stand at 2 and 5 ("yy/mm/dd"); the cursor
+  // steps over them from the position before or after one.
+  bool BeforeSeparator(int p) const { return DateField() && (p == 1 || p == 4); }
+  bool AfterSeparator(int p) const { return DateField() && (p == 3 || p == 6); }
 };
 
 // What a key did to the editing session.
@@ -182,7 +186,7 @@ bool InsertChar(Editor& e, char b) {
   if (e.field.IsLead(start)) e.field.bytes[start + 1] = ' ';
   e.field.bytes[start] = b;
   DrawFrom(e, start);
-  e.cursor += (e.DateField() && (start == 1 || start == 4)) ? 2 : 1;
+  e.cursor += e.BeforeSeparator(start) ? 2 : 1;
   if (e.Inserting()) {
     if (e.field.UsedLength() > e.n() - 1) {
       e.cursor -= 1;
@@ -198,14 +202,14 @@ bool InsertChar(Editor& e, char b) {
 
 void MoveLeft(Editor& e) {
   if (e.cursor == 0) return;
-  if (e.DateField() && (e.cursor == 3 || e.cursor == 6))
+  if (e.AfterSeparator(e.cursor))
     e.cursor -= 2;
   else
     e.cursor = e.field.PrevCharStart(e.cursor);
 }
 
 void MoveRight(Editor& e) {
-  if (e.DateField() && (e.cursor == 1 || e.cursor == 4) && e.cursor + 2 < e.n()) {
+  if (e.BeforeSeparator(e.cursor) && e.cursor + 2 < e.n()) {
     e.cursor += 2;
     return;
   }
@@ -247,7 +251,7 @@ void Backspace(Editor& e) {
   }
   // In a date field the step back from behind a separator lands on the
   // digit after it, so the separator is never removed.
-  if (e.DateField() && (e.cursor == 3 || e.cursor == 6)) e.cursor += 1;
+  if (e.AfterSeparator(e.cursor)) e.cursor += 1;
   if (e.cursor == 0) return;
   e.cursor = e.field.PrevCharStart(e.cursor);
   DeleteAtCursor(e);
