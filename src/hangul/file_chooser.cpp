@@ -119,10 +119,10 @@ Grid MakeGrid(int x, int y, StringList names) {
 }
 
 int GridCentreX() {
-  return ViewportCentreX() - 239;
+  return ViewportCentreX() - kGridWidth / 2;
 }
 int GridCentreY() {
-  return ViewportCentreY() - 97;
+  return ViewportCentreY() - kGridHeight / 2;
 }
 
 bool HasWildcard(std::string_view pattern) {
@@ -166,23 +166,20 @@ std::vector<std::string> ListNames(const std::string& pattern) {
 // comes back. Returns -1 for a pattern without wildcards, else 1.
 int ListAndChoose(int x, int y, const std::string& pattern, std::string& result) {
   const std::string d = CurrentDirectory();
+  const std::string path = d + "\\" + pattern;
   if (!HasWildcard(pattern)) {
-    result = d + "\\" + pattern;
+    result = path;
     return -1;
   }
-  const std::vector<std::string> names = ListNames(pattern);
-  const std::string title = d + "\\" + pattern;
-  std::vector<const char*> texts;
-  for (const auto& name : names) texts.push_back(name.c_str());
-  const Grid grid = MakeGrid(x, y, texts);
-  const int chosen = RunGrid(grid, title.c_str());
+  const Grid grid{x, y, ListNames(pattern)};
+  const int chosen = RunGrid(grid, path.c_str());
   SetSaveBackground(0);
 
-  if (chosen < 0 || names.empty()) {
+  if (chosen < 0 || grid.names.empty()) {
     result.clear();
     return 1;
   }
-  const std::string& name = names[static_cast<std::size_t>(chosen)];
+  const std::string& name = grid.names[static_cast<std::size_t>(chosen)];
   if (name.front() == '<') {
     platform::dos::ChangeDirectory(name.substr(1, name.size() - 2));
     const int listed = ListAndChoose(x, y, pattern, result);
