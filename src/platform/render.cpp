@@ -35,7 +35,7 @@ int PlanePixel(const VideoMemory& memory, int x, int y) {
 }
 
 int MonoPixel(const VideoMemory& memory, int x, int y) {
-  const int offset = (y % 4) * 8192 + (y / 4) * kBytesPerRow + x / 8;
+  const int offset = MonoRowOffset(y) + x / 8;
   return (memory.mono[offset] >> (7 - x % 8)) & 1 ? 15 : 0;
 }
 
@@ -64,16 +64,13 @@ void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame)
 
 std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after) {
   const int rows = ScreenRows(after);
-  bool same_look = before.display == after.display && before.adapter == after.adapter;
-  for (int colour = 0; colour < 16 && same_look; ++colour) {
-    const DacEntry &x = before.colours[colour], &y = after.colours[colour];
-    same_look = x.red == y.red && x.green == y.green && x.blue == y.blue;
-  }
-  if (!same_look) return RowRange{0, rows - 1};
+  if (before.display != after.display || before.adapter != after.adapter ||
+      before.colours != after.colours)
+    return RowRange{0, rows - 1};
   if (after.display == DisplayMode::Text) return std::nullopt;
   auto row_differs = [&](int y) {
     if (after.display == DisplayMode::MonoGraphics) {
-      const int offset = (y % 4) * 8192 + (y / 4) * kBytesPerRow;
+      const int offset = MonoRowOffset(y);
       return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) !=
              0;
     }

@@ -24,17 +24,9 @@ Adapter AdapterFromEnvironment() {
   return Adapter::Vga;
 }
 
-DacEntry EgaColour(int reg);
-
-VideoState& State() {
-  static VideoState state = [] {
-    VideoState s;
-    s.adapter = AdapterFromEnvironment();
-    s.mode = s.adapter == Adapter::Mono ? 7 : 3;
-    for (int reg = 0; reg < 64; ++reg) s.dac[reg] = EgaColour(reg);
-    return s;
-  }();
-  return state;
+// The BIOS text mode of an adapter.
+int TextMode(Adapter adapter) {
+  return adapter == Adapter::Mono ? 7 : 3;
 }
 
 // The 64 colours of the EGA-compatible part of the power-on palette: bits
@@ -44,6 +36,30 @@ DacEntry EgaColour(int reg) {
     return static_cast<std::uint8_t>(((reg >> high_bit) & 1) * 42 + ((reg >> low_bit) & 1) * 21);
   };
   return DacEntry{level(2, 5), level(1, 4), level(0, 3)};
+}
+
+void LoadPowerOnPalette(std::array<DacEntry, 256>& dac) {
+  for (int reg = 0; reg < 256; ++reg) dac[reg] = reg < 64 ? EgaColour(reg) : DacEntry{};
+}
+
+// Memory clear, the adapter of the machine setting in its text mode, the
+// power-on palette; the next wait for a key presents.
+void PowerOn(VideoState& s) {
+  s.memory = VideoMemory{};
+  s.adapter = AdapterFromEnvironment();
+  s.mode = TextMode(s.adapter);
+  s.mono_graphics = false;
+  LoadPowerOnPalette(s.dac);
+  s.changed = true;
+}
+
+VideoState& State() {
+  static VideoState state = [] {
+    VideoState s;
+    PowerOn(s);
+    return s;
+  }();
+  return state;
 }
 
 }  // namespace
@@ -77,8 +93,7 @@ DacEntry GetDacRegister(int reg) {
 }
 
 void ResetDac() {
-  auto& dac = State().dac;
-  for (int reg = 0; reg < 256; ++reg) dac[reg] = reg < 64 ? EgaColour(reg) : DacEntry{};
+  LoadPowerOnPalette(State().dac);
   MarkScreenChanged();
 }
 
@@ -88,7 +103,7 @@ Adapter InstalledAdapter() {
 
 void SetInstalledAdapter(Adapter adapter) {
   State().adapter = adapter;
-  State().mode = adapter == Adapter::Mono ? 7 : 3;
+  State().mode = TextMode(adapter);
   State().mono_graphics = false;
   MarkScreenChanged();
 }
@@ -121,12 +136,7 @@ DisplayMode CurrentDisplay() {
 }
 
 void ResetVideo() {
-  auto& s = State();
-  s.memory = VideoMemory{};
-  s.adapter = AdapterFromEnvironment();
-  s.mode = s.adapter == Adapter::Mono ? 7 : 3;
-  s.mono_graphics = false;
-  ResetDac();
+  PowerOn(State());
 }
 
 }  // namespace platform

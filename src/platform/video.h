@@ -13,6 +13,7 @@ inline constexpr int kVgaRows = 480;
 inline constexpr int kVgaPlaneBytes = kBytesPerRow * kVgaRows;  // 38,400
 inline constexpr int kMonoRows = 400;
 inline constexpr int kMonoBytes = 32768;  // four interleaved 8 KB banks
+inline constexpr int kMonoBankBytes = 8192;
 
 struct VideoMemory {
   // plane[p][y * 80 + x / 8]; bit 7 of a byte is the leftmost pixel. The
@@ -21,6 +22,11 @@ struct VideoMemory {
   // Row y lives at (y % 4) * 8192 + (y / 4) * 80; a set bit is a lit pixel.
   std::array<std::uint8_t, kMonoBytes> mono{};
 };
+
+// Byte offset of the start of row y in the monochrome memory.
+constexpr int MonoRowOffset(int y) {
+  return (y % 4) * kMonoBankBytes + (y / 4) * kBytesPerRow;
+}
 
 VideoMemory& Vram();
 
@@ -32,6 +38,7 @@ bool TakeScreenChanged();
 // The DAC: 256 registers of 6-bit red, green, blue.
 struct DacEntry {
   std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const DacEntry&, const DacEntry&) = default;
 };
 void SetDacRegister(int reg, DacEntry value);
 DacEntry GetDacRegister(int reg);
