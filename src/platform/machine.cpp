@@ -16,7 +16,7 @@ void ResetMachine() {
   dos::ResetDrives();
   dos::SetCriticalErrorHandler(nullptr);
   ClosePrinters();
-  for (int port = 0; port < 3; ++port) SetPrinterStatusOverride(port, std::nullopt);
+  for (int port = 0; port < kPrinterPorts; ++port) SetPrinterStatusOverride(port, std::nullopt);
   ResetFreeMemory();
   SetTraceSink(nullptr);
 }

@@ -19,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kPortCount = 3;
 constexpr std::uint8_t kPrinterFailed = kPrinterIoError | kPrinterSelected;
 
 struct FileCloser {
@@ -33,8 +32,8 @@ struct Port {
   std::optional<std::uint8_t> status_override;
 };
 
-std::array<Port, kPortCount>& Ports() {
-  static std::array<Port, kPortCount> ports;
+std::array<Port, kPrinterPorts>& Ports() {
+  static std::array<Port, kPrinterPorts> ports;
   return ports;
 }
 
@@ -46,8 +45,10 @@ std::string Destination(int port) {
   return "file:LPT" + std::to_string(port + 1) + ".PRN";
 }
 
-std::vector<std::string> SplitOnBlanks(const std::string& text) {
-  std::istringstream in(text);
+// The command of a "pipe:" destination split on blanks; nullopt for a file.
+std::optional<std::vector<std::string>> PipeCommand(const std::string& destination) {
+  if (destination.rfind("pipe:", 0) != 0) return std::nullopt;
+  std::istringstream in(destination.substr(5));
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
@@ -57,15 +58,14 @@ bool OpenPort(Port& port, int number) {
   if (port.stream) return true;
   if (port.failed) return false;
   const std::string destination = Destination(number);
-  if (destination.rfind("pipe:", 0) == 0) {
-    const auto argv = SplitOnBlanks(destination.substr(5));
+  if (const auto argv = PipeCommand(destination)) {
     int fds[2];
-    if (!argv.empty() && ::pipe2(fds, O_CLOEXEC) == 0) {
+    if (!argv->empty() && ::pipe2(fds, O_CLOEXEC) == 0) {
       // A printer command that ends early must not kill the program.
       ::signal(SIGPIPE, SIG_IGN);
       StartOptions options;
       options.stdin_fd = fds[0];
-      const pid_t pid = StartProcess(argv, options);
+      const pid_t pid = StartProcess(*argv, options);
       ::close(fds[0]);
       if (pid >= 0) {
         port.stream.reset(::fdopen(fds[1], "wb"));
@@ -91,7 +91,7 @@ void ClosePort(Port& port) {
 }
 
 bool ValidPort(int port) {
-  return port >= 0 && port < kPortCount;
+  return port >= 0 && port < kPrinterPorts;
 }
 
 }  // namespace
@@ -115,11 +115,8 @@ std::uint8_t PrinterStatus(int port) {
   if (p.status_override) return *p.status_override;
   if (p.stream) return p.failed || std::ferror(p.stream.get()) ? kPrinterFailed : kPrinterReady;
   if (p.failed) return kPrinterFailed;
-  const std::string destination = Destination(port);
-  if (destination.rfind("pipe:", 0) == 0) {
-    const auto argv = SplitOnBlanks(destination.substr(5));
-    return !argv.empty() && FindProgramOnPath(argv[0]) ? kPrinterReady : kPrinterFailed;
-  }
+  if (const auto argv = PipeCommand(Destination(port)))
+    return !argv->empty() && FindProgramOnPath(argv->front()) ? kPrinterReady : kPrinterFailed;
   return OpenPort(p, port) ? kPrinterReady : kPrinterFailed;
 }
 

@@ -20,6 +20,8 @@ inline constexpr std::uint8_t kPrinterAck = 0x40;
 inline constexpr std::uint8_t kPrinterNotBusy = 0x80;
 inline constexpr std::uint8_t kPrinterReady = kPrinterSelected | kPrinterNotBusy;
 
+inline constexpr int kPrinterPorts = 3;
+
 // port 0 = LPT1. Returns the status after the byte.
 std::uint8_t PrinterSend(int port, std::uint8_t byte);
 std::uint8_t PrinterStatus(int port);
