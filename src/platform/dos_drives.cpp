@@ -211,7 +211,7 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
     parent_exists = match.exists;
     resolved.host += "/" + match.host_name;
     resolved.dos += "\\" + match.dos_name;
-    resolved.name = match.dos_name;
+    resolved.components.push_back(std::move(match.dos_name));
   }
   if (components.empty()) resolved.dos += "\\";
   return resolved;
@@ -227,11 +227,7 @@ std::string GetCurrentDirectory(int drive) {
 int ChangeDirectory(std::string_view dos_path) {
   const auto resolved = ResolvePath(dos_path, NotReady::AskHandler);
   if (!resolved || !IsDirectory(resolved->host)) return -1;
-  std::vector<std::string> components;
-  const std::string_view dos = resolved->dos;
-  for (auto& part : SplitComponents(dos.substr(3)))
-    if (!part.empty()) components.push_back(std::move(part));
-  Table().drives[resolved->drive].current = std::move(components);
+  Table().drives[resolved->drive].current = resolved->components;
   return 0;
 }
 

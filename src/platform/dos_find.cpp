@@ -111,7 +111,7 @@ bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& 
   data.pattern_dir = resolved->host;
   data.pattern = std::string(pattern);
   data.search_attributes = attributes;
-  data.below_root = !resolved->name.empty();
+  data.below_root = !resolved->components.empty();
   data.next_index = 0;
   return FindNext(data);
 }

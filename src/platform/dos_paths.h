@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::dos {
 
 struct ResolvedPath {
   int drive = 0;
-  std::string host;  // the host path
-  std::string dos;   // canonical DOS form, "C:\DIR\NAME" (Johab)
-  std::string name;  // the last component as DOS sees it ("" for a root)
+  std::string host;                     // the host path
+  std::string dos;                      // canonical DOS form, "C:\DIR\NAME" (Johab)
+  std::vector<std::string> components;  // the DOS names below the root, as matched
 };
 
 // How a resolution treats a drive that is not ready.
