@@ -65,10 +65,8 @@ int RunChild(const std::vector<std::string>& argv, bool interactive) {
   if (TraceEnabled()) Trace(TraceLine(command));
 
   StartOptions options;
-  const int drive = dos::GetCurrentDrive();
-  if (const auto directory = dos::HostPath(std::string(1, static_cast<char>('A' + drive)) + ":" +
-                                           dos::GetCurrentDirectory(drive)))
-    options.directory = *directory;
+  // The current directory of the current drive.
+  if (const auto directory = dos::HostPath(".")) options.directory = *directory;
 
   std::fflush(stdout);
   if (on_terminal) frontend.SuspendForChild();

@@ -73,14 +73,7 @@ std::string HostNameToDos(std::string_view host_name) {
       continue;
     }
     const std::string_view utf8 = host_name.substr(start, pos - start);
-    if (const auto code = johab::EncodeCodePoint(*c)) {
-      if (*code < 0x80) {
-        out += static_cast<char>(*code);
-      } else {
-        out += static_cast<char>(*code >> 8);
-        out += static_cast<char>(*code & 0xFF);
-      }
-    } else if (const auto johab = johab::FromUtf8(utf8); johab && !johab->empty()) {
+    if (const auto johab = johab::FromUtf8(utf8); johab && !johab->empty()) {
       out += *johab;
     } else {
       AppendEscaped(out, utf8);

@@ -69,7 +69,7 @@ std::uint8_t BiosShiftFlags() {
 }
 
 std::uint32_t TimerTicks() {
-  return static_cast<std::uint32_t>(CurrentFrontend().NowMs() * 182 / 10000);
+  return static_cast<std::uint32_t>(TicksAtMs(CurrentFrontend().NowMs()));
 }
 
 }  // namespace platform

@@ -41,6 +41,10 @@ std::uint8_t BiosShiftFlags();
 
 // The 18.2 Hz timer tick count since start.
 std::uint32_t TimerTicks();
+// The tick count at a time of the front end's clock.
+constexpr std::uint64_t TicksAtMs(std::uint64_t ms) {
+  return ms * 182 / 10000;
+}
 
 // Thrown out of a key read when the program must stop: the window was
 // closed, or the driver's key script ran out. main catches it and runs the

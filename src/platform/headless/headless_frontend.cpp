@@ -33,7 +33,7 @@ void HeadlessFrontend::Pump(int wait_ms) {
     }
     // The first millisecond at which the tick count has grown by the ticks.
     const std::uint64_t target_ticks =
-        now_ms_ * 182 / 10000 + static_cast<std::uint64_t>(step.wait_ticks);
+        TicksAtMs(now_ms_) + static_cast<std::uint64_t>(step.wait_ticks);
     now_ms_ = std::max(now_ms_, (target_ticks * 10000 + 181) / 182);
     return;
   }
