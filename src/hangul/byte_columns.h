@@ -1,7 +1,8 @@
 // What both drawing back ends share: splitting a horizontal span of pixels
 // into byte columns (left edge byte, whole bytes, right edge byte), clipping
-// rectangles to the 640-pixel-wide screen, the save buffer and the row moves
-// of saving, restoring and scrolling. A back end supplies row_of(plane, y),
+// rectangles to the 640-pixel-wide screen, walking a bitmap's bytes onto the
+// screen's byte columns, the save buffer and the row moves of saving,
+// restoring and scrolling. A back end supplies row_of(plane, y),
 // the address of the first byte of row y in a plane.
 #pragma once
 
@@ -78,6 +79,34 @@ constexpr ClippedRect ClipRect(int x1, int y1, int x2, int y2, int screen_rows) 
   return r;
 }
 
+// Walks a bitmap of width_bytes x height_rows drawn with its top-left pixel
+// at (x, y): each non-zero byte, shifted to x's bit offset, covers up to two
+// screen bytes, and put(row, column, bits) is called for each of them that is
+// on the screen. Rows and columns off the screen are skipped, never wrapped.
+template <typename Put>
+void ForEachBitmapByte(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+                       int screen_rows, Put put) {
+  const int shift = x & 7;
+  const int column0 = x >> 3;
+  for (int r = 0; r < height_rows; ++r, bitmap += width_bytes) {
+    const int row = y + r;
+    if (row < 0 || row >= screen_rows) continue;
+    for (int i = 0; i < width_bytes; ++i) {
+      const unsigned g = bitmap[i];
+      if (g == 0) continue;
+      const int column = column0 + i;
+      if (column >= 0 && column < kRowBytes)
+        put(row, column, static_cast<std::uint8_t>(g >> shift));
+      if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
+        put(row, column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
+    }
+  }
+}
+
+// Save buffers are allocated with a 16-bit size; a rectangle whose buffer
+// would not fit is neither saved nor restored.
+inline constexpr long kMaxSaveBytes = 65535;
+
 // The save buffer of a rectangle, for a back end with `planes` bit planes:
 //   offset 0            left mask
 //   offset 1            right mask
@@ -97,6 +126,9 @@ struct SaveLayout {
   int LeftOffset() const { return 2 + planes * rows * span.mid; }
   int RightOffset() const { return LeftOffset() + planes * rows; }
   long Size() const { return RightOffset() + planes * rows; }
+  // Whether the rectangle is saved and restored at all: not when it is empty
+  // or its buffer would exceed kMaxSaveBytes.
+  bool Savable() const { return rows > 0 && Size() <= kMaxSaveBytes; }
 };
 
 inline SaveLayout LayoutFor(const ClippedRect& r, int planes) {
@@ -107,10 +139,6 @@ inline SaveLayout LayoutFor(const ClippedRect& r, int planes) {
   l.span = SplitColumns(r.x1, r.x2);
   return l;
 }
-
-// Save buffers are allocated with a 16-bit size; a rectangle whose buffer
-// would not fit is neither saved nor restored.
-inline constexpr long kMaxSaveBytes = 65535;
 
 // Copies a span of row `from` into row `to` in every plane: the edge bytes
 // under their masks, the whole bytes in one block.

@@ -1,6 +1,6 @@
 // Monochrome drawing on the modelled 32 KB interleaved memory. Every row is
-// addressed through RowAddress, so the bank interleave never shows above this
-// file. Whole bytes are set or copied a row at a time; only the two edge
+// addressed through platform::MonoRowOffset, so the bank interleave never
+// shows above this file. Whole bytes are set or copied a row at a time; only the two edge
 // bytes are merged under their masks.
 #include "hangul/drawing_mono.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kEraseColour = 13;
 
 std::uint8_t* Row(int y) {
-  return platform::Vram().mono.data() + RowAddress(y);
+  return platform::Vram().mono.data() + platform::MonoRowOffset(y);
 }
 std::uint8_t* RowOfPlane(int /*plane*/, int y) {
   return Row(y);
@@ -29,34 +29,16 @@ void PaintSpan(int y, const ColumnSpan& s, std::uint8_t pattern) {
   MergeUnderMask(row[s.last], s.right_mask, pattern);
 }
 
-void PutBits(std::uint8_t& b, std::uint8_t bits, bool erase) {
-  if (erase)
-    b = static_cast<std::uint8_t>(b & ~bits);
-  else
-    b = static_cast<std::uint8_t>(b | bits);
-}
-
 }  // namespace
 
 void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
                int colour) {
   const bool erase = (colour & 0x0F) == kEraseColour;
-  const int shift = x & 7;
-  const int column0 = x >> 3;
-  for (int r = 0; r < height_rows; ++r, bitmap += width_bytes) {
-    const int y_row = y + r;
-    if (y_row < 0 || y_row >= kRows) continue;
-    std::uint8_t* row = Row(y_row);
-    for (int i = 0; i < width_bytes; ++i) {
-      const unsigned g = bitmap[i];
-      if (g == 0) continue;
-      const int column = column0 + i;
-      if (column >= 0 && column < kRowBytes)
-        PutBits(row[column], static_cast<std::uint8_t>(g >> shift), erase);
-      if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
-        PutBits(row[column + 1], static_cast<std::uint8_t>(g << (8 - shift)), erase);
-    }
-  }
+  ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows,
+                    [&](int row, int column, std::uint8_t bits) {
+                      std::uint8_t& b = Row(row)[column];
+                      b = static_cast<std::uint8_t>(erase ? (b & ~bits) : (b | bits));
+                    });
   platform::MarkScreenChanged();
 }
 
@@ -77,14 +59,12 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   std::uint8_t pattern = FillPattern[colour];
   if (r.y1 % 2 == 1) pattern = RotateLeft1(pattern);
   std::uint8_t row_mask = RotateLeft1(FillRowMask[colour]);
-  std::uint8_t current = pattern;
-  PaintSpan(r.y1, s, current);
+  PaintSpan(r.y1, s, pattern);
   for (int y = r.y1 + 1; y <= r.y2; ++y) {
     pattern = RotateLeft1(pattern);
-    if (pattern != 0) current = pattern;
     const bool painted = (row_mask & 0x80) != 0;
     row_mask = RotateLeft1(row_mask);
-    PaintSpan(y, s, painted ? current : 0);
+    PaintSpan(y, s, painted ? pattern : 0);
   }
   platform::MarkScreenChanged();
 }
@@ -124,14 +104,14 @@ std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) {
 void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, 1);
-  if (r.Empty() || l.Size() > kMaxSaveBytes) return;
+  if (!l.Savable()) return;
   SaveRows(r, l, RowOfPlane, buffer);
 }
 
 void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, 1);
-  if (r.Empty() || l.Size() > kMaxSaveBytes) return;
+  if (!l.Savable()) return;
   RestoreRows(r, l, RowOfPlane, buffer);
   platform::MarkScreenChanged();
 }

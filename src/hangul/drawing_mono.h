@@ -9,7 +9,6 @@
 namespace hangul::mono {
 
 inline constexpr int kRows = 400;
-inline constexpr int kBankBytes = 8192;
 
 // Lines in both directions: black, dark grey and colour 13 are black, light
 // grey is dotted, every other colour white.
@@ -23,11 +22,6 @@ inline constexpr std::array<std::uint8_t, 16> FillPattern = {
 // row); dark grey leaves every other row black.
 inline constexpr std::array<std::uint8_t, 16> FillRowMask = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// Byte offset of the start of row y in the monochrome memory.
-constexpr int RowAddress(int y) {
-  return (y % 4) * kBankBytes + (y / 4) * 80;
-}
 
 void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour);
 void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour);

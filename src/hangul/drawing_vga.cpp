@@ -38,31 +38,16 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
                int colour) {
   colour &= 0x0F;
   auto& planes = platform::Vram().plane;
-  const int shift = x & 7;
-  const int column0 = x >> 3;
   // Which planes take the set bits and which lose them.
   std::array<bool, kPlanes> sets{};
   for (int p = 0; p < kPlanes; ++p) sets[p] = ((colour >> p) & 1) != 0;
-  auto paint = [&](int offset, std::uint8_t mask) {
-    for (int p = 0; p < kPlanes; ++p) {
-      std::uint8_t& b = planes[p][offset];
-      b = static_cast<std::uint8_t>(sets[p] ? (b | mask) : (b & ~mask));
-    }
-  };
-  for (int r = 0; r < height_rows; ++r, bitmap += width_bytes) {
-    const int row = y + r;
-    if (row < 0 || row >= kRows) continue;
-    const int row_offset = row * kRowBytes;
-    for (int i = 0; i < width_bytes; ++i) {
-      const unsigned g = bitmap[i];
-      if (g == 0) continue;
-      const int column = column0 + i;
-      if (column >= 0 && column < kRowBytes)
-        paint(row_offset + column, static_cast<std::uint8_t>(g >> shift));
-      if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
-        paint(row_offset + column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
-    }
-  }
+  ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows,
+                    [&](int row, int column, std::uint8_t mask) {
+                      for (int p = 0; p < kPlanes; ++p) {
+                        std::uint8_t& b = planes[p][row * kRowBytes + column];
+                        b = static_cast<std::uint8_t>(sets[p] ? (b | mask) : (b & ~mask));
+                      }
+                    });
   platform::MarkScreenChanged();
 }
 
@@ -96,14 +81,14 @@ std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) {
 void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, kPlanes);
-  if (r.Empty() || l.Size() > kMaxSaveBytes) return;
+  if (!l.Savable()) return;
   SaveRows(r, l, PlaneRow, buffer);
 }
 
 void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, kPlanes);
-  if (r.Empty() || l.Size() > kMaxSaveBytes) return;
+  if (!l.Savable()) return;
   RestoreRows(r, l, PlaneRow, buffer);
   platform::MarkScreenChanged();
 }
