@@ -64,8 +64,9 @@ void PutGlyph(int kind, const std::uint8_t* glyph, int colour) {
   } else {
     d.PutGlyph16(t.x, t.y, glyph, colour);
   }
+  // Widths x1, x2, x4; unmagnified text has scale_x 1.
   const int width = kind == 1 ? 8 : 16;
-  t.x = static_cast<std::int16_t>(t.x + (Magnified() ? width << (t.scale_x - 1) : width));
+  t.x = static_cast<std::int16_t>(t.x + (width << (t.scale_x - 1)));
 }
 
 // PutText without the trace line.
