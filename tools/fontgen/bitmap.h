@@ -16,11 +16,6 @@ struct Bitmap {
   Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
   std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  bool Empty() const {
-    for (auto p : pixels)
-      if (p) return false;
-    return true;
-  }
 };
 
 // Appends the packed rows of b to out.

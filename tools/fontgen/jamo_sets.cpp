@@ -26,10 +26,6 @@ constexpr int FinalPart(int set, int f) {
 }
 constexpr int kScreenParts = FinalPart(hangul::kFinalSets, 1);
 
-unsigned SyllableCode(int s) {
-  return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s));
-}
-
 OrTerm ScreenTerm(unsigned code) {
   const hangul::JamoParts p = hangul::SelectParts(static_cast<std::uint16_t>(code));
   OrTerm term;
@@ -79,17 +75,24 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
   return r;
 }
 
-std::vector<Bitmap> ScreenParts(const ScreenJamo& jamo) {
-  std::vector<Bitmap> parts(kScreenParts);
+// Calls visit(glyph, part) for every glyph of the screen sets but the blank
+// ones, with the part number it is fitted as.
+template <typename Jamo, typename Visit>
+void ForEachScreenGlyph(Jamo& jamo, Visit visit) {
   for (int s = 0; s < hangul::kInitialSets; ++s)
     for (int i = 1; i <= kInitials; ++i)
-      parts[InitialPart(s, i)] = jamo.initial[s * hangul::kInitialCount + i];
+      visit(jamo.initial[s * hangul::kInitialCount + i], InitialPart(s, i));
   for (int s = 0; s < hangul::kMedialSets; ++s)
     for (int m = 1; m <= kMedials; ++m)
-      parts[MedialPart(s, m)] = jamo.medial[s * hangul::kMedialCount + m];
+      visit(jamo.medial[s * hangul::kMedialCount + m], MedialPart(s, m));
   for (int s = 0; s < hangul::kFinalSets; ++s)
     for (int f = 1; f <= kFinals; ++f)
-      parts[FinalPart(s, f)] = jamo.final[s * hangul::kFinalCount + f];
+      visit(jamo.final[s * hangul::kFinalCount + f], FinalPart(s, f));
+}
+
+std::vector<Bitmap> ScreenParts(const ScreenJamo& jamo) {
+  std::vector<Bitmap> parts(kScreenParts);
+  ForEachScreenGlyph(jamo, [&](const Bitmap& glyph, int part) { parts[part] = glyph; });
   return parts;
 }
 
@@ -141,6 +144,10 @@ void FixParts(OrFitOptions& options, const std::vector<int>& parts,
 }
 
 }  // namespace
+
+unsigned SyllableCode(int s) {
+  return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s));
+}
 
 std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
   std::vector<Bitmap> out;
@@ -197,15 +204,7 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));
   jamo.medial.assign(hangul::kMedialSets * hangul::kMedialCount, Bitmap(16, 16));
   jamo.final.assign(hangul::kFinalSets * hangul::kFinalCount, Bitmap(16, 16));
-  for (int s = 0; s < hangul::kInitialSets; ++s)
-    for (int i = 1; i <= kInitials; ++i)
-      jamo.initial[s * hangul::kInitialCount + i] = parts[InitialPart(s, i)];
-  for (int s = 0; s < hangul::kMedialSets; ++s)
-    for (int m = 1; m <= kMedials; ++m)
-      jamo.medial[s * hangul::kMedialCount + m] = parts[MedialPart(s, m)];
-  for (int s = 0; s < hangul::kFinalSets; ++s)
-    for (int f = 1; f <= kFinals; ++f)
-      jamo.final[s * hangul::kFinalCount + f] = parts[FinalPart(s, f)];
+  ForEachScreenGlyph(jamo, [&](Bitmap& glyph, int part) { glyph = parts[part]; });
   return jamo;
 }
 

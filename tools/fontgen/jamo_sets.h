@@ -13,6 +13,9 @@ namespace fontgen {
 
 inline constexpr int kSyllables = 11172;
 
+// The Johab code of syllable s, counted from U+AC00.
+unsigned SyllableCode(int s);
+
 // 8 initial sets of 20, 4 medial sets of 22, 4 final sets of 28 glyphs of
 // 16x16, glyph 0 of every set blank.
 struct ScreenJamo {

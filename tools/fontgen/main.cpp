@@ -95,9 +95,6 @@ std::string EmbeddingSource(const std::vector<std::uint8_t>& ascii,
   return src;
 }
 
-unsigned SyllableCode(int s) {
-  return *platform::johab::EncodeCodePoint(static_cast<char32_t>(0xAC00 + s));
-}
 unsigned JamoCode(char32_t c) {
   return *platform::johab::EncodeCodePoint(c);
 }
