@@ -18,6 +18,12 @@ bool InWindow(const WorkFile& w, const RecordNode* node) {
                                         [node](const auto& n) { return n.get() == node; });
 }
 
+// The first record of the window that ends at record k: the first record
+// when k lies in the first ten.
+std::uint32_t FirstEndingAt(std::uint32_t k) {
+  return k >= kWindowSize ? k - (kWindowSize - 1) : 1;
+}
+
 RecordNode* ReloadAt(std::uint32_t first) {
   WorkFile& w = Work();
   FreeWindow();
@@ -42,11 +48,8 @@ RecordNode* WindowFirst() {
 
 RecordNode* WindowEndingAt(std::uint32_t k) {
   const RecordWindow& window = Work().window;
-  if (k >= kWindowSize) {
-    ReloadAt(k - (kWindowSize - 1));
-    return window.Last();
-  }
-  ReloadAt(1);
+  ReloadAt(FirstEndingAt(k));
+  if (k >= kWindowSize) return window.Last();
   return k >= 1 ? window.Node(static_cast<int>(k) - 1) : nullptr;
 }
 
@@ -60,7 +63,7 @@ RecordNode* WindowNext(const RecordNode* node) {
   // Reread so that the window stays full: from the target when ten records
   // remain, else the last ten of the table.
   if (total - target + 1 >= kWindowSize) return ReloadAt(target);
-  const std::uint32_t first = total >= kWindowSize ? total - (kWindowSize - 1) : 1;
+  const std::uint32_t first = FirstEndingAt(total);
   ReloadAt(first);
   return w.window.Node(static_cast<int>(target - first));
 }
@@ -72,11 +75,8 @@ RecordNode* WindowPrevious(const RecordNode* node) {
   const std::uint32_t k = node->record;
   if (k <= 1) return nullptr;
   // The ten records ending at k - 1, or the first ten when k - 1 lies in them.
-  if (k - 1 <= kWindowSize) {
-    ReloadAt(1);
-    return w.window.Node(static_cast<int>(k) - 2);
-  }
-  ReloadAt(k - kWindowSize);
+  ReloadAt(FirstEndingAt(k - 1));
+  if (k - 1 <= kWindowSize) return w.window.Node(static_cast<int>(k) - 2);
   return w.window.Last();
 }
 
@@ -85,7 +85,7 @@ RecordNode* WindowLast() {
   const std::uint32_t total = RecordsOnDisk(w);
   const RecordNode* last = w.window.Last();
   if (last != nullptr && last->record == total) return w.window.Last();
-  ReloadAt(total >= kWindowSize ? total - (kWindowSize - 1) : 1);
+  ReloadAt(FirstEndingAt(total));
   return w.window.Last();
 }
 
