@@ -28,6 +28,19 @@ int ChooseInWindow(int x1, int y1, int x2, int y2, int initial, hangul::StringLi
   return hangul::ChooseFromList(x1 + 14, y1 + 33, x2 - 14, y2 - 13, items, initial);
 }
 
+// A centred window with the title and the lines in `colour` over a saved
+// background, kept up until `wait` returns; the text colour is put back.
+void CentredWindowUntil(const char* title, hangul::StringList lines, int colour, void (*wait)()) {
+  const int previous = hangul::TextColour();
+  hangul::SetTextColour(colour);
+  hangul::SetSaveBackground(1);
+  hangul::OpenWindowCentred(title, lines);
+  wait();
+  hangul::RestoreBackground();
+  hangul::SetSaveBackground(0);
+  hangul::SetTextColour(previous);
+}
+
 }  // namespace
 
 void WaitForEsc() {
@@ -36,15 +49,12 @@ void WaitForEsc() {
 }
 
 void MessageBox(const char* title, hangul::StringList lines) {
-  const int colour = hangul::TextColour();
-  hangul::SetTextColour(Colours().message_text);
   hangul::Beep();
-  hangul::SetSaveBackground(1);
-  hangul::OpenWindowCentred(title, lines);
-  WaitForEsc();
-  hangul::RestoreBackground();
-  hangul::SetSaveBackground(0);
-  hangul::SetTextColour(colour);
+  CentredWindowUntil(title, lines, Colours().message_text, &WaitForEsc);
+}
+
+void InfoBox(const char* title, hangul::StringList lines) {
+  CentredWindowUntil(title, lines, Colours().dialog_text, [] { hangul::GetKey(0); });
 }
 
 int QuestionBox(hangul::StringList lines) {

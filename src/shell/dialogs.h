@@ -23,6 +23,9 @@ void WaitForEsc();
 // Beeps, shows a centred window with the title and the lines in the message
 // colour, waits for ESC (no other key closes it) and puts the screen back.
 void MessageBox(const char* title, hangul::StringList lines);
+// Shows a centred window with the title and the lines in the dialog colour
+// until any key is pressed, and puts the screen back.
+void InfoBox(const char* title, hangul::StringList lines);
 
 // A centred box with the lines and the buttons "  예  ", "아니오", "중지";
 // only Enter closes it. Returns 0, 1 or 2.

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/text.h"
-#include "hangul/window.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
 #include "shell/dialogs.h"
 #include "shell/main_screen.h"
 
@@ -23,14 +18,7 @@ void ShowAboutScreen() {
       " 고마움   : 공개 글꼴을 만들어 나눠 주신 분들께 드립니다"_jb,
       " 연락처   : 모다온 저장소의 이슈 게시판"_jb,
   };
-  const int colour = hangul::TextColour();
-  hangul::SetTextColour(Colours().dialog_text);
-  hangul::SetSaveBackground(1);
-  hangul::OpenWindowCentred("모다온 1.54판을 내면서..."_jb, kCredits);
-  hangul::GetKey(0);
-  hangul::RestoreBackground();
-  hangul::SetSaveBackground(0);
-  hangul::SetTextColour(colour);
+  InfoBox("모다온 1.54판을 내면서..."_jb, kCredits);
 }
 
 int ChooseDrive() {

@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/text.h"
-#include "hangul/window.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
+#include "shell/dialogs.h"
 
 namespace shell {
 
@@ -55,15 +51,7 @@ void ShowStructureView() {
   }
   std::vector<const char*> texts = {StructureViewHeader()};
   for (const auto& line : lines) texts.push_back(line.c_str());
-
-  const int colour = hangul::TextColour();
-  hangul::SetTextColour(Colours().dialog_text);
-  hangul::SetSaveBackground(1);
-  hangul::OpenWindowCentred("자료틀 내용"_jb, texts);
-  hangul::GetKey(0);
-  hangul::RestoreBackground();
-  hangul::SetSaveBackground(0);
-  hangul::SetTextColour(colour);
+  InfoBox("자료틀 내용"_jb, texts);
 }
 
 }  // namespace shell
