@@ -96,14 +96,14 @@ int PullDownK(int menu) {
 void LoadDataFile() {
   const bool was_set = datafile::WorkFileSet();
   if (ChooseDrive() == 27) return;
+  // A failed load has left no work file; a successful one has redrawn the
+  // status line.
   const int result = datafile::LoadMoxInteractive();
   if (result == 0) {
-    datafile::ResetWorkFile();
     DisableWorkMenus();
     RedrawStatusLine();
-  } else if (result == 1) {
-    if (!was_set) EnableWorkMenus();
-    RedrawStatusLine();
+  } else if (result == 1 && !was_set) {
+    EnableWorkMenus();
   }
 }
 
