@@ -18,8 +18,11 @@ namespace shell {
 
 namespace {
 
+// What the last exported document reads until there is one.
+const char* const kNoDocument = "현재작업화일 없음"_jb;
+
 std::string& LastDocument() {
-  static std::string name = "현재작업화일 없음"_jb;
+  static std::string name = kNoDocument;
   return name;
 }
 
@@ -44,7 +47,7 @@ void SetLastExportedDocument(std::string_view name) {
 }
 
 void ResetLastExportedDocument() {
-  LastDocument() = "현재작업화일 없음"_jb;
+  LastDocument() = kNoDocument;
 }
 
 std::string ShellBanner() {
@@ -61,7 +64,7 @@ std::string ShellBanner() {
 std::vector<std::string> WordProcessorArguments(const std::string& program) {
   std::vector<std::string> argv = {program};
   const std::string& document = LastExportedDocument();
-  if (document == "현재작업화일 없음"_jb) return argv;
+  if (document == kNoDocument) return argv;
   const std::optional<std::string> host = platform::dos::HostPath(document);
   argv.push_back(host ? *host : platform::johab::ToUtf8(document));
   return argv;

@@ -18,10 +18,6 @@ namespace {
 platform::dos::CriticalErrorHandler previous_handler = nullptr;
 bool installed = false;
 
-int Handler(int drive) {
-  return HandleCriticalError(drive);
-}
-
 }  // namespace
 
 int HandleCriticalError(int /*drive*/) {
@@ -35,12 +31,9 @@ int HandleCriticalError(int /*drive*/) {
   // The box may come up in the middle of any command, over any other box:
   // keep the screen under it aside (not in the single background slot,
   // which the interrupted command may be using) and put it back after.
-  const int half_w = (hangul::TextBlockWidth(lines) + 33) / 2;
-  const int half_h = (hangul::TextBlockHeight(lines) + 55) / 2;
-  const int cx = hangul::ViewportCentreX();
-  const int cy = (hangul::ViewportTop() + hangul::ViewportBottom() + 20) / 2;
-  const hangul::SavedRect under =
-      hangul::SaveScreenRect(cx - half_w, cy - half_h, cx + half_w + 1, cy + half_h + 1);
+  // The area a window saves under itself: one pixel past its corner.
+  const hangul::BoxRect box = hangul::CentredWindowBox(lines);
+  const hangul::SavedRect under = hangul::SaveScreenRect(box.x1, box.y1, box.x2 + 1, box.y2 + 1);
 
   const int colour = hangul::TextColour();
   const bool save_switch = hangul::SaveBackgroundOn();
@@ -63,7 +56,7 @@ int HandleCriticalError(int /*drive*/) {
 
 void InstallCriticalErrorHandler() {
   if (installed) return;
-  previous_handler = platform::dos::SetCriticalErrorHandler(&Handler);
+  previous_handler = platform::dos::SetCriticalErrorHandler(&HandleCriticalError);
   installed = true;
 }
 
