@@ -69,9 +69,7 @@ int RunGrid(const Grid& grid, const char* title) {
   OpenTitledBox(x, y, x + kGridWidth, y + kGridHeight, shown_title.c_str());
   const int cx1 = x + 14, cy1 = y + 34, cx2 = x + kGridWidth - 13, cy2 = y + kGridHeight - 13;
   FillBox(cx1, cy1, cx2, cy2, 7);
-  const int scale_x = TextScaleX(), scale_y = TextScaleY();
-  SetTextScaleX(1);
-  SetTextScaleY(1);
+  const UnmagnifiedText own_size;
 
   const int n = static_cast<int>(grid.names.size());
   for (int row = 0; row < kVisibleRows && row * kColumns < n; ++row)
@@ -84,11 +82,7 @@ int RunGrid(const Grid& grid, const char* title) {
     ShowHighlight(bar, CellX(grid, v % kColumns) - 2, row_y - 2, true);
     const KeyCode key = GetKey(0);
     ShowHighlight(bar, 0, 0, false);
-    if (key == key::kEnter || key == key::kEsc) {
-      SetTextScaleX(scale_x);
-      SetTextScaleY(scale_y);
-      return key == key::kEnter ? v : -1;
-    }
+    if (key == key::kEnter || key == key::kEsc) return key == key::kEnter ? v : -1;
     if (key == key::kRight) ++v;
     if (key == key::kLeft) --v;
     if (key == key::kDown) v += kColumns;

@@ -372,23 +372,17 @@ Outcome HandleKey(Editor& e, KeyCode k) {
 // is back on every way out.
 class TextStateScope {
  public:
-  TextStateScope()
-      : ascii_(AsciiAttr()), hangul_(HangulAttr()), scale_x_(TextScaleX()), scale_y_(TextScaleY()) {
-    SetTextScaleX(1);
-    SetTextScaleY(1);
-  }
+  TextStateScope() : ascii_(AsciiAttr()), hangul_(HangulAttr()) {}
   ~TextStateScope() {
     SetAsciiAttr(ascii_);
     SetHangulAttr(hangul_);
-    SetTextScaleX(scale_x_);
-    SetTextScaleY(scale_y_);
   }
   TextStateScope(const TextStateScope&) = delete;
   TextStateScope& operator=(const TextStateScope&) = delete;
 
  private:
   std::uint8_t ascii_, hangul_;
-  std::int16_t scale_x_, scale_y_;
+  UnmagnifiedText own_size_;
 };
 
 // Runs the key loop; returns the ending key and leaves the finished text in

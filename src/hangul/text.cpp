@@ -209,4 +209,13 @@ std::int16_t TextScaleY() {
   return Text().scale_y;
 }
 
+UnmagnifiedText::UnmagnifiedText() : scale_x_(TextScaleX()), scale_y_(TextScaleY()) {
+  SetTextScaleX(1);
+  SetTextScaleY(1);
+}
+UnmagnifiedText::~UnmagnifiedText() {
+  SetTextScaleX(scale_x_);
+  SetTextScaleY(scale_y_);
+}
+
 }  // namespace hangul

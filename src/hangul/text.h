@@ -60,4 +60,17 @@ void SetTextScaleY(int setting);
 std::int16_t TextScaleX();
 std::int16_t TextScaleY();
 
+// While it lives, text is drawn at its own size (both magnifications 1);
+// the magnifications it found are put back when it goes.
+class UnmagnifiedText {
+ public:
+  UnmagnifiedText();
+  ~UnmagnifiedText();
+  UnmagnifiedText(const UnmagnifiedText&) = delete;
+  UnmagnifiedText& operator=(const UnmagnifiedText&) = delete;
+
+ private:
+  std::int16_t scale_x_, scale_y_;
+};
+
 }  // namespace hangul

@@ -28,17 +28,16 @@ void DrawPanel(const Panel& panel, int x, int y) {
 }
 
 void OpenWindow(int x1, int y1, int x2, int y2, const char* title, StringList lines) {
-  const int scale_x = TextScaleX(), scale_y = TextScaleY();
-  SetTextScaleX(1);
-  SetTextScaleY(1);
-  Panel panel;
-  panel.title = title;
-  panel.width = x2 - x1 + 1;
-  panel.height = y2 - y1 + 1;
-  SaveBackgroundIfOn(x1, y1, x1 + panel.width, y1 + panel.height);
-  DrawPanel(panel, x1, y1);
-  SetTextScaleX(scale_x);
-  SetTextScaleY(scale_y);
+  {
+    // The panel's title at its own size; the lines at the caller's.
+    const UnmagnifiedText own_size;
+    Panel panel;
+    panel.title = title;
+    panel.width = x2 - x1 + 1;
+    panel.height = y2 - y1 + 1;
+    SaveBackgroundIfOn(x1, y1, x1 + panel.width, y1 + panel.height);
+    DrawPanel(panel, x1, y1);
+  }
   for (std::size_t i = 0; i < lines.size(); ++i)
     PutText(x1 + 16, y1 + 38 + 16 * static_cast<int>(i), lines[i]);
 }
