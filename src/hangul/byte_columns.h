@@ -81,24 +81,26 @@ constexpr ClippedRect ClipRect(int x1, int y1, int x2, int y2, int screen_rows) 
 
 // Walks a bitmap of width_bytes x height_rows drawn with its top-left pixel
 // at (x, y): each non-zero byte, shifted to x's bit offset, covers up to two
-// screen bytes, and put(row, column, bits) is called for each of them that is
-// on the screen. Rows and columns off the screen are skipped, never wrapped.
-template <typename Put>
+// screen bytes, and put(start, column, bits) is called for each of them that
+// is on the screen, with start = row_start(row) worked out once a row. Rows
+// and columns off the screen are skipped, never wrapped.
+template <typename RowStart, typename Put>
 void ForEachBitmapByte(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
-                       int screen_rows, Put put) {
+                       int screen_rows, RowStart row_start, Put put) {
   const int shift = x & 7;
   const int column0 = x >> 3;
   for (int r = 0; r < height_rows; ++r, bitmap += width_bytes) {
     const int row = y + r;
     if (row < 0 || row >= screen_rows) continue;
+    const auto start = row_start(row);
     for (int i = 0; i < width_bytes; ++i) {
       const unsigned g = bitmap[i];
       if (g == 0) continue;
       const int column = column0 + i;
       if (column >= 0 && column < kRowBytes)
-        put(row, column, static_cast<std::uint8_t>(g >> shift));
+        put(start, column, static_cast<std::uint8_t>(g >> shift));
       if (shift != 0 && column + 1 >= 0 && column + 1 < kRowBytes)
-        put(row, column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
+        put(start, column + 1, static_cast<std::uint8_t>(g << (8 - shift)));
     }
   }
 }

@@ -34,9 +34,9 @@ void PaintSpan(int y, const ColumnSpan& s, std::uint8_t pattern) {
 void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
                int colour) {
   const bool erase = (colour & 0x0F) == kEraseColour;
-  ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows,
-                    [&](int row, int column, std::uint8_t bits) {
-                      std::uint8_t& b = Row(row)[column];
+  ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows, Row,
+                    [&](std::uint8_t* row, int column, std::uint8_t bits) {
+                      std::uint8_t& b = row[column];
                       b = static_cast<std::uint8_t>(erase ? (b & ~bits) : (b | bits));
                     });
   platform::MarkScreenChanged();

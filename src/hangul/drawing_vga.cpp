@@ -41,13 +41,14 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
   // Which planes take the set bits and which lose them.
   std::array<bool, kPlanes> sets{};
   for (int p = 0; p < kPlanes; ++p) sets[p] = ((colour >> p) & 1) != 0;
-  ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows,
-                    [&](int row, int column, std::uint8_t mask) {
-                      for (int p = 0; p < kPlanes; ++p) {
-                        std::uint8_t& b = planes[p][row * kRowBytes + column];
-                        b = static_cast<std::uint8_t>(sets[p] ? (b | mask) : (b & ~mask));
-                      }
-                    });
+  ForEachBitmapByte(
+      x, y, bitmap, width_bytes, height_rows, kRows, [](int row) { return row * kRowBytes; },
+      [&](int row_offset, int column, std::uint8_t mask) {
+        for (int p = 0; p < kPlanes; ++p) {
+          std::uint8_t& b = planes[p][row_offset + column];
+          b = static_cast<std::uint8_t>(sets[p] ? (b | mask) : (b & ~mask));
+        }
+      });
   platform::MarkScreenChanged();
 }
 
