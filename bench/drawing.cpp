@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 #include "platform/video.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The program's entry: the SDL window as the PC's screen and keyboard.
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/sdl/sdl_frontend.h"
 #include "shell/program.h"
 

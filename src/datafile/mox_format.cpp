@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datafile/byte_order.h"
+#include "platform/byte_order.h"
 #include "datafile/values.h"
 #include "platform/dos.h"
 

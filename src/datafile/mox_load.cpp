@@ -2,7 +2,7 @@
 
 #include "datafile/mox_records.h"
 #include "datafile/record_window.h"
-#include "hangul/line_editor.h"
+#include "hangul/input/line_editor.h"
 #include "platform/dos.h"
 
 namespace datafile {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "datafile/mox_format.h"
-#include "hangul/line_editor.h"
+#include "hangul/input/line_editor.h"
 
 namespace datafile {
 

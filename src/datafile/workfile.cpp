@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "datafile/values.h"
-#include "hangul/line_editor_hooks.h"
+#include "hangul/input/line_editor_hooks.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 

@@ -12,7 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/johab.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/trace.h"
 
 namespace platform::dos {

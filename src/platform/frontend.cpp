@@ -1,6 +1,6 @@
 #include "platform/frontend.h"
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace platform {
 namespace {

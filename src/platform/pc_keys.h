@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 
 #include "platform/child.h"
 #include "platform/host_process.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace platform {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "editing/screen_stack.h"
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/window.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/input/keys.h"
+#include "hangul/widgets/window.h"
 #include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -110,7 +110,7 @@ int LaunchWordProcessor() {
   static const char* const memory_lines[] = {
       "아래아한글(HWP)을 실행시킬 정도의 여분의 메모리가 없습니다."_jb,
       "불필요한 램상주 풀그림을 제거하십시오. ESC키를 누르셔요."_jb};
-  if (editing::PushScreenArea(12, 31, 628, 62) != 1) {
+  if (hangul::PushScreenArea(12, 31, 628, 62) != 1) {
     ShowChildMemoryBox(memory_lines);
     return 1;
   }
@@ -119,7 +119,7 @@ int LaunchWordProcessor() {
   ReturnToGraphics();
   if (status == -1) ShowChildMemoryBox(memory_lines);
   DrawMainScreen();
-  editing::PopScreenArea();
+  hangul::PopScreenArea();
   return 1;
 }
 

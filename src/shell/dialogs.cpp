@@ -4,14 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "hangul/background_slot.h"
-#include "hangul/button_dialog.h"
-#include "hangul/choice_list.h"
-#include "hangul/keyboard.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/screen.h"
-#include "hangul/text.h"
-#include "hangul/window.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/button_dialog.h"
+#include "hangul/widgets/choice_list.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/window.h"
 #include "platform/johab.h"
 #include "shell/colour_scheme.h"
 

@@ -10,8 +10,8 @@
 
 #include <span>
 
-#include "hangul/keyboard.h"
-#include "hangul/string_list.h"
+#include "hangul/input/keys.h"
+#include "hangul/widgets/string_list.h"
 
 namespace shell {
 

@@ -6,12 +6,12 @@
 
 #include "datafile/values.h"
 #include "datafile/workfile.h"
-#include "editing/screen_stack.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/saved_rect.h"
-#include "hangul/text.h"
-#include "hangul/window.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/saved_rect.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/window.h"
 #include "shell/dialogs.h"
 
 namespace shell {
@@ -103,7 +103,7 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   // the buffer as it was.
   hangul::SavedRect under;
   if (layout.on_stack) {
-    if (editing::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) !=
+    if (hangul::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) !=
         1)
       return 0;
   } else {
@@ -119,7 +119,7 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   const hangul::KeyCode key = hangul::EditField(layout.field_x, layout.field_y, field, len);
 
   if (layout.on_stack)
-    editing::PopScreenArea();
+    hangul::PopScreenArea();
   else
     hangul::RestoreScreenRect(under);
   return key;

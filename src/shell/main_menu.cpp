@@ -1,12 +1,12 @@
 #include "shell/main_menu.h"
 
 #include "datafile/workfile.h"
-#include "editing/menu_flags.h"
-#include "editing/popup_menu.h"
-#include "editing/screen_stack.h"
-#include "hangul/frame.h"
-#include "hangul/keyboard.h"
-#include "hangul/text.h"
+#include "hangul/widgets/menu_flags.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/frame.h"
+#include "hangul/input/keys.h"
+#include "hangul/text/text.h"
 #include "platform/johab.h"
 #include "shell/child_programs.h"
 #include "shell/colour_scheme.h"
@@ -50,14 +50,14 @@ class FramedCommand {
   FramedCommand(int menu, int k, int right_extra, bool with_bar) {
     const MenuState& s = Menus();
     const int x = s.bar_x[menu];
-    if (editing::PushScreenArea(x - 20, 33, x + 120 + right_extra, s.item_count[menu] * k + 33) !=
+    if (hangul::PushScreenArea(x - 20, 33, x + 120 + right_extra, s.item_count[menu] * k + 33) !=
         1) {
       ShowMemoryBox();
       return;
     }
     ++pushed_;
     if (with_bar) {
-      if (editing::PushScreenArea(kBarLeft, kBarTop, kBarRight, kBarBottom) != 1) {
+      if (hangul::PushScreenArea(kBarLeft, kBarTop, kBarRight, kBarBottom) != 1) {
         Release();
         ShowMemoryBox();
         return;
@@ -74,7 +74,7 @@ class FramedCommand {
 
  private:
   void Release() {
-    for (; pushed_ > 0; --pushed_) editing::PopScreenArea();
+    for (; pushed_ > 0; --pushed_) hangul::PopScreenArea();
   }
   int pushed_ = 0;
   bool ready_ = false;
@@ -140,7 +140,7 @@ int MoveToEnabled(int menu, int item, int step) {
 int PullDown(int menu) {
   MenuState& s = Menus();
   const int x = s.bar_x[menu];
-  if (editing::PullDownItemsBox(menu, x - 16, 63, Colours().menu_title, 7, ItemLabels(menu)) != 1) {
+  if (hangul::PullDownItemsBox(menu, x - 16, 63, Colours().menu_title, 7, ItemLabels(menu)) != 1) {
     ShowMemoryBox();
     return 1;
   }
@@ -182,14 +182,14 @@ int PullDown(int menu) {
         break;
     }
   }
-  editing::PopScreenArea();
+  hangul::PopScreenArea();
   return result;
 }
 
 }  // namespace
 
 void ConnectMenuFlags() {
-  editing::SetMenuEnabledQuery(
+  hangul::SetMenuEnabledQuery(
       [](int menu) { return menu >= 0 && menu < kMenuCount && Menus().menu_enabled[menu] == 1; });
 }
 

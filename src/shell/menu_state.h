@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hangul/string_list.h"
+#include "hangul/widgets/string_list.h"
 
 namespace shell {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "editing/popup_menu.h"
-#include "editing/screen_stack.h"
-#include "hangul/keyboard.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/input/keys.h"
 #include "platform/johab.h"
 #include "platform/printer.h"
 #include "shell/colour_scheme.h"
@@ -65,9 +65,9 @@ int DigitsValue(std::string_view typed) {
 // file can leave any value.
 int ChooseFromPopup(int x, int y, int initial, hangul::StringList items) {
   const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
-  const int chosen = editing::PopupMenu(x, y, start, Colours().dialog_text, 7, items);
-  editing::PopScreenArea();
-  return chosen == editing::kMenuEscape ? -1 : chosen;
+  const int chosen = hangul::PopupMenu(x, y, start, Colours().dialog_text, 7, items);
+  hangul::PopScreenArea();
+  return chosen == hangul::kMenuEscape ? -1 : chosen;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void ChoosePaper(int index) {
 void PrintOptionsCommand() {
   static const char* const kItems[] = {"줄 간격"_jb, "왼쪽 띄기"_jb, "탭 간격"_jb, "용지 설정"_jb,
                                        "전송 포트"_jb};
-  const std::array<editing::MenuHandler, 5> handlers = {
+  const std::array<hangul::MenuHandler, 5> handlers = {
       [] { AskNumericOption(NumericOption::kLineSpacing); },
       [] { AskNumericOption(NumericOption::kLeftMargin); },
       [] { AskNumericOption(NumericOption::kTabSize); },
@@ -119,8 +119,8 @@ void PrintOptionsCommand() {
       },
       [] { AskNumericOption(NumericOption::kPort); },
   };
-  editing::PopupActionMenu(300, 133, 0, 1, Colours().dialog_text, kItems, handlers);
-  editing::PopScreenArea();
+  hangul::PopupActionMenu(300, 133, 0, 1, Colours().dialog_text, kItems, handlers);
+  hangul::PopScreenArea();
 }
 
 void PrinterChoiceCommand() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "datafile/byte_order.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 

@@ -7,13 +7,13 @@
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
-#include "editing/screen_stack.h"
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/screen.h"
-#include "hangul/text.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -43,7 +43,7 @@ class LoadTest : public ::testing::Test {
   void SetUp() override {
     harness::StartScreen();
     hangul::ResetBackgroundSlot();
-    editing::ResetScreenStack();
+    hangul::ResetScreenStack();
     shell::ResetColourScheme();
     shell::ResetDialogs();
     shell::ResetStartDrive();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datafile/mox_load.h"
-#include "hangul/line_editor.h"
+#include "hangul/input/line_editor.h"
 #include "harness/harness.h"
 #include "table_builder.h"
 

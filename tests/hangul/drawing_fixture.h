@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 #include "platform/video.h"
 
 namespace drawing_test {

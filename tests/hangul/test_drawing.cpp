@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 
 namespace {
 

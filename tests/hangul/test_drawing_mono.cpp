@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "drawing_fixture.h"
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 
 namespace {
 

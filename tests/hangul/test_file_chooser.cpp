@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/file_chooser.h"
+#include "hangul/widgets/file_chooser.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "widgets_fixture.h"

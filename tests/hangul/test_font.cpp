@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hangul/font.h"
-#include "hangul/glyph_tables.h"
+#include "hangul/text/font.h"
+#include "hangul/text/glyph_tables.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "hangul/font.h"
-#include "hangul/glyph.h"
-#include "hangul/glyph_printer.h"
+#include "hangul/text/font.h"
+#include "hangul/text/glyph.h"
+#include "hangul/text/glyph_printer.h"
 #include "platform/johab.h"
 
 namespace {

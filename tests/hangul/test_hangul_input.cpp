@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/hangul_input.h"
+#include "hangul/input/automaton.h"
 #include "platform/johab.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Key reading over the BIOS queue and the input-mode switches.
 #include <gtest/gtest.h>
 
-#include "hangul/keyboard.h"
+#include "hangul/input/keys.h"
 #include "harness/harness.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/keyboard.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/screen.h"
-#include "hangul/text.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/johab.h"
 #include "platform/video.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "drawing_fixture.h"
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 #include "platform/video.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "hangul/font.h"
-#include "hangul/glyph.h"
-#include "hangul/screen.h"
-#include "hangul/text.h"
-#include "hangul/text_effects.h"
+#include "hangul/text/font.h"
+#include "hangul/text/glyph.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
+#include "hangul/text/text_effects.h"
 #include "harness/harness.h"
 #include "platform/johab.h"
 

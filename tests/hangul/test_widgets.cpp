@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/widgets.h"
+#include "hangul/widgets/widgets.h"
 #include "platform/johab.h"
 #include "widgets_fixture.h"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "editing/screen_stack.h"
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/screen.h"
-#include "hangul/text.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/video.h"
 #include "shell/colour_scheme.h"
@@ -28,7 +28,7 @@ namespace widgets_test {
 inline void StartScreen(platform::Adapter adapter = platform::Adapter::Vga) {
   harness::StartScreen(adapter);
   hangul::ResetBackgroundSlot();
-  editing::ResetScreenStack();
+  hangul::ResetScreenStack();
   datafile::ResetWorkFile();
   shell::ResetColourScheme();
   shell::ResetDialogs();

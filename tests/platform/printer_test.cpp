@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "harness/harness.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/video.h"
 
 namespace {

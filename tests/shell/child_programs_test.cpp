@@ -120,7 +120,7 @@ TEST_F(ChildProgramTest, WordProcessorFoundAlongPathGetsItsArgv) {
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(cwd.ReadFile("hwp-args"), c.args);
-    EXPECT_EQ(editing::ScreenStackCount(), 0);
+    EXPECT_EQ(hangul::ScreenStackCount(), 0);
     EXPECT_EQ(harness::Pixel(300, 300), 9) << "the main screen is drawn again";
   }
 }

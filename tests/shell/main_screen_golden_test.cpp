@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "hangul/screen.h"
+#include "hangul/screen/screen.h"
 #include "shell_fixture.h"
 
 namespace shell::testing {

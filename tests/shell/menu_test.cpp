@@ -171,7 +171,7 @@ TEST_F(MenuTest, CommandIsSkippedWhenItsScreenAreasCannotBeSaved) {
   EXPECT_TRUE(harness::ScriptDone());
   EXPECT_TRUE(TraceHas("메모리가 부족합니다."));
   EXPECT_FALSE(TraceHas("run ")) << "no child program";
-  EXPECT_EQ(editing::ScreenStackCount(), 0);
+  EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(PrintCommandTest, OptionsMenuActions) {
     EXPECT_EQ(Options().left_margin, c.margin);
     EXPECT_EQ(Options().paper_choice, c.paper_choice);
     EXPECT_EQ(Options().paper_width, c.paper_width);
-    EXPECT_EQ(editing::ScreenStackCount(), 0);
+    EXPECT_EQ(hangul::ScreenStackCount(), 0);
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(PrintCommandTest, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_EQ(hangul::KeyboardLayout(), 3);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", LayoutChoice).stopped);
   EXPECT_EQ(Options().keyboard_layout, 1);
-  EXPECT_EQ(editing::ScreenStackCount(), 0);
+  EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
 TEST_F(PrintCommandTest, PrinterChoiceStartsInsideTheListAfterADamagedFile) {

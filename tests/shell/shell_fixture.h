@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "datafile/workfile.h"
-#include "editing/screen_stack.h"
-#include "hangul/background_slot.h"
-#include "hangul/keyboard.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/text.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/memory.h"
 #include "shell/dialogs.h"
@@ -31,7 +31,7 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     harness::ResetMachine(Adapter());
     datafile::ResetWorkFile();
-    editing::ResetScreenStack();
+    hangul::ResetScreenStack();
     hangul::ResetBackgroundSlot();
     hangul::ResetTextState();
     hangul::ResetInputMode();

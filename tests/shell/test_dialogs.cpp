@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "editing/screen_stack.h"
-#include "hangul/line_editor.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/input/line_editor.h"
 #include "hangul/widgets_fixture.h"
-#include "hangul/window.h"
+#include "hangul/widgets/window.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
 #include "shell/colour_scheme.h"
@@ -127,7 +127,7 @@ TEST_F(Dialogs, PromptsReturnTheEndingKeyAndLeaveNoTrace) {
             13);
   EXPECT_STREQ(buffer.data(), "hey");
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
-  EXPECT_EQ(editing::ScreenStackCount(), 0);
+  EXPECT_EQ(hangul::ScreenStackCount(), 0);
 
   EXPECT_EQ(
       RunWithKeys("<Del> <Esc>",

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "drive_modes.h"
-#include "hangul/keyboard.h"
-#include "hangul/line_editor.h"
-#include "hangul/line_editor_hooks.h"
-#include "hangul/screen.h"
-#include "hangul/screen_start.h"
-#include "hangul/text.h"
+#include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/input/line_editor_hooks.h"
+#include "hangul/screen/screen.h"
+#include "hangul/input/screen_start.h"
+#include "hangul/text/text.h"
 #include "platform/johab.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace drive {
 namespace {

@@ -1,6 +1,6 @@
 // The real program, from start-up until the key script runs out.
 #include "drive_modes.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "shell/program.h"
 
 namespace drive {

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "drive_modes.h"
-#include "hangul/screen.h"
-#include "hangul/screen_start.h"
-#include "hangul/text.h"
+#include "hangul/screen/screen.h"
+#include "hangul/input/screen_start.h"
+#include "hangul/text/text.h"
 #include "platform/johab.h"
 
 namespace drive {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hangul/glyph_printer.h"
-#include "hangul/glyph_tables.h"
+#include "hangul/text/glyph_printer.h"
+#include "hangul/text/glyph_tables.h"
 #include "or_fit.h"
 #include "platform/johab.h"
 

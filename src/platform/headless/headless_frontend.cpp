@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace platform::headless {
 namespace {

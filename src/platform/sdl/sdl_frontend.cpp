@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_beeper.h"
 #include "platform/sdl/sdl_keys.h"

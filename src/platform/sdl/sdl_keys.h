@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace platform::sdl {
 
