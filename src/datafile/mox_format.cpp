@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/byte_order.h"
-#include "datafile/values.h"
+#include "hangul/text/field_values.h"
 #include "platform/dos.h"
 
 namespace datafile {
@@ -141,10 +141,10 @@ std::vector<std::uint8_t> EncodeHeader(const Structure& structure, std::uint16_t
   ByteWriter out(bytes);
   for (char c : kMoxSignature) out.U8(static_cast<std::uint8_t>(c));
   out.U8(kMoxLayoutByte);
-  const std::size_t title_length = JohabPrefixLength(title, kTitleSize);
+  const std::size_t title_length = hangul::JohabPrefixLength(title, kTitleSize);
   for (std::size_t i = 0; i < title_length; ++i) out.U8(static_cast<std::uint8_t>(title[i]));
   out.Zeros(kTitleSize - title_length);
-  const std::size_t password_length = JohabPrefixLength(password, kPasswordWords);
+  const std::size_t password_length = hangul::JohabPrefixLength(password, kPasswordWords);
   for (auto w : PasswordWords(password.substr(0, password_length), record_length)) out.U16(w);
   out.U16(record_length);
   out.I16(static_cast<std::int16_t>(n));

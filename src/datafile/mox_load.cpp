@@ -2,7 +2,6 @@
 
 #include "datafile/mox_records.h"
 #include "datafile/record_window.h"
-#include "hangul/input/line_editor.h"
 #include "platform/dos.h"
 
 namespace datafile {
@@ -38,7 +37,6 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
   // The table ends after its last counted record, whatever follows it.
   w.file_length = w.data_start + w.record_count * w.stride;
   w.open = true;
-  hangul::EditorSwitches().record_modified = 0;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "datafile/mox_format.h"
-#include "hangul/input/line_editor.h"
 
 namespace datafile {
 
@@ -98,7 +97,6 @@ int RewriteCurrentRecord(const RecordBuffer& buffer) {
   for (const auto& n : w.window.nodes)
     if (n->record == r && &n->buffer != &buffer)
       n->buffer.assign(buffer.begin(), buffer.begin() + w.record_length);
-  hangul::EditorSwitches().record_modified = 0;
   return 1;
 }
 
@@ -112,7 +110,6 @@ long AppendRecord(const RecordBuffer& buffer) {
     if (Usable(w)) w.record_count = RecordsOnDisk(w);
     return -1;
   }
-  hangul::EditorSwitches().record_modified = 0;
   return static_cast<long>(w.file_length);
 }
 

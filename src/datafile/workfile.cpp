@@ -4,8 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "datafile/values.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/text/field_values.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -14,10 +13,6 @@ namespace datafile {
 namespace {
 
 WorkFile work;
-
-int CurrentFieldTypeForEditor() {
-  return static_cast<int>(CurrentFieldType());
-}
 
 }  // namespace
 
@@ -28,7 +23,6 @@ WorkFile& Work() {
 void ResetWorkFile() {
   if (work.file >= 0) platform::dos::Close(work.file);
   work = WorkFile{};
-  hangul::SetCurrentFieldTypeHook(&CurrentFieldTypeForEditor);
 }
 
 bool WorkFileSet() {
@@ -93,7 +87,7 @@ void SetFieldText(RecordBuffer& buffer, int field, std::string_view text) {
   const auto bytes = FieldBytes(buffer, field);
   if (bytes.empty()) return;
   const std::size_t width = bytes.size() - kFieldPad;
-  const std::size_t n = JohabPrefixLength(text, width);
+  const std::size_t n = hangul::JohabPrefixLength(text, width);
   std::fill(bytes.begin(), bytes.end(), '\0');
   std::memcpy(bytes.data(), text.data(), n);
 }

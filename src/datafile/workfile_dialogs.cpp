@@ -11,14 +11,13 @@
 #include "datafile/workfile.h"
 #include "hangul/widgets/file_chooser.h"
 #include "hangul/input/keys.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/refusal_beep.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/text/text.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
-#include "shell/main_screen.h"
-#include "shell/start_drive.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 
 namespace datafile {
 
@@ -31,30 +30,16 @@ constexpr int kTitlePromptLength = 30;
 constexpr int kPasswordPromptLength = 16;
 constexpr int kNamePromptLength = 20;
 
-// Titles, passwords and file names are free text: while they are asked the
-// prompt must not shape them as the current field's date or number.
-class FreeTextPrompt {
- public:
-  FreeTextPrompt() : type_(CurrentField().type) { CurrentField().type = FieldType{}; }
-  ~FreeTextPrompt() { CurrentField().type = type_; }
-  FreeTextPrompt(const FreeTextPrompt&) = delete;
-  FreeTextPrompt& operator=(const FreeTextPrompt&) = delete;
-
- private:
-  FieldType type_;
-};
-
 // The typed text, or nullopt for ESC (or a prompt that could not open).
 std::optional<std::string> AskText(const char* prompt, int len) {
-  const FreeTextPrompt free_text;
   std::vector<char> buffer(static_cast<std::size_t>(len) + 4, '\0');
-  const int key = shell::Prompt(prompt, buffer, len);
+  const int key = dialogs::Prompt(prompt, buffer, len);
   if (key == kEscKey || key == 0) return std::nullopt;
   return std::string(buffer.data());
 }
 
 void ShowOpenError() {
-  shell::MessageBox("화일을 열기 에러"_jb,
+  dialogs::MessageBox("화일을 열기 에러"_jb,
                     {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
                      "ESC키를 누르시면 계속됩니다."_jb});
 }
@@ -65,12 +50,12 @@ void ShowLoadFailure(LoadFailure failure) {
       ShowOpenError();
       break;
     case LoadFailure::kPasswordWrong:
-      shell::MessageBox("암호가 틀림"_jb,
+      dialogs::MessageBox("암호가 틀림"_jb,
                         {"설정된 암호와 같지 않습니다."_jb, "불러오기 작업은 취소됩니다."_jb,
                          "<ESC>키를 누르세요."_jb});
       break;
     case LoadFailure::kRead:
-      shell::MessageBox("불러오기 에러"_jb,
+      dialogs::MessageBox("불러오기 에러"_jb,
                         {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
                          "ESC키를 누르시면 계속됩니다."_jb});
       break;
@@ -82,7 +67,7 @@ void ShowLoadFailure(LoadFailure failure) {
 
 std::optional<std::string> AskPassword() {
   hangul::SetHangulInput();
-  shell::RedrawInputModeIndicator();
+  hangul::RedrawIndicator(hangul::Indicator::kInputMode);
   return AskText("암호를 넣으세요."_jb, kPasswordPromptLength);
 }
 
@@ -96,17 +81,12 @@ int LoadAndReport(const std::string& name, bool check_password) {
   return 1;
 }
 
-void FinishLoad() {
-  shell::RedrawStatusLine();
-  shell::SelectStartDrive();
-}
-
 }  // namespace
 
 int FloppyReady(int drive) {
   while (!dos::VerifyFloppy(drive)) {
-    if (shell::QuestionBox({"드라이브문이 열려있습니다."_jb, "작업을 취소할까요 ?"_jb}) ==
-        shell::kAnswerYes)
+    if (dialogs::QuestionBox({"드라이브문이 열려있습니다."_jb, "작업을 취소할까요 ?"_jb}) ==
+        dialogs::kAnswerYes)
       return 0;
   }
   return 1;
@@ -127,7 +107,7 @@ int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t reco
 }
 
 int LoadMoxInteractive() {
-  hangul::SetTextColour(shell::Colours().dialog_text);
+  hangul::SetTextColour(dialogs::Colours().dialog_text);
   const int drive = dos::GetCurrentDrive();
   if ((drive == dos::kDriveA || drive == dos::kDriveB) && FloppyReady(drive) == 0) {
     ResetWorkFile();
@@ -140,15 +120,12 @@ int LoadMoxInteractive() {
   if (chosen.starts_with("\\\\")) chosen = std::string(FromLastBackslash(chosen));
   if (LoadAndReport(chosen, true) != 1) return 0;
   PutDrivePrefix();
-  FinishLoad();
   return 1;
 }
 
 int LoadMoxByName(bool skip_password_check) {
   const std::string name = Work().name;
-  if (LoadAndReport(name, !skip_password_check) != 1) return 0;
-  FinishLoad();
-  return 1;
+  return LoadAndReport(name, !skip_password_check);
 }
 
 int CreateWorkFile() {
@@ -163,7 +140,7 @@ int CreateWorkFile() {
       return kEscKey;
     }
     if (typed->find('.') != std::string::npos) {
-      shell::MessageBox("화일이름이 잘못되었음"_jb,
+      dialogs::MessageBox("화일이름이 잘못되었음"_jb,
                         {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
                          "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
                          "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
@@ -171,16 +148,14 @@ int CreateWorkFile() {
     }
     w.name = *typed + ".mox";
     w.open = true;
-    shell::RedrawStatusLine();
   }
   if (IsDbaseName(w.name)) {
-    const int answer = shell::QuestionBox({"             < 알   림 >             "_jb,
+    const int answer = dialogs::QuestionBox({"             < 알   림 >             "_jb,
                                            "만약에 저장을 하시면 dBASE화일 형식이 아닌"_jb,
                                            "모다온화일 형식에 확장자명이 <MOX>인 새로운"_jb,
                                            "화일에 저장합니다.   < 저장할까요 ? >  "_jb});
-    if (answer != shell::kAnswerYes) return 0;
+    if (answer != dialogs::kAnswerYes) return 0;
     w.name = WithExtension(w.name, "MOX");
-    shell::RedrawStatusLine();
   }
   const std::string name = w.name;
   const CreateFailure failure = CreateMoxFile(name, [](int handle, HeaderPlacement& placement) {

@@ -9,7 +9,7 @@
 #include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
@@ -33,7 +33,7 @@ std::string Repeat(std::string_view piece, int count) {
 }
 
 void ShowChildMemoryBox(hangul::StringList lines) {
-  MessageBox("메모리 부족"_jb, lines);
+  dialogs::MessageBox("메모리 부족"_jb, lines);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ std::vector<std::string> WordProcessorArguments(const std::string& program) {
 void RunDosShell() {
   const std::string interpreter = platform::CommandInterpreter();
   if (!platform::FindProgramOnPath(interpreter)) {
-    MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
+    dialogs::MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
                                               "없습니다. command.com을 현재 디렉토리로"_jb,
                                               "복사해 주셔요. ESC키를 누르세요."_jb});
     RepaintWorkArea();
@@ -102,7 +102,7 @@ int LaunchWordProcessor() {
   }
   const std::optional<std::string> program = platform::FindProgramOnPath("hwp");
   if (!program) {
-    MessageBox("아래아한글(HWP)가 없음"_jb,
+    dialogs::MessageBox("아래아한글(HWP)가 없음"_jb,
                {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,
                 "HWP부르기 작업은 취소됩니다.ESC키를 누르시면 계속됩니다."_jb});
     return 0;

@@ -2,14 +2,14 @@
 
 #include "hangul/widgets/background_slot.h"
 #include "hangul/input/keys.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/refusal_beep.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/window.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
+#include "dialogs/colour_scheme.h"
 
 namespace shell {
 
@@ -38,7 +38,7 @@ int HandleCriticalError(int /*drive*/) {
   const int colour = hangul::TextColour();
   const bool save_switch = hangul::SaveBackgroundOn();
   hangul::SetSaveBackground(0);
-  hangul::SetTextColour(Colours().message_text);
+  hangul::SetTextColour(dialogs::Colours().message_text);
   hangul::Beep();
   hangul::OpenWindowCentred("Driver Error", lines);
   hangul::SetTextColour(colour);

@@ -4,7 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "shell/main_screen.h"
 
 namespace shell {
@@ -18,7 +18,7 @@ void ShowAboutScreen() {
       " 고마움   : 공개 글꼴을 만들어 나눠 주신 분들께 드립니다"_jb,
       " 연락처   : 모다온 저장소의 이슈 게시판"_jb,
   };
-  InfoBox("모다온 1.54판을 내면서..."_jb, kCredits);
+  dialogs::InfoBox("모다온 1.54판을 내면서..."_jb, kCredits);
 }
 
 int ChooseDrive() {
@@ -27,7 +27,7 @@ int ChooseDrive() {
   ShowHelpLine("불러올 화일이 있는 드라이버로 바아를 이동후에 Enter키를 누르세요."_jb);
   const int current =
       std::clamp(platform::dos::GetCurrentDrive(), 0, platform::dos::kDriveCount - 1);
-  const int chosen = ChooseTitled(current, platform::dos::kDriveCount, "선 택"_jb, kDrives);
+  const int chosen = dialogs::ChooseTitled(current, platform::dos::kDriveCount, "선 택"_jb, kDrives);
   if (chosen < 0) return 27;
   platform::dos::SelectDrive(chosen);
   return 0;

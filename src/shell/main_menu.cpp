@@ -6,15 +6,17 @@
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/frame.h"
 #include "hangul/input/keys.h"
+#include "hangul/input/line_editor.h"
 #include "hangul/text/text.h"
 #include "platform/johab.h"
 #include "shell/child_programs.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 #include "shell/info_screens.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
 #include "shell/print_commands.h"
+#include "shell/start_drive.h"
 #include "shell/structure_view.h"
 
 namespace shell {
@@ -32,11 +34,11 @@ int Next(int menu) {
 }
 
 void ShowMemoryBox() {
-  MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
+  dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
 void ShowGuardBox() {
-  MessageBox("작업할 화일이 설정이 않돼 있습니다."_jb,
+  dialogs::MessageBox("작업할 화일이 설정이 않돼 있습니다."_jb,
              {"현재 작업할 화일이 설정이 않되있습니다.."_jb,
               "불러오기나 작업틀만들기를 먼저 실행시켜서"_jb, "작업할 화일을 설정해주십시오."_jb,
               "ESC키를 누르시면 계속됩니다."_jb});
@@ -96,14 +98,17 @@ int PullDownK(int menu) {
 void LoadDataFile() {
   const bool was_set = datafile::WorkFileSet();
   if (ChooseDrive() == 27) return;
-  // A failed load has left no work file; a successful one has redrawn the
-  // status line.
   const int result = datafile::LoadMoxInteractive();
-  if (result == 0) {
+  if (result == 1) {
+    // A new work file: nothing of the last one's records is being edited.
+    hangul::EditorSwitches().record_modified = 0;
+    RedrawStatusLine();
+    SelectStartDrive();
+    if (!was_set) EnableWorkMenus();
+  } else if (result == 0) {
+    // A failed load has left no work file.
     DisableWorkMenus();
     RedrawStatusLine();
-  } else if (result == 1 && !was_set) {
-    EnableWorkMenus();
   }
 }
 
@@ -112,7 +117,7 @@ void LoadDataFile() {
 // program yet, so for those the item does nothing.
 void ModifyStructure() {
   if (datafile::Work().dbase) {
-    MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
+    dialogs::MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
                                            "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
                                            "<ESC>키를 누르시면 계속됩니다."_jb});
   }
@@ -122,7 +127,7 @@ void DrawBar() {
   const MenuState& s = Menus();
   hangul::DrawFrame(kBarLeft, kBarTop, kBarRight, kBarBottom, hangul::kFrameRaised, true);
   for (int m = 0; m < kMenuCount; ++m)
-    hangul::PutTextColoured(s.bar_x[m], 40, MenuTitle(m), Colours().menu_title, 7);
+    hangul::PutTextColoured(s.bar_x[m], 40, MenuTitle(m), dialogs::Colours().menu_title, 7);
 }
 
 int MoveToEnabled(int menu, int item, int step) {
@@ -140,7 +145,7 @@ int MoveToEnabled(int menu, int item, int step) {
 int PullDown(int menu) {
   MenuState& s = Menus();
   const int x = s.bar_x[menu];
-  if (hangul::PullDownItemsBox(menu, x - 16, 63, Colours().menu_title, 7, ItemLabels(menu)) != 1) {
+  if (hangul::PullDownItemsBox(menu, x - 16, 63, dialogs::Colours().menu_title, 7, ItemLabels(menu)) != 1) {
     ShowMemoryBox();
     return 1;
   }

@@ -9,7 +9,7 @@
 #include "hangul/text/text.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
+#include "dialogs/colour_scheme.h"
 #include "shell/record_counter.h"
 
 namespace shell {
@@ -56,7 +56,7 @@ void DrawMainScreen() {
 }
 
 void RepaintWorkArea() {
-  hangul::FillBox(13, 63, 628, BottomY(447), Colours().work_area);
+  hangul::FillBox(13, 63, 628, BottomY(447), dialogs::Colours().work_area);
 }
 
 void RedrawHelpBox() {
@@ -69,7 +69,7 @@ void RedrawHelpBox() {
 void ShowHelpLine(const char* text) {
   const int y = BottomY(408);
   hangul::FillBox(50, y, 590, BottomY(425), 15);
-  Write(50, y, Colours().message_text, text);
+  Write(50, y, dialogs::Colours().message_text, text);
 }
 
 void RedrawStatusLine() {
@@ -77,7 +77,7 @@ void RedrawStatusLine() {
   hangul::DrawFrame(13, BottomY(448), 628, BottomY(467), hangul::kFrameSunken, true);
   Write(22, y, 13, "                             레코드 :                               "_jb);
   const std::string name(datafile::WorkFileLabel());
-  Write(25, y, Colours().message_text, name.c_str());
+  Write(25, y, dialogs::Colours().message_text, name.c_str());
   RedrawRecordCounter();
   RedrawInsertIndicator();
   RedrawDeletedIndicator();
@@ -90,28 +90,28 @@ void RedrawRecordCounter() {
   const auto& work = datafile::Work();
   for (const auto& piece : RecordCounterPieces(work.current_record, work.record_count))
     Write(piece.x, BottomY(kStatusTextY),
-          piece.highlighted ? Colours().status_highlight : Colours().dialog_text,
+          piece.highlighted ? dialogs::Colours().status_highlight : dialogs::Colours().dialog_text,
           piece.text.c_str());
 }
 
 void RedrawInsertIndicator() {
   if (hangul::IsInsertMode())
-    Indicator(473, 505, "삽입"_jb, Colours().insert_indicator);
+    Indicator(473, 505, "삽입"_jb, dialogs::Colours().insert_indicator);
   else
-    Indicator(473, 505, "수정"_jb, Colours().status_highlight);
+    Indicator(473, 505, "수정"_jb, dialogs::Colours().status_highlight);
 }
 
 void RedrawDeletedIndicator() {
   const bool deleted =
       datafile::WorkFileSet() && datafile::IsMarkedDeleted(datafile::Work().current_record);
-  Indicator(513, 545, deleted ? "삭제"_jb : "", Colours().work_area);
+  Indicator(513, 545, deleted ? "삭제"_jb : "", dialogs::Colours().work_area);
 }
 
 void RedrawInputModeIndicator() {
   if (hangul::IsHangulInput())
-    Indicator(553, 609, "[ 한 글 ]"_jb, Colours().status_highlight);
+    Indicator(553, 609, "[ 한 글 ]"_jb, dialogs::Colours().status_highlight);
   else
-    Indicator(553, 609, "[ 영 문 ]"_jb, Colours().english_indicator);
+    Indicator(553, 609, "[ 영 문 ]"_jb, dialogs::Colours().english_indicator);
 }
 
 }  // namespace shell

@@ -10,8 +10,8 @@
 #include "hangul/input/keys.h"
 #include "platform/johab.h"
 #include "platform/printer.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 #include "shell/print_options.h"
 
 namespace shell {
@@ -65,7 +65,7 @@ int DigitsValue(std::string_view typed) {
 // file can leave any value.
 int ChooseFromPopup(int x, int y, int initial, hangul::StringList items) {
   const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
-  const int chosen = hangul::PopupMenu(x, y, start, Colours().dialog_text, 7, items);
+  const int chosen = hangul::PopupMenu(x, y, start, dialogs::Colours().dialog_text, 7, items);
   hangul::PopScreenArea();
   return chosen == hangul::kMenuEscape ? -1 : chosen;
 }
@@ -92,8 +92,8 @@ void AskNumericOption(NumericOption option) {
   std::vector<char> buffer(static_cast<std::size_t>(prompt.length) + 4, '\0');
   const std::string text = NumericOptionText(option);
   std::copy(text.begin(), text.end(), buffer.begin());
-  SetNumericPrompt();
-  const hangul::KeyCode key = PromptAt(prompt.x, prompt.y, prompt.text, buffer, prompt.length);
+  const hangul::KeyCode key =
+      dialogs::PromptAt(prompt.x, prompt.y, prompt.text, buffer, prompt.length, dialogs::kDigits);
   if (key == hangul::key::kEsc || key == 0) return;
   StoreNumericOption(option, std::string_view(buffer.data()));
 }
@@ -119,7 +119,7 @@ void PrintOptionsCommand() {
       },
       [] { AskNumericOption(NumericOption::kPort); },
   };
-  hangul::PopupActionMenu(300, 133, 0, 1, Colours().dialog_text, kItems, handlers);
+  hangul::PopupActionMenu(300, 133, 0, 1, dialogs::Colours().dialog_text, kItems, handlers);
   hangul::PopScreenArea();
 }
 
@@ -151,15 +151,15 @@ int CheckPrinterReady() {
     case PrinterProblem::kNone:
       return 1;
     case PrinterProblem::kTimeout:
-      MessageBox("프린터 에러발생"_jb,
+      dialogs::MessageBox("프린터 에러발생"_jb,
                  {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kIoError:
-      MessageBox("프린터 에러발생"_jb,
+      dialogs::MessageBox("프린터 에러발생"_jb,
                  {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kOutOfPaper:
-      MessageBox("용지 없음"_jb, {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+      dialogs::MessageBox("용지 없음"_jb, {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
   }
   return 0;

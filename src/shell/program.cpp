@@ -2,7 +2,7 @@
 
 #include "datafile/workfile.h"
 #include "hangul/input/keys.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "platform/child.h"
 #include "platform/dos.h"
@@ -10,9 +10,9 @@
 #include "platform/bios_keyboard.h"
 #include "platform/memory.h"
 #include "shell/child_programs.h"
-#include "shell/colour_scheme.h"
+#include "dialogs/colour_scheme.h"
 #include "shell/critical_error.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
@@ -36,7 +36,7 @@ void RedrawIndicator(hangul::Indicator which) {
 void ResetShellState() {
   ResetMenuState();
   ResetPrintOptions();
-  ResetColourScheme();
+  dialogs::ResetColourScheme();
   ResetStartDrive();
   ResetLastExportedDocument();
 }
@@ -59,15 +59,16 @@ int RunProgram() {
   ResetShellState();
   StartScreen();
   RememberStartDrive();
-  ChooseColourScheme(hangul::IsHercules() != 0);
+  dialogs::ChooseColourScheme(hangul::IsHercules() != 0);
   hangul::SetIndicatorHook(&RedrawIndicator);
+  hangul::SetCurrentFieldTypeHook([] { return static_cast<int>(datafile::CurrentFieldType()); });
 
   const bool enough_memory = platform::FreeMemoryBytes() >= kMinimumFreeMemory;
   try {
     if (enough_memory)
       StartAndRun();
     else
-      MessageBox("메모리 부족"_jb,
+      dialogs::MessageBox("메모리 부족"_jb,
                  {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb, "<ESC>키를 누르세요.>"_jb});
   } catch (const platform::ProgramStop&) {
     // The window was closed or the key script ended: leave as after 끝.
@@ -79,7 +80,7 @@ int RunProgram() {
     if (StartDrive() != platform::dos::kDriveA) SelectStartDrive();
     SaveSettings();
   }
-  hangul::SetIndicatorHook(nullptr);
+  hangul::ResetEditorHooks();
   ReleaseScreen();
   platform::ConsoleWrite("Modaon V1.54  - Hangul data manager -\n");
   platform::ConsoleWrite("< See you again >\n");

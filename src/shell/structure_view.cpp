@@ -5,7 +5,7 @@
 
 #include "datafile/workfile.h"
 #include "platform/johab.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace shell {
 
@@ -51,7 +51,7 @@ void ShowStructureView() {
   }
   std::vector<const char*> texts = {StructureViewHeader()};
   for (const auto& line : lines) texts.push_back(line.c_str());
-  InfoBox("자료틀 내용"_jb, texts);
+  dialogs::InfoBox("자료틀 내용"_jb, texts);
 }
 
 }  // namespace shell

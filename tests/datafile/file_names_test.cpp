@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "datafile/values.h"
+#include "hangul/text/field_values.h"
 #include "harness/harness.h"
 #include "platform/dos.h"
 
@@ -80,18 +80,18 @@ TEST(Values, RightAlignAndStripLeadingBlanks) {
     SCOPED_TRACE(c.text);
     std::string field =
         c.text + std::string(static_cast<std::size_t>(c.width) + 4 - c.text.size(), '\0');
-    RightAlign(field, c.width);
+    hangul::RightAlign(field, c.width);
     EXPECT_EQ(std::string(field.c_str()), c.aligned);
-    StripLeadingBlanks(field);
+    hangul::StripLeadingBlanks(field);
     EXPECT_EQ(field, c.text + std::string(field.size() - c.text.size(), '\0'));
   }
 }
 
 TEST(Values, JohabPrefixNeverCutsAHangulCode) {
-  EXPECT_EQ(JohabPrefixLength("ab\x88\x61", 3), 2u);
-  EXPECT_EQ(JohabPrefixLength("ab\x88\x61", 4), 4u);
-  EXPECT_EQ(JohabPrefixLength("abc", 10), 3u);
-  EXPECT_EQ(JohabPrefixLength("a\x88", 10), 1u);  // a lone lead byte at the end
+  EXPECT_EQ(hangul::JohabPrefixLength("ab\x88\x61", 3), 2u);
+  EXPECT_EQ(hangul::JohabPrefixLength("ab\x88\x61", 4), 4u);
+  EXPECT_EQ(hangul::JohabPrefixLength("abc", 10), 3u);
+  EXPECT_EQ(hangul::JohabPrefixLength("a\x88", 10), 1u);  // a lone lead byte at the end
 }
 
 }  // namespace

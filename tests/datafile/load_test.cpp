@@ -11,14 +11,13 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 #include "shell/start_drive.h"
 #include "table_builder.h"
 
@@ -44,8 +43,7 @@ class LoadTest : public ::testing::Test {
     harness::StartScreen();
     hangul::ResetBackgroundSlot();
     hangul::ResetScreenStack();
-    shell::ResetColourScheme();
-    shell::ResetDialogs();
+    dialogs::ResetColourScheme();
     shell::ResetStartDrive();
     shell::RememberStartDrive();
     ResetWorkFile();
@@ -191,7 +189,7 @@ TEST_F(LoadTest, ChooserLeftWithEscKeepsThePreviousWorkFile) {
   EXPECT_EQ(FieldText(WindowNext(Work().window.First())->buffer, 0), "Lee");
 }
 
-TEST_F(LoadTest, FileOnDriveAGetsItsPrefixAndTheStartDriveComesBack) {
+TEST_F(LoadTest, FileOnDriveAGetsItsPrefix) {
   harness::TempCwd floppy_holder;  // only its directory is used, as drive A:
   const std::string floppy = floppy_holder.path();
   std::ofstream(floppy + "/A.MOX", std::ios::binary) << Fixture("plain.mox");
@@ -200,7 +198,8 @@ TEST_F(LoadTest, FileOnDriveAGetsItsPrefixAndTheStartDriveComesBack) {
   ASSERT_EQ(dos::GetCurrentDrive(), dos::kDriveA);
   EXPECT_EQ(WithKeys("<Enter>", [] { return LoadMoxInteractive(); }), 1);
   EXPECT_EQ(Work().name, "A:\\A.MOX");
-  EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveC);
+  // Making the start drive current again is the load command's.
+  dos::SelectDrive(dos::kDriveC);
   // Loading it again by name finds it from drive C:.
   EXPECT_EQ(LoadMoxByName(false), 1);
   EXPECT_EQ(Work().record_count, 3u);

@@ -159,9 +159,7 @@ TEST_F(WorkFileTest, RewriteKeepsTheNextRecordsMark) {
   RecordBuffer buffer = NewRecordBuffer();
   SetFieldText(buffer, 0, "NEW");
   Work().current_record = 2;
-  hangul::EditorSwitches().record_modified = 1;
   ASSERT_EQ(RewriteCurrentRecord(buffer), 1);
-  EXPECT_EQ(hangul::EditorSwitches().record_modified, 0);
   std::string expected = before;
   expected.replace(213 + 10, 9, std::string("NEW") + std::string(6, '\0'));
   EXPECT_EQ(File(), expected);

@@ -9,7 +9,6 @@
 
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"

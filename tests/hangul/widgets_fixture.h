@@ -15,13 +15,12 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/video.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 
 namespace widgets_test {
 
@@ -30,8 +29,7 @@ inline void StartScreen(platform::Adapter adapter = platform::Adapter::Vga) {
   hangul::ResetBackgroundSlot();
   hangul::ResetScreenStack();
   datafile::ResetWorkFile();
-  shell::ResetColourScheme();
-  shell::ResetDialogs();
+  dialogs::ResetColourScheme();
 }
 
 // Diagonal stripes of all sixteen colours, so that a restore that misses a

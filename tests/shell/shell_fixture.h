@@ -12,11 +12,12 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/field_rules.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/memory.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "shell/program.h"
 
 namespace shell::testing {
@@ -36,8 +37,8 @@ class ShellTest : public ::testing::Test {
     hangul::ResetTextState();
     hangul::ResetInputMode();
     hangul::ResetLineEditor();
-    hangul::ResetLineEditorHooks();
-    shell::ResetDialogs();
+    hangul::ResetEditorHooks();
+    hangul::ResetFieldRules();
   }
   void TearDown() override { datafile::ResetWorkFile(); }
 

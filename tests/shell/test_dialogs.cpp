@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "datafile/workfile.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/widgets_fixture.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
-#include "shell/colour_scheme.h"
-#include "shell/dialogs.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 
 namespace {
 
@@ -31,14 +32,13 @@ class Dialogs : public testing::Test {
     widgets_test::StartScreen();
     widgets_test::PaintBackground();
   }
-  static void SetFieldType(datafile::FieldType type) { datafile::CurrentField().type = type; }
 };
 
 TEST_F(Dialogs, MessageBoxBeepsTwoTonesAndLeavesOnlyWithEsc) {
   const auto before = Snapshot();
   hangul::SetTextColour(2);
   EXPECT_TRUE(StillWaitingAfter("<Enter> x <Space> <Tab> <F1>", [] {
-    shell::MessageBox("제목"_jb, {"첫 줄"_jb, "<ESC>키를 누르세요."_jb});
+    dialogs::MessageBox("제목"_jb, {"첫 줄"_jb, "<ESC>키를 누르세요."_jb});
     return 0;
   }));
   ASSERT_EQ(harness::Beeps().size(), 2u);
@@ -51,7 +51,7 @@ TEST_F(Dialogs, MessageBoxBeepsTwoTonesAndLeavesOnlyWithEsc) {
   widgets_test::PaintBackground();
   hangul::SetTextColour(2);
   RunWithKeys("a <Enter> <Esc>", [] {
-    shell::MessageBox("제목"_jb, {"첫 줄"_jb, "<ESC>키를 누르세요."_jb});
+    dialogs::MessageBox("제목"_jb, {"첫 줄"_jb, "<ESC>키를 누르세요."_jb});
     return 0;
   });
   EXPECT_TRUE(harness::ScriptDone());
@@ -63,7 +63,7 @@ TEST_F(Dialogs, MessageBoxBeepsTwoTonesAndLeavesOnlyWithEsc) {
   EXPECT_EQ(TextDrawnAt(243, 244), "첫 줄");
   bool coloured = false;
   for (const auto& line : harness::TraceLines())
-    coloured |= line == "243 244 " + std::to_string(shell::Colours().message_text) + " -1 첫 줄";
+    coloured |= line == "243 244 " + std::to_string(dialogs::Colours().message_text) + " -1 첫 줄";
   EXPECT_TRUE(coloured);
 }
 
@@ -82,13 +82,13 @@ TEST_F(Dialogs, QuestionBoxAnswers) {
   }};
   const auto before = Snapshot();
   for (const AnswerCase& c : cases) {
-    EXPECT_EQ(RunWithKeys(c.keys, [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }), c.expected)
+    EXPECT_EQ(RunWithKeys(c.keys, [] { return dialogs::QuestionBox({"끝낼까요 ?"_jb}); }), c.expected)
         << c.keys;
     EXPECT_TRUE(SameScreen(before, Snapshot())) << c.keys;
   }
   EXPECT_TRUE(harness::Beeps().empty());
   EXPECT_TRUE(
-      StillWaitingAfter("<Esc> <Esc>", [] { return shell::QuestionBox({"끝낼까요 ?"_jb}); }));
+      StillWaitingAfter("<Esc> <Esc>", [] { return dialogs::QuestionBox({"끝낼까요 ?"_jb}); }));
 }
 
 struct PromptGeometry {
@@ -111,7 +111,7 @@ TEST_F(Dialogs, CentredPromptBoxFollowsThePromptAndTheLength) {
     std::vector<char> buffer(static_cast<std::size_t>(c.len) + 4, '\0');
     std::memcpy(buffer.data(), "abc", 3);
     harness::QueueKeys("x");
-    harness::Run([&] { return static_cast<int>(shell::Prompt(prompt.c_str(), buffer, c.len)); });
+    harness::Run([&] { return static_cast<int>(dialogs::Prompt(prompt.c_str(), buffer, c.len)); });
     EXPECT_EQ(Pixel(c.box_x1, 160), 15) << c.prompt_length << "/" << c.len;
     EXPECT_EQ(Pixel(c.box_x2 + 1, 225), 8) << c.prompt_length << "/" << c.len;
     EXPECT_EQ(Pixel(c.box_x1 - 1, 200), widgets_test::PixelIn(before, c.box_x1 - 1, 200));
@@ -123,7 +123,7 @@ TEST_F(Dialogs, PromptsReturnTheEndingKeyAndLeaveNoTrace) {
   const auto before = Snapshot();
   std::array<char, 14> buffer{};
   EXPECT_EQ(RunWithKeys("h e y <Enter>",
-                        [&] { return static_cast<int>(shell::Prompt("이름"_jb, buffer, 10)); }),
+                        [&] { return static_cast<int>(dialogs::Prompt("이름"_jb, buffer, 10)); }),
             13);
   EXPECT_STREQ(buffer.data(), "hey");
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
@@ -131,13 +131,13 @@ TEST_F(Dialogs, PromptsReturnTheEndingKeyAndLeaveNoTrace) {
 
   EXPECT_EQ(
       RunWithKeys("<Del> <Esc>",
-                  [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+                  [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
       27);
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
   EXPECT_FALSE(hangul::SaveBackgroundOn());
   EXPECT_EQ(
       RunWithKeys("<Down>",
-                  [&] { return static_cast<int>(shell::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+                  [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
       336);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Dialogs, PlacedPromptBoxAndField) {
   std::memcpy(buffer.data(), "old", 3);
   harness::QueueKeys("x");
   // Prompt of 4 bytes, len 10: w = 11, box (40, 60)-(128, 124).
-  harness::Run([&] { return static_cast<int>(shell::PromptAt(40, 60, "abcd", buffer, 10)); });
+  harness::Run([&] { return static_cast<int>(dialogs::PromptAt(40, 60, "abcd", buffer, 10)); });
   EXPECT_EQ(Pixel(40, 60), 15);
   EXPECT_EQ(Pixel(129, 125), 8);
   EXPECT_EQ(TextDrawnAt(56, 95), "old");
@@ -156,12 +156,12 @@ TEST_F(Dialogs, PromptEditsInOverwriteModeAndPutsInsertBack) {
   std::array<char, 14> buffer{};
   std::memcpy(buffer.data(), "abc", 3);
   ASSERT_EQ(hangul::IsInsertMode(), 1);
-  RunWithKeys("X <Enter>", [&] { return static_cast<int>(shell::Prompt("p", buffer, 10)); });
+  RunWithKeys("X <Enter>", [&] { return static_cast<int>(dialogs::Prompt("p", buffer, 10)); });
   EXPECT_STREQ(buffer.data(), "Xbc");
   EXPECT_EQ(hangul::IsInsertMode(), 1);
 
   hangul::SetOverwriteMode();
-  RunWithKeys("<Enter>", [&] { return static_cast<int>(shell::Prompt("p", buffer, 10)); });
+  RunWithKeys("<Enter>", [&] { return static_cast<int>(dialogs::Prompt("p", buffer, 10)); });
   EXPECT_EQ(hangul::IsInsertMode(), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Dialogs, FreshBufferIsShownEmptyAndReplaced) {
   std::array<char, 14> buffer{};
   std::memcpy(buffer.data(), "default", 7);
   buffer[13] = 1;  // len 10: the fresh flag at index 13
-  RunWithKeys("n e w <Enter>", [&] { return static_cast<int>(shell::Prompt("p", buffer, 10)); });
+  RunWithKeys("n e w <Enter>", [&] { return static_cast<int>(dialogs::Prompt("p", buffer, 10)); });
   EXPECT_STREQ(buffer.data(), "new");
   EXPECT_EQ(buffer[13], 0);
   for (const auto& line : harness::TraceLines())
@@ -195,12 +195,14 @@ TEST_F(Dialogs, TextIsShapedForTheFieldType) {
   }};
   for (const ShapeCase& c : cases) {
     widgets_test::StartScreen();
-    SetFieldType(c.type);
     hangul::EditorSwitches().validate_date_on_exit = 1;
     std::array<char, 12> buffer{};
     std::memcpy(buffer.data(), c.initial, std::strlen(c.initial));
     buffer[11] = c.fresh ? 1 : 0;
-    RunWithKeys("<Enter>", [&] { return static_cast<int>(shell::Prompt("날짜"_jb, buffer, 8)); });
+    RunWithKeys("<Enter>", [&] {
+      return static_cast<int>(
+          dialogs::Prompt("날짜"_jb, buffer, 8, dialogs::FieldValue(static_cast<int>(c.type))));
+    });
     // Prompt of 4 bytes, len 8: h = 4, field at x 280.
     EXPECT_EQ(TextDrawnAt(280, 195), c.shown) << c.initial;
     EXPECT_STREQ(buffer.data(), c.result) << c.initial;
@@ -208,17 +210,16 @@ TEST_F(Dialogs, TextIsShapedForTheFieldType) {
   }
 }
 
-TEST_F(Dialogs, NumericPromptTakesDigitsOnlyAndPutsTheFieldBack) {
-  SetFieldType(datafile::FieldType::kCharacter);
+TEST_F(Dialogs, DigitsPromptTakesDigitsOnlyAndPutsTheEditorBack) {
   std::array<char, 10> buffer{};
-  shell::SetNumericPrompt();
-  RunWithKeys("1 a 2 - <Enter>", [&] { return static_cast<int>(shell::Prompt("수", buffer, 6)); });
+  RunWithKeys("1 a 2 - <Enter>", [&] {
+    return static_cast<int>(dialogs::Prompt("수", buffer, 6, dialogs::kDigits));
+  });
   EXPECT_STREQ(buffer.data(), "12-");
-  EXPECT_FALSE(shell::NumericPrompt());
-  EXPECT_EQ(datafile::CurrentField().type, datafile::FieldType::kCharacter);
+  EXPECT_EQ(hangul::CurrentFieldType(), hangul::kCharacterField);
   EXPECT_EQ(hangul::EditorSwitches().typed_field_mode, 0);
   // The next prompt takes letters again.
-  RunWithKeys("a <Enter>", [&] { return static_cast<int>(shell::Prompt("수", buffer, 6)); });
+  RunWithKeys("a <Enter>", [&] { return static_cast<int>(dialogs::Prompt("수", buffer, 6)); });
   EXPECT_STREQ(buffer.data(), "a2-");
 }
 
@@ -226,18 +227,16 @@ TEST_F(Dialogs, PromptWithoutMemoryAsksNothingAndChangesNothing) {
   const auto before = Snapshot();
   std::array<char, 14> buffer{};
   std::memcpy(buffer.data(), "keep", 4);
-  shell::SetNumericPrompt();
   platform::SetFreeMemoryBytes(64);
-  EXPECT_EQ(shell::Prompt("p", buffer, 10), 0);
+  EXPECT_EQ(dialogs::Prompt("p", buffer, 10, dialogs::kDigits), 0);
   platform::ResetFreeMemory();
   EXPECT_STREQ(buffer.data(), "keep");
   EXPECT_TRUE(SameScreen(before, Snapshot()));
   EXPECT_EQ(hangul::IsInsertMode(), 1);
-  EXPECT_FALSE(shell::NumericPrompt());
   EXPECT_EQ(hangul::EditorSwitches().typed_field_mode, 0);
   // A buffer too small for the length is refused the same way.
   std::array<char, 6> small{};
-  EXPECT_EQ(shell::Prompt("p", small, 10), 0);
+  EXPECT_EQ(dialogs::Prompt("p", small, 10), 0);
 }
 
 TEST_F(Dialogs, ChooseTitledWindowAndResult) {
@@ -245,7 +244,7 @@ TEST_F(Dialogs, ChooseTitledWindowAndResult) {
   const char* items[] = {"하나"_jb, "둘"_jb, "셋"_jb, "넷"_jb, "다섯"_jb};
   hangul::SetTextColour(6);
   harness::QueueKeys("<Down>");
-  harness::Run([&] { return shell::ChooseTitled(0, 5, "선 택"_jb, items); });
+  harness::Run([&] { return dialogs::ChooseTitled(0, 5, "선 택"_jb, items); });
   // "선 택" is five bytes: e = -5, p = 10, window (256, 134)-(376, 282).
   EXPECT_EQ(Pixel(256, 134), 15);
   EXPECT_EQ(Pixel(377, 283), 8);
@@ -258,12 +257,12 @@ TEST_F(Dialogs, ChooseTitledWindowAndResult) {
   widgets_test::PaintBackground();
   hangul::SetTextColour(6);
   EXPECT_EQ(RunWithKeys("<Down> <Down> <Enter>",
-                        [&] { return shell::ChooseTitled(0, 5, "선 택"_jb, items); }),
+                        [&] { return dialogs::ChooseTitled(0, 5, "선 택"_jb, items); }),
             2);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
   EXPECT_EQ(hangul::TextColour(), 6);
   EXPECT_EQ(
-      RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseTitled(4, 5, "선 택"_jb, items); }),
+      RunWithKeys("<Down> <Esc>", [&] { return dialogs::ChooseTitled(4, 5, "선 택"_jb, items); }),
       -1);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
@@ -272,11 +271,11 @@ TEST_F(Dialogs, ChooseAtReturnsTheChoiceOrEscWithoutATrace) {
   const auto before = Snapshot();
   const char* items[] = {"first", "second", "third"};
   EXPECT_EQ(
-      RunWithKeys("<Up> <Enter>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }),
+      RunWithKeys("<Up> <Enter>", [&] { return dialogs::ChooseAt(30, 10, 0, 3, "choose", items); }),
       2);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
   EXPECT_EQ(
-      RunWithKeys("<Down> <Esc>", [&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); }),
+      RunWithKeys("<Down> <Esc>", [&] { return dialogs::ChooseAt(30, 10, 0, 3, "choose", items); }),
       -1);
   EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
@@ -286,14 +285,14 @@ TEST_F(Dialogs, ChooseAtPlacesItsWindowAroundTheTextPosition) {
   // Window (8 x 33, 16 x 9 - 6)-(8 x 47, 16 x 15 + 6) = (264, 138)-(376, 246).
   const char* items[] = {"first", "second", "third"};
   harness::QueueKeys("<Down>");
-  harness::Run([&] { return shell::ChooseAt(30, 10, 0, 3, "choose", items); });
+  harness::Run([&] { return dialogs::ChooseAt(30, 10, 0, 3, "choose", items); });
   EXPECT_EQ(Pixel(264, 138), 15);
   EXPECT_EQ(Pixel(377, 247), 8);
 }
 
 TEST_F(Dialogs, ShowItemBoxDrawsAndReturns) {
   hangul::SetTextColour(3);
-  shell::ShowItemBox(10, 5, "항목"_jb, {"abc", "de"}, 2);
+  dialogs::ShowItemBox(10, 5, "항목"_jb, {"abc", "de"}, 2);
   // x 80, y 80, c 3: box (80, 80)-(144, 170); grey fill (94, 113)-(133, 158).
   EXPECT_EQ(Pixel(80, 80), 15);
   EXPECT_EQ(Pixel(145, 171), 8);
@@ -303,7 +302,7 @@ TEST_F(Dialogs, ShowItemBoxDrawsAndReturns) {
   EXPECT_EQ(TextDrawnAt(102, 138), "de");
   bool dialog_colour = false;
   for (const auto& line : harness::TraceLines())
-    dialog_colour |= line == "102 138 " + std::to_string(shell::Colours().dialog_text) + " -1 de";
+    dialog_colour |= line == "102 138 " + std::to_string(dialogs::Colours().dialog_text) + " -1 de";
   EXPECT_TRUE(dialog_colour);
   EXPECT_EQ(hangul::TextColour(), 3);
 }
@@ -311,14 +310,14 @@ TEST_F(Dialogs, ShowItemBoxDrawsAndReturns) {
 TEST_F(Dialogs, ColouredTextRoutines) {
   hangul::SetTextColour(2);
   hangul::SetTextBackColour(9);
-  shell::PutColouredTextF(16, 32, 4, 15, "%d / %s", 12, "N");
+  dialogs::PutColouredTextF(16, 32, 4, 15, "%d / %s", 12, "N");
   EXPECT_EQ(TextDrawnAt(16, 32), "12 / N");
   EXPECT_EQ(Pixel(16, 32), 15);  // opaque cells in the background colour
   EXPECT_EQ(hangul::TextColour(), 2);
   EXPECT_EQ(hangul::TextBackColour(), 9);
-  shell::FillRect(0, 0, 9, 9, 5);
+  dialogs::FillRect(0, 0, 9, 9, 5);
   EXPECT_EQ(Pixel(9, 9), 5);
-  shell::ClearWholeScreen();
+  dialogs::ClearWholeScreen();
   EXPECT_EQ(Pixel(639, hangul::ScreenBottom()), 0);
 }
 
@@ -327,7 +326,7 @@ TEST_F(Dialogs, CloseLastBoxRestoresTheSavedBackground) {
   hangul::SetSaveBackground(1);
   hangul::OpenWindowCentred("t", {"line"});
   hangul::SetSaveBackground(0);
-  shell::CloseLastBox();
+  dialogs::CloseLastBox();
   EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
 

@@ -10,7 +10,6 @@
 #include "drive_modes.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/input/screen_start.h"
 #include "hangul/text/text.h"

@@ -3,7 +3,8 @@
 #include "hangul/text/font.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/field_rules.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 
@@ -22,7 +23,8 @@ void ResetTextAndInput() {
   ResetTextState();
   ResetInputMode();
   ResetLineEditor();
-  ResetLineEditorHooks();
+  ResetEditorHooks();
+  ResetFieldRules();
 }
 
 }  // namespace hangul

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace dialogs {
 
 struct ColourScheme {
   std::int16_t dialog_text = 1;        // dialogs and choice lists
@@ -25,4 +25,4 @@ void ChooseColourScheme(bool monochrome);
 // Back to the VGA scheme (tests).
 void ResetColourScheme();
 
-}  // namespace shell
+}  // namespace dialogs

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace datafile {
+namespace hangul {
 
 // Right-aligns the NUL-terminated text in `field` within `width` bytes by
 // putting blanks in front of it (numbers are stored this way). A text of
@@ -19,4 +19,4 @@ void StripLeadingBlanks(std::span<char> field);
 // two-byte Hangul code in half.
 std::size_t JohabPrefixLength(std::string_view text, std::size_t max);
 
-}  // namespace datafile
+}  // namespace hangul

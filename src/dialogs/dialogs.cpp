@@ -1,4 +1,4 @@
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,14 +8,14 @@
 #include "hangul/widgets/button_dialog.h"
 #include "hangul/widgets/choice_list.h"
 #include "hangul/input/keys.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/refusal_beep.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
-#include "shell/colour_scheme.h"
+#include "dialogs/colour_scheme.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 hangul::StringList FirstItems(hangul::StringList items, int n) {
@@ -144,4 +144,4 @@ void ClearWholeScreen() {
   hangul::FillBox(0, 0, hangul::ScreenRight(), hangul::ScreenBottom(), 0);
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -1,9 +1,9 @@
-#include "datafile/values.h"
+#include "hangul/text/field_values.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace datafile {
+namespace hangul {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::size_t JohabPrefixLength(std::string_view text, std::size_t max) {
   return i;
 }
 
-}  // namespace datafile
+}  // namespace hangul

@@ -1,6 +1,6 @@
-#include "shell/colour_scheme.h"
+#include "dialogs/colour_scheme.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 
@@ -23,4 +23,4 @@ void ResetColourScheme() {
   scheme = kVgaScheme;
 }
 
-}  // namespace shell
+}  // namespace dialogs

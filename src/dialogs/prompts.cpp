@@ -1,26 +1,20 @@
-// The one-line input prompts: the prompt text is shaped for the current
-// field's type before the line editor runs, and every switch the prompt
+// The one-line input prompts: the prompt text is shaped for the kind of
+// value asked before the line editor runs, and every switch the prompt
 // changes is put back when it ends, on every path out.
 #include <algorithm>
 #include <cstring>
 
-#include "datafile/values.h"
-#include "datafile/workfile.h"
+#include "hangul/text/field_values.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/line_editor_hooks.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/window.h"
-#include "shell/dialogs.h"
+#include "dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
-
-bool& NumericPromptFlag() {
-  static bool flag = false;
-  return flag;
-}
 
 // Where the prompt's box and field go, and the screen area kept under it:
 // on the screen-area stack (centred prompt) or in a save of its own.
@@ -34,26 +28,17 @@ struct PromptLayout {
 // The switches a prompt changes, taken at its start and put back at its end.
 class PromptSwitches {
  public:
-  PromptSwitches()
-      : insert_(hangul::IsInsertMode() != 0),
+  explicit PromptSwitches(PromptKind kind)
+      : field_type_(kind.field_type),
+        insert_(hangul::IsInsertMode() != 0),
         validate_date_(hangul::EditorSwitches().validate_date_on_exit),
-        numeric_(NumericPromptFlag()) {
+        typed_mode_(hangul::EditorSwitches().typed_field_mode) {
     hangul::SetOverwriteMode();
     hangul::RedrawIndicator(hangul::Indicator::kInsertMode);
-    if (numeric_) {
-      datafile::FieldDef& field = datafile::CurrentField();
-      field_type_ = field.type;
-      typed_mode_ = hangul::EditorSwitches().typed_field_mode;
-      field.type = datafile::FieldType::kNumeric;
-      hangul::EditorSwitches().typed_field_mode = 1;
-    }
+    if (kind.digits_only) hangul::EditorSwitches().typed_field_mode = 1;
   }
   ~PromptSwitches() {
-    if (numeric_) {
-      datafile::CurrentField().type = field_type_;
-      hangul::EditorSwitches().typed_field_mode = typed_mode_;
-      NumericPromptFlag() = false;
-    }
+    hangul::EditorSwitches().typed_field_mode = typed_mode_;
     hangul::EditorSwitches().validate_date_on_exit = validate_date_;
     if (insert_) {
       hangul::SetInsertMode();
@@ -64,19 +49,17 @@ class PromptSwitches {
   PromptSwitches& operator=(const PromptSwitches&) = delete;
 
  private:
+  hangul::ScopedFieldType field_type_;
   bool insert_;
   std::int16_t validate_date_;
-  bool numeric_;
-  datafile::FieldType field_type_{};
-  std::int16_t typed_mode_ = 0;
+  std::int16_t typed_mode_;
 };
 
 // Prepares the text for the field type: a date gets its template or its
 // separators, a number loses its leading blanks.
-void ShapeText(std::span<char> text, int len) {
+void ShapeText(std::span<char> text, int len, int type) {
   const bool fresh = text[static_cast<std::size_t>(len + 3)] != 0;
-  const datafile::FieldType type = datafile::CurrentField().type;
-  if (type == datafile::FieldType::kDate && text.size() > 8) {
+  if (type == hangul::kDateField && text.size() > 8) {
     hangul::EditorSwitches().validate_date_on_exit = 0;
     if (fresh) {
       std::memcpy(text.data(), "  /  /  ", 9);
@@ -88,17 +71,14 @@ void ShapeText(std::span<char> text, int len) {
       text[8] = '\0';
     }
   }
-  if ((type == datafile::FieldType::kNumeric || type == datafile::FieldType::kComputed) && !fresh)
-    datafile::StripLeadingBlanks(text.first(static_cast<std::size_t>(len + 3)));
+  if ((type == hangul::kNumericField || type == hangul::kComputedField) && !fresh)
+    hangul::StripLeadingBlanks(text.first(static_cast<std::size_t>(len + 3)));
 }
 
 hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::span<char> buffer,
-                          int len) {
-  if (len < 0 || buffer.size() < static_cast<std::size_t>(len) + 4) {
-    NumericPromptFlag() = false;
-    return 0;
-  }
-  const PromptSwitches switches;
+                          int len, PromptKind kind) {
+  if (len < 0 || buffer.size() < static_cast<std::size_t>(len) + 4) return 0;
+  const PromptSwitches switches(kind);
   // A prompt that cannot save the screen under it asks nothing and leaves
   // the buffer as it was.
   hangul::SavedRect under;
@@ -109,7 +89,7 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   } else {
     under = hangul::SaveScreenRect(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2);
   }
-  ShapeText(buffer, len);
+  ShapeText(buffer, len, kind.field_type);
   hangul::OpenTitledBox(layout.box_x1, layout.box_y1, layout.box_x2, layout.box_y2, prompt);
   const std::span<char> field = buffer.first(static_cast<std::size_t>(len) + 4);
   if (buffer[static_cast<std::size_t>(len + 3)] != 0)
@@ -127,22 +107,16 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
 
 }  // namespace
 
-void SetNumericPrompt() {
-  NumericPromptFlag() = true;
-}
-bool NumericPrompt() {
-  return NumericPromptFlag();
-}
-
-hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len) {
+hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len, PromptKind kind) {
   const int length = hangul::TextLength(prompt);
   const int h = len < length + 4 ? (length + 4) / 2 : len / 2;
   const PromptLayout layout{296 - 8 * h, 160,         8 * h + 344, 224,         312 - 8 * h, 195,
                             true,        296 - 8 * h, 160,         8 * h + 352, 240};
-  return RunPrompt(layout, prompt, buffer, len);
+  return RunPrompt(layout, prompt, buffer, len, kind);
 }
 
-hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len) {
+hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len,
+                         PromptKind kind) {
   const int length = hangul::TextLength(prompt);
   const int w = len < length + 4 ? length + 7 : len + 1;
   // The field can reach 7 pixels past the box's right edge (it starts 16
@@ -150,11 +124,7 @@ hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffe
   // kept covers the panel and the field.
   const int right = std::max(x + 8 * w + 1, x + 16 + 8 * len);
   const PromptLayout layout{x, y, x + 8 * w, y + 64, x + 16, y + 35, false, x, y, right, y + 65};
-  return RunPrompt(layout, prompt, buffer, len);
+  return RunPrompt(layout, prompt, buffer, len, kind);
 }
 
-void ResetDialogs() {
-  NumericPromptFlag() = false;
-}
-
-}  // namespace shell
+}  // namespace dialogs

@@ -10,12 +10,13 @@
 
 #include <span>
 
+#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/widgets/string_list.h"
 
-namespace shell {
+namespace dialogs {
 
-// The two-tone beep is hangul::Beep (hangul/line_editor_hooks.h).
+// The two-tone beep is hangul::Beep (hangul/input/refusal_beep.h).
 
 // Reads keys until ESC.
 void WaitForEsc();
@@ -32,23 +33,33 @@ void InfoBox(const char* title, hangul::StringList lines);
 inline constexpr int kAnswerYes = 0, kAnswerNo = 1, kAnswerStop = 2;
 int QuestionBox(hangul::StringList lines);
 
+// What a prompt takes: a value of a field of the given type (1..5), which
+// shapes the text as the line editor shapes such a field (a date template,
+// numbers without their leading blanks), or digits only.
+struct PromptKind {
+  int field_type = hangul::kCharacterField;
+  bool digits_only = false;
+};
+inline constexpr PromptKind kFreeText{};
+inline constexpr PromptKind kDigits{hangul::kNumericField, true};
+constexpr PromptKind FieldValue(int field_type) {
+  return PromptKind{field_type, false};
+}
+
 // One-line input prompts. buffer holds at least len + 4 bytes (a smaller
 // buffer is refused: nothing is asked and 0 is returned): the text,
 // NUL-terminated, and at index len + 3 the fresh flag (nonzero: an untouched
 // default, shown empty and replaced by what is typed). The text is shaped
-// for the current field's type (date template, numbers without leading
-// blanks) and insert mode is off while the prompt runs.
+// for the kind and insert mode is off while the prompt runs.
 //
 // Centred prompt: returns the key that ended the edit (13, 27 or another
 // ending key of the line editor), or 0 when the screen under it could not be
 // saved (nothing is asked then).
-hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len);
+hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len,
+                       PromptKind kind = kFreeText);
 // Placed prompt: the box's top left corner at (x, y).
-hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len);
-// Makes the next prompt accept digits only (it clears the flag when it ends).
-void SetNumericPrompt();
-bool NumericPrompt();
-
+hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffer, int len,
+                         PromptKind kind = kFreeText);
 // A centred window titled `title` over a choice list of the first n items,
 // starting on item `initial`. Returns the chosen index, or -1 for ESC.
 int ChooseTitled(int initial, int n, const char* title, hangul::StringList items);
@@ -71,7 +82,5 @@ void CloseLastBox();
 // Clears the whole screen to black.
 void ClearWholeScreen();
 
-// Back to the start state (numeric-prompt flag off).
-void ResetDialogs();
 
-}  // namespace shell
+}  // namespace dialogs
