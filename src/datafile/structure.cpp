@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
-#include "datafile/values.h"
+#include "hangul/text/field_values.h"
 
 namespace datafile {
 
@@ -52,7 +52,7 @@ std::string_view FieldName(const FieldDef& field) {
 
 void SetFieldName(FieldDef& field, std::string_view name) {
   field.name.fill('\0');
-  const std::size_t n = JohabPrefixLength(name, kMaxFieldNameLength);
+  const std::size_t n = hangul::JohabPrefixLength(name, kMaxFieldNameLength);
   std::memcpy(field.name.data(), name.data(), n);
 }
 
