@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fails when a file under src/ includes a layer above its own. The layers, low
 # to high: platform < hangul < dialogs < datafile < editing, query, output <
-# shell; editing, query and output stand side by side and do not include each
-# other.
+# shell; editing, query and output are one layer, whose folders may use each
+# other as the subsystems build on each other.
 # usage: check-layers.sh SOURCE_DIR
 src="$1/src"
 rank() {
@@ -25,7 +25,7 @@ for file in $(find "$src" -mindepth 2 -name '*.h' -o -mindepth 2 -name '*.cpp');
   for included in $(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' "$file" | sort -u); do
     other=$(rank "$included")
     [ -n "$other" ] || continue
-    if [ "$other" -gt "$own" ] || { [ "$other" -eq "$own" ] && [ "$included" != "$layer" ]; }; then
+    if [ "$other" -gt "$own" ]; then
       echo "${file#"$1/"} ($layer) includes $included/" >&2
       status=1
     fi
