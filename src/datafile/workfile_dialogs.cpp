@@ -16,6 +16,7 @@
 #include "hangul/text/text.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 namespace dos = platform::dos;
 
-constexpr int kEscKey = 27;
 constexpr int kTitlePromptLength = 30;
 constexpr int kPasswordPromptLength = 16;
 constexpr int kNamePromptLength = 20;
@@ -34,7 +34,7 @@ constexpr int kNamePromptLength = 20;
 std::optional<std::string> AskText(const char* prompt, int len) {
   std::vector<char> buffer(static_cast<std::size_t>(len) + 4, '\0');
   const int key = dialogs::Prompt(prompt, buffer, len);
-  if (key == kEscKey || key == 0) return std::nullopt;
+  if (key == status::kCancelled || key == 0) return std::nullopt;
   return std::string(buffer.data());
 }
 
@@ -97,9 +97,9 @@ int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t reco
                       HeaderPlacement& placement) {
   hangul::SetHangulInput();
   const std::optional<std::string> title = AskText("제목 기입"_jb, kTitlePromptLength);
-  if (!title) return kEscKey;
+  if (!title) return status::kCancelled;
   const std::optional<std::string> password = AskText("암호 설정"_jb, kPasswordPromptLength);
-  if (!password) return kEscKey;
+  if (!password) return status::kCancelled;
   return WriteHeader(handle, structure, record_length, reserved_word, record_count, *title,
                      *password, placement)
              ? 1
@@ -116,7 +116,7 @@ int LoadMoxInteractive() {
   std::string chosen;
   hangul::ChooseFile(100, 100, "*.MOX", chosen);
   // The chooser gives a lone backslash when it is left with ESC.
-  if (chosen.size() < 2 || chosen[1] == '\0') return kEscKey;
+  if (chosen.size() < 2 || chosen[1] == '\0') return status::kCancelled;
   if (chosen.starts_with("\\\\")) chosen = std::string(FromLastBackslash(chosen));
   if (LoadAndReport(chosen, true) != 1) return 0;
   PutDrivePrefix();
@@ -134,17 +134,17 @@ int CreateWorkFile() {
     hangul::SetEnglishInput();
     const std::optional<std::string> typed = AskText("저장할 화일 이름은"_jb, kNamePromptLength);
     hangul::SetHangulInput();
-    if (!typed) return kEscKey;
+    if (!typed) return status::kCancelled;
     if (typed->empty()) {
       hangul::Beep();
-      return kEscKey;
+      return status::kCancelled;
     }
     if (typed->find('.') != std::string::npos) {
       dialogs::MessageBox("화일이름이 잘못되었음"_jb,
                         {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
                          "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
                          "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
-      return kEscKey;
+      return status::kCancelled;
     }
     w.name = *typed + ".mox";
     w.open = true;

@@ -9,6 +9,7 @@
 #include "hangul/input/line_editor.h"
 #include "hangul/text/text.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "shell/child_programs.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
@@ -24,7 +25,6 @@ namespace shell {
 namespace {
 
 constexpr int kBarTop = 31, kBarBottom = 62, kBarLeft = 12, kBarRight = 628;
-constexpr int kLeave = -1;
 
 int Previous(int menu) {
   return (menu + kMenuCount - 1) % kMenuCount;
@@ -167,7 +167,7 @@ int PullDown(int menu) {
       case hangul::key::kEnter:
         if (!enabled) break;
         hangul::ShowHighlight(bar, x - 10, item * 20 + 71, true);
-        if (Dispatch(menu) == kLeave) result = kLeave;
+        if (Dispatch(menu) == status::kLeave) result = status::kLeave;
         hangul::ShowHighlight(bar, x - 10, s.current_item[menu] * 20 + 71, false);
         break;
       case hangul::key::kUp:
@@ -212,7 +212,7 @@ int Dispatch(int menu) {
       break;
     }
     case 2:  // 끝
-      return kLeave;
+      return status::kLeave;
     case 10:  // 불러오기
       LoadDataFile();
       break;
@@ -262,7 +262,7 @@ void RunMainMenu() {
         continue;
       }
       s.current_item[choice->menu] = static_cast<std::int16_t>(choice->item);
-      if (Dispatch(choice->menu) == kLeave) return;
+      if (Dispatch(choice->menu) == status::kLeave) return;
       continue;
     }
     switch (key) {
@@ -274,7 +274,7 @@ void RunMainMenu() {
               result == hangul::key::kLeft ? Previous(s.current_menu) : Next(s.current_menu));
           result = PullDown(s.current_menu);
         }
-        if (result == kLeave) return;
+        if (result == status::kLeave) return;
         break;
       }
       case hangul::key::kLeft:

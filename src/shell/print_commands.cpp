@@ -1,3 +1,4 @@
+#include "platform/status.h"
 #include "shell/print_commands.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ int ChooseFromPopup(int x, int y, int initial, hangul::StringList items) {
   const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
   const int chosen = hangul::PopupMenu(x, y, start, dialogs::Colours().dialog_text, 7, items);
   hangul::PopScreenArea();
-  return chosen == hangul::kMenuEscape ? -1 : chosen;
+  return chosen == status::kCancelled ? -1 : chosen;
 }
 
 }  // namespace

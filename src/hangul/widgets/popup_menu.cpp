@@ -1,3 +1,4 @@
+#include "platform/status.h"
 #include "hangul/widgets/popup_menu.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int RunMenu(int x, int y, int k, hangul::StringList items, OnEnter on_enter) {
         if (on_enter(bar, x + 6, y + 20 * k + 8, k)) return k;
         break;
       case hangul::key::kEsc:
-        return kMenuEscape;
+        return status::kCancelled;
       case hangul::key::kHome:
         k = 0;
         break;
