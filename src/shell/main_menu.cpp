@@ -6,19 +6,15 @@
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/frame.h"
 #include "hangul/input/keys.h"
-#include "hangul/input/line_editor.h"
 #include "hangul/text/text.h"
 #include "platform/johab.h"
 #include "platform/status.h"
-#include "shell/child_programs.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
-#include "shell/info_screens.h"
 #include "shell/main_screen.h"
+#include "shell/command_table.h"
+#include "shell/info_screens.h"
 #include "shell/menu_state.h"
-#include "shell/print_commands.h"
-#include "shell/start_drive.h"
-#include "shell/structure_view.h"
 
 namespace shell {
 
@@ -44,44 +40,6 @@ void ShowGuardBox() {
               "ESC키를 누르시면 계속됩니다."_jb});
 }
 
-// The screen areas a command that redraws the screen keeps aside: the
-// pull-down's area and the bar. Popped in reverse order when it ends.
-class FramedCommand {
- public:
-  // k: pixels per item of the pull-down's saved height.
-  FramedCommand(int menu, int k, int right_extra, bool with_bar) {
-    const MenuState& s = Menus();
-    const int x = s.bar_x[menu];
-    if (hangul::PushScreenArea(x - 20, 33, x + 120 + right_extra, s.item_count[menu] * k + 33) !=
-        1) {
-      ShowMemoryBox();
-      return;
-    }
-    ++pushed_;
-    if (with_bar) {
-      if (hangul::PushScreenArea(kBarLeft, kBarTop, kBarRight, kBarBottom) != 1) {
-        Release();
-        ShowMemoryBox();
-        return;
-      }
-      ++pushed_;
-    }
-    ready_ = true;
-  }
-  ~FramedCommand() { Release(); }
-  FramedCommand(const FramedCommand&) = delete;
-  FramedCommand& operator=(const FramedCommand&) = delete;
-
-  bool ready() const { return ready_; }
-
- private:
-  void Release() {
-    for (; pushed_ > 0; --pushed_) hangul::PopScreenArea();
-  }
-  int pushed_ = 0;
-  bool ready_ = false;
-};
-
 int PullDownK(int menu) {
   switch (menu) {
     case 0:
@@ -95,33 +53,64 @@ int PullDownK(int menu) {
   }
 }
 
-void LoadDataFile() {
-  const bool was_set = datafile::WorkFileSet();
-  if (ChooseDrive() == 27) return;
-  const int result = datafile::LoadMoxInteractive();
-  if (result == 1) {
-    // A new work file: nothing of the last one's records is being edited.
-    hangul::EditorSwitches().record_modified = 0;
-    RedrawStatusLine();
-    SelectStartDrive();
-    if (!was_set) EnableWorkMenus();
-  } else if (result == 0) {
-    // A failed load has left no work file.
-    DisableWorkMenus();
-    RedrawStatusLine();
-  }
+void ShowDbaseRefusal() {
+  dialogs::MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
+                                                  "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
+                                                  "<ESC>키를 누르시면 계속됩니다."_jb});
 }
 
-// 자료틀 수정: a dBASE work file's structure cannot be changed. The
-// structure editor that changes a .MOX file's structure is not part of the
-// program yet, so for those the item does nothing.
-void ModifyStructure() {
-  if (datafile::Work().dbase) {
-    dialogs::MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
-                                           "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
-                                           "<ESC>키를 누르시면 계속됩니다."_jb});
+// Keeps aside the screen areas of the command's frame while it runs.
+class CommandFrame {
+ public:
+  CommandFrame(Frame frame, int menu) {
+    switch (frame) {
+      case Frame::kNone:
+        ready_ = true;
+        break;
+      case Frame::kPullDown:
+        ready_ = Push(PullDownArea(menu));
+        break;
+      case Frame::kPullDownAndBar:
+        ready_ = Push(PullDownArea(menu)) && Push({kBarLeft, kBarTop, kBarRight, kBarBottom});
+        break;
+      case Frame::kExportAreas:
+        ready_ = Push({180, 159, 500, 303}) && Push({240, 64, 409, 390});
+        break;
+    }
+    if (!ready_) {
+      Release();
+      ShowMemoryBox();
+    }
   }
-}
+  ~CommandFrame() { Release(); }
+  CommandFrame(const CommandFrame&) = delete;
+  CommandFrame& operator=(const CommandFrame&) = delete;
+
+  bool ready() const { return ready_; }
+
+ private:
+  struct Area {
+    int x1, y1, x2, y2;
+  };
+  // The pull-down's area: k pixels an item, and ten more to the right for
+  // menu 4's wider labels.
+  static Area PullDownArea(int menu) {
+    const MenuState& s = Menus();
+    const int x = s.bar_x[menu];
+    const int right_extra = menu == 4 ? 10 : 0;
+    return {x - 20, 33, x + 120 + right_extra, s.item_count[menu] * PullDownK(menu) + 33};
+  }
+  bool Push(Area a) {
+    if (hangul::PushScreenArea(a.x1, a.y1, a.x2, a.y2) != 1) return false;
+    ++pushed_;
+    return true;
+  }
+  void Release() {
+    for (; pushed_ > 0; --pushed_) hangul::PopScreenArea();
+  }
+  int pushed_ = 0;
+  bool ready_ = false;
+};
 
 void DrawBar() {
   const MenuState& s = Menus();
@@ -199,48 +188,22 @@ void ConnectMenuFlags() {
 }
 
 int Dispatch(int menu) {
-  const int item = Menus().current_item[menu];
-  switch (menu * 10 + item) {
-    case 0:  // 모다온이란
-      ShowAboutScreen();
-      break;
-    case 1: {  // 도스로
-      FramedCommand frame(menu, PullDownK(menu), 0, true);
-      if (!frame.ready()) break;
-      RunDosShell();
-      DrawMainScreen();
-      break;
-    }
-    case 2:  // 끝
-      return status::kLeave;
-    case 10:  // 불러오기
-      LoadDataFile();
-      break;
-    case 23:  // 자료틀 수정
-      ModifyStructure();
-      break;
-    case 31:  // 자료틀 보기
-      ShowStructureView();
-      break;
-    case 41: {  // 아래아한글로
-      FramedCommand frame(menu, PullDownK(menu), 10, false);
-      if (!frame.ready()) break;
-      LaunchWordProcessor();
-      break;
-    }
-    case 42:  // 인쇄 옵션
-      PrintOptionsCommand();
-      break;
-    case 43:  // 프린터 선택
-      PrinterChoiceCommand();
-      break;
-    case 61:  // 자판 상태
-      KeyboardLayoutCommand();
-      break;
-    default:  // commands of later work, and 색인 화일, which does nothing
-      break;
+  const Command* command = FindCommand(menu, Menus().current_item[menu]);
+  if (command == nullptr) return status::kDone;
+  if (command->needs_mox_file && datafile::Work().dbase) {
+    ShowDbaseRefusal();
+    return status::kDone;
   }
-  return 1;
+  if (command->run == nullptr) return status::kDone;
+  int result = status::kDone;
+  {
+    const CommandFrame frame(command->frame, menu);
+    if (!frame.ready()) return status::kDone;
+    result = command->run();
+    if (command->after == After::kMainScreen) DrawMainScreen();
+  }
+  if (command->after == After::kRecordCounter) RedrawRecordCounter();
+  return result == status::kLeave ? status::kLeave : status::kDone;
 }
 
 void RunMainMenu() {
@@ -256,7 +219,7 @@ void RunMainMenu() {
     const hangul::KeyCode key = hangul::GetKey(0);
     hangul::ShowHighlight(bar, x, 37, false);
 
-    if (const auto choice = FindShortcut(key)) {
+    if (const Command* choice = FindShortcut(key)) {
       if (choice->needs_work_file && !datafile::WorkFileSet()) {
         ShowGuardBox();
         continue;

@@ -1,10 +1,10 @@
-// The main menu's state and its constant tables: titles, item labels, help
-// lines and the shortcut keys of the bar.
+// The main menu's state: where the bar and pull-downs stand and which menus
+// and items may run; the titles, and the labels and help lines of the
+// command table as lists.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "hangul/widgets/string_list.h"
 
@@ -41,13 +41,5 @@ const char* ItemHelp(int menu, int item);
 hangul::StringList ItemLabels(int menu);
 // Length in bytes of the menu's longest label.
 int LongestLabel(int menu);
-
-struct MenuChoice {
-  int menu = 0;
-  int item = 0;
-  bool needs_work_file = false;
-};
-// The bar's shortcut table (Alt and Ctrl keys); nullopt for other keys.
-std::optional<MenuChoice> FindShortcut(int key);
 
 }  // namespace shell

@@ -1,3 +1,4 @@
+#include "shell/command_table.h"
 #include "shell/menu_state.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,25 @@ TEST_F(MenuStateTest, ShortcutsOfTheBar) {
       {13, false, 0, 0, false},   // Enter is never a shortcut
   };
   for (const auto& c : cases) {
-    const auto choice = FindShortcut(c.key);
-    ASSERT_EQ(choice.has_value(), c.found) << c.key;
+    const Command* choice = FindShortcut(static_cast<hangul::KeyCode>(c.key));
+    ASSERT_EQ(choice != nullptr, c.found) << c.key;
     if (!choice) continue;
     EXPECT_EQ(choice->menu, c.menu) << c.key;
     EXPECT_EQ(choice->item, c.item) << c.key;
     EXPECT_EQ(choice->needs_work_file, c.needs) << c.key;
+  }
+}
+
+TEST(CommandTable, HasOneRowForEveryItemAndEachShortcutOnce) {
+  const MenuState initial;
+  for (int m = 0; m < kMenuCount; ++m) {
+    for (int i = 0; i < kMaxItems; ++i)
+      EXPECT_EQ(FindCommand(m, i) != nullptr, i < initial.item_count[m]) << m << "," << i;
+  }
+  for (const Command& c : Commands()) {
+    if (c.shortcut == 0) continue;
+    EXPECT_EQ(FindShortcut(c.shortcut), &c) << c.shortcut;
+    EXPECT_EQ(c.needs_work_file, c.menu >= kFirstWorkMenu) << c.menu << "," << c.item;
   }
 }
 
