@@ -37,7 +37,7 @@ std::string Utf8(std::string_view johab) {
   return platform::johab::ToUtf8(johab);
 }
 
-class LoadTest : public ::testing::Test {
+class MoxLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::StartScreen();
@@ -65,7 +65,7 @@ class LoadTest : public ::testing::Test {
   harness::TempCwd cwd_;
 };
 
-TEST_F(LoadTest, LoadSetsTheWorkFile) {
+TEST_F(MoxLoad, LoadSetsTheWorkFile) {
   cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
   ASSERT_EQ(LoadMoxFile("PLAIN.MOX", true, nullptr), LoadFailure::kNone);
   const WorkFile& w = Work();
@@ -89,7 +89,7 @@ TEST_F(LoadTest, LoadSetsTheWorkFile) {
   EXPECT_EQ(WindowLast()->record, 3u);
 }
 
-TEST_F(LoadTest, OlderLayoutLoads) {
+TEST_F(MoxLoad, OlderLayoutLoads) {
   cwd_.WriteFile("OLD.MOX", Fixture("older.mox"));
   ASSERT_EQ(LoadMoxFile("OLD.MOX", true, nullptr), LoadFailure::kNone);
   EXPECT_EQ(Work().count_offset, 6u);
@@ -97,7 +97,7 @@ TEST_F(LoadTest, OlderLayoutLoads) {
   EXPECT_EQ(FieldText(WindowLast()->buffer, 0), "CD");
 }
 
-TEST_F(LoadTest, PasswordIsComparedByteForByte) {
+TEST_F(MoxLoad, PasswordIsComparedByteForByte) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
   const struct {
     std::optional<std::string> typed;
@@ -123,7 +123,7 @@ TEST_F(LoadTest, PasswordIsComparedByteForByte) {
             LoadFailure::kNone);
 }
 
-TEST_F(LoadTest, FailedLoadLeavesNoWorkFile) {
+TEST_F(MoxLoad, FailedLoadLeavesNoWorkFile) {
   cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
   cwd_.WriteFile("BAD.MOX", Fixture("plain.mox").substr(0, 200));
   const struct {
@@ -141,7 +141,7 @@ TEST_F(LoadTest, FailedLoadLeavesNoWorkFile) {
   }
 }
 
-TEST_F(LoadTest, InteractiveLoadAsksForThePassword) {
+TEST_F(MoxLoad, InteractiveLoadAsksForThePassword) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
   EXPECT_EQ(WithKeys("<Enter> <Shift-Space> Secret <Enter>", [] { return LoadMoxInteractive(); }),
             1);
@@ -151,7 +151,7 @@ TEST_F(LoadTest, InteractiveLoadAsksForThePassword) {
   EXPECT_EQ(Work().record_count, 3u);
 }
 
-TEST_F(LoadTest, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
+TEST_F(MoxLoad, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
   for (const char* keys : {"<Enter> <Shift-Space> secret <Enter> <Esc>",
                            "<Enter> <Shift-Space> Secrex <Enter> <Esc>"}) {
@@ -165,7 +165,7 @@ TEST_F(LoadTest, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
   }
 }
 
-TEST_F(LoadTest, DamagedFileShowsTheReadErrorBox) {
+TEST_F(MoxLoad, DamagedFileShowsTheReadErrorBox) {
   const std::string plain = Fixture("plain.mox");
   cwd_.WriteFile("BAD.MOX", plain.substr(0, plain.size() - 1));  // the last record torn
   EXPECT_EQ(WithKeys("<Enter> <Esc>", [] { return LoadMoxInteractive(); }), 0);
@@ -174,7 +174,7 @@ TEST_F(LoadTest, DamagedFileShowsTheReadErrorBox) {
   EXPECT_FALSE(WorkFileSet());
 }
 
-TEST_F(LoadTest, ChooserLeftWithEscKeepsThePreviousWorkFile) {
+TEST_F(MoxLoad, ChooserLeftWithEscKeepsThePreviousWorkFile) {
   cwd_.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
   ASSERT_EQ(LoadMoxFile("PLAIN.MOX", false, nullptr), LoadFailure::kNone);
   WindowAtRecord(2);
@@ -189,7 +189,7 @@ TEST_F(LoadTest, ChooserLeftWithEscKeepsThePreviousWorkFile) {
   EXPECT_EQ(FieldText(WindowNext(Work().window.First())->buffer, 0), "Lee");
 }
 
-TEST_F(LoadTest, FileOnDriveAGetsItsPrefix) {
+TEST_F(MoxLoad, FileOnDriveAGetsItsPrefix) {
   harness::TempCwd floppy_holder;  // only its directory is used, as drive A:
   const std::string floppy = floppy_holder.path();
   std::ofstream(floppy + "/A.MOX", std::ios::binary) << Fixture("plain.mox");
@@ -206,15 +206,15 @@ TEST_F(LoadTest, FileOnDriveAGetsItsPrefix) {
   dos::MapDrive(dos::kDriveA, std::nullopt);
 }
 
-class CreateTest : public LoadTest {
+class MoxCreate : public MoxLoad {
  protected:
   void SetUp() override {
-    LoadTest::SetUp();
+    MoxLoad::SetUp();
     Work().structure = testing::SimpleStructure(2);
   }
 };
 
-TEST_F(CreateTest, NewTableAsksNameTitleAndPassword) {
+TEST_F(MoxCreate, NewTableAsksNameTitleAndPassword) {
   EXPECT_EQ(WithKeys("NEW <Enter> <Shift-Space> Title <Enter> pw <Enter>",
                      [] { return CreateWorkFile(); }),
             1);
@@ -238,20 +238,20 @@ TEST_F(CreateTest, NewTableAsksNameTitleAndPassword) {
   EXPECT_EQ(AppendRecord(buffer), 325);
 }
 
-TEST_F(CreateTest, NameWithAnExtensionIsRefused) {
+TEST_F(MoxCreate, NameWithAnExtensionIsRefused) {
   EXPECT_EQ(WithKeys("NEW.MOX <Enter> <Esc>", [] { return CreateWorkFile(); }), 27);
   EXPECT_TRUE(Drew("화일이름이 잘못되었음"));
   EXPECT_FALSE(WorkFileSet());
   EXPECT_FALSE(dos::Exists("NEW.MOX"));
 }
 
-TEST_F(CreateTest, EscAtTheTitleLeavesAnEmptyFileAndNoWorkFile) {
+TEST_F(MoxCreate, EscAtTheTitleLeavesAnEmptyFileAndNoWorkFile) {
   EXPECT_EQ(WithKeys("NEW <Enter> <Esc>", [] { return CreateWorkFile(); }), 0);
   EXPECT_FALSE(WorkFileSet());
   EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("NEW.mox")), "");
 }
 
-TEST_F(LoadTest, FloppyCheckAsksUntilTheUserGivesUp) {
+TEST_F(MoxLoad, FloppyCheckAsksUntilTheUserGivesUp) {
   dos::MapDrive(dos::kDriveA, std::nullopt);
   EXPECT_EQ(WithKeys("<Enter>", [] { return FloppyReady(dos::kDriveA); }), 0);
   EXPECT_TRUE(Drew("드라이브문이 열려있습니다."));

@@ -27,7 +27,7 @@ const HeaderKind kHeaderKinds[] = {
     {"older layout", 3, Layout::kOlder, 284},
 };
 
-class WorkFileTest : public ::testing::Test {
+class RecordWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::ResetMachine();
@@ -70,7 +70,7 @@ RecordNode* Apply(Move move, std::uint32_t arg) {
   return nullptr;
 }
 
-TEST_F(WorkFileTest, WindowMoves) {
+TEST_F(RecordWindowTest, WindowMoves) {
   const struct {
     const char* what;
     std::uint32_t records;
@@ -142,7 +142,7 @@ std::string WithMark(std::string bytes, std::uint32_t data_start, std::uint32_t 
   return bytes;
 }
 
-TEST_F(WorkFileTest, WindowReaderFillsTheDeletedTableBySlot) {
+TEST_F(RecordWindowTest, WindowReaderFillsTheDeletedTableBySlot) {
   Load(WithMark(WithMark(TableBytes(1, Layout::kCurrent, 12), 213, 10, 2), 213, 10, 11));
   WindowFirst();
   EXPECT_EQ(Work().deleted, (std::array<std::uint32_t, 10>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -152,7 +152,7 @@ TEST_F(WorkFileTest, WindowReaderFillsTheDeletedTableBySlot) {
   EXPECT_FALSE(IsMarkedDeleted(12));
 }
 
-TEST_F(WorkFileTest, RewriteKeepsTheNextRecordsMark) {
+TEST_F(RecordWindowTest, RewriteKeepsTheNextRecordsMark) {
   const std::string before = WithMark(TableBytes(1, Layout::kCurrent, 3), 213, 10, 3);
   Load(before);
   WindowFirst();
@@ -173,7 +173,7 @@ TEST_F(WorkFileTest, RewriteKeepsTheNextRecordsMark) {
   EXPECT_EQ(File(), expected);
 }
 
-TEST_F(WorkFileTest, AppendToAnEmptyTableWritesAtTheDataStart) {
+TEST_F(RecordWindowTest, AppendToAnEmptyTableWritesAtTheDataStart) {
   for (const auto& kind : kHeaderKinds) {
     SCOPED_TRACE(kind.what);
     const std::string before = TableBytes(kind.fields, kind.layout, 0);
@@ -191,7 +191,7 @@ TEST_F(WorkFileTest, AppendToAnEmptyTableWritesAtTheDataStart) {
   }
 }
 
-TEST_F(WorkFileTest, AppendedRecordsAreReachedByNext) {
+TEST_F(RecordWindowTest, AppendedRecordsAreReachedByNext) {
   Load(TableBytes(1, Layout::kCurrent, 5));
   RecordNode* node = WindowFirst();
   for (std::uint32_t r = 6; r <= 12; ++r) {
@@ -209,7 +209,7 @@ TEST_F(WorkFileTest, AppendedRecordsAreReachedByNext) {
   EXPECT_EQ(WindowNext(node), nullptr);
 }
 
-TEST_F(WorkFileTest, AppendThatCannotBeCountedWritesNothing) {
+TEST_F(RecordWindowTest, AppendThatCannotBeCountedWritesNothing) {
   const std::string before = TableBytes(1, Layout::kCurrent, 2);
   Load(before);
   const RecordBuffer buffer = NewRecordBuffer();
@@ -219,7 +219,7 @@ TEST_F(WorkFileTest, AppendThatCannotBeCountedWritesNothing) {
   EXPECT_EQ(File(), before);
 }
 
-TEST_F(WorkFileTest, AppendCutOffBeforeItsCountIsWrittenOver) {
+TEST_F(RecordWindowTest, AppendCutOffBeforeItsCountIsWrittenOver) {
   // Two counted records and part of a third whose count never reached the
   // header: the table has two records, and the next append takes slot 3.
   const std::string two = TableBytes(1, Layout::kCurrent, 2);
@@ -235,7 +235,7 @@ TEST_F(WorkFileTest, AppendCutOffBeforeItsCountIsWrittenOver) {
   EXPECT_EQ(WindowLast()->record, 3u);
 }
 
-TEST_F(WorkFileTest, OlderLayoutStopsAppendingWhereItsCountEnds) {
+TEST_F(RecordWindowTest, OlderLayoutStopsAppendingWhereItsCountEnds) {
   // An older-layout count is a signed 16-bit word: 32767 records at most.
   std::string bytes = TableBytes(1, Layout::kOlder, 0);
   bytes.replace(6, 2, "\xFF\x7F");

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ChildTest : public ::testing::Test {
+class Child : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::ResetMachine();
@@ -23,7 +23,7 @@ class ChildTest : public ::testing::Test {
   std::string recorder_;
 };
 
-TEST_F(ChildTest, ArgumentsArriveAsTheyAreWithoutAShell) {
+TEST_F(Child, ArgumentsArriveAsTheyAreWithoutAShell) {
   const int status =
       platform::RunChild({recorder_, "two words", "$HOME", "; rm -rf x", "*"}, false);
   EXPECT_EQ(status, 7);
@@ -32,14 +32,14 @@ TEST_F(ChildTest, ArgumentsArriveAsTheyAreWithoutAShell) {
   EXPECT_EQ(harness::TraceLines()[0], "run " + recorder_ + " two words $HOME ; rm -rf x *");
 }
 
-TEST_F(ChildTest, RunsInTheCurrentDosDirectory) {
+TEST_F(Child, RunsInTheCurrentDosDirectory) {
   cwd_.WriteFile("work/keep", "");
   ASSERT_EQ(platform::dos::ChangeDirectory("WORK"), 0);
   platform::RunChild({recorder_, "here"}, false);
   EXPECT_EQ(cwd_.ReadFile("work/args.txt"), "here\n");
 }
 
-TEST_F(ChildTest, TheChildGetsTheSignalsTheProgramIgnores) {
+TEST_F(Child, TheChildGetsTheSignalsTheProgramIgnores) {
   // The printer pipe makes the program ignore SIGPIPE; a child must not
   // inherit that, nor an ignored Ctrl-C.
   const auto old_pipe = ::signal(SIGPIPE, SIG_IGN);
@@ -57,12 +57,12 @@ TEST_F(ChildTest, TheChildGetsTheSignalsTheProgramIgnores) {
       << line;
 }
 
-TEST_F(ChildTest, AProgramThatCannotStartGivesMinusOne) {
+TEST_F(Child, AProgramThatCannotStartGivesMinusOne) {
   EXPECT_EQ(platform::RunChild({cwd_.path() + "/no-such-program"}, false), -1);
   EXPECT_EQ(platform::RunChild({}, false), -1);
 }
 
-TEST_F(ChildTest, FindsProgramsAlongPath) {
+TEST_F(Child, FindsProgramsAlongPath) {
   const std::string saved = ::getenv("PATH") != nullptr ? ::getenv("PATH") : "";
   ::setenv("PATH", ("/nonexistent:" + cwd_.path() + "/bin").c_str(), 1);
   EXPECT_EQ(platform::FindProgramOnPath("record-args"), recorder_);

@@ -16,7 +16,7 @@ namespace {
 
 namespace dos = platform::dos;
 
-class DosTest : public ::testing::Test {
+class Dos : public ::testing::Test {
  protected:
   void SetUp() override { harness::ResetMachine(); }
   void TearDown() override { dos::CloseAll(); }
@@ -43,7 +43,7 @@ class DosTest : public ::testing::Test {
   harness::TempCwd cwd_;
 };
 
-TEST_F(DosTest, OpensFilesWhateverTheLetterCase) {
+TEST_F(Dos, OpensFilesWhateverTheLetterCase) {
   cwd_.WriteFile("Data.Mox", "abc");
   cwd_.WriteFile("Sub/Inner.txt", "xyz");
   EXPECT_EQ(ReadAll("DATA.MOX"), "abc");
@@ -52,7 +52,7 @@ TEST_F(DosTest, OpensFilesWhateverTheLetterCase) {
   EXPECT_EQ(ReadAll("MISSING.MOX"), "<cannot open>");
 }
 
-TEST_F(DosTest, CreateTruncatesTheExistingFileOfAnyCase) {
+TEST_F(Dos, CreateTruncatesTheExistingFileOfAnyCase) {
   cwd_.WriteFile("old.MOX", "0123456789");
   const int handle = dos::Create("OLD.mox");
   ASSERT_GE(handle, 0);
@@ -66,7 +66,7 @@ TEST_F(DosTest, CreateTruncatesTheExistingFileOfAnyCase) {
   EXPECT_FALSE(dos::Close(handle)) << "a closed handle is not valid any more";
 }
 
-TEST_F(DosTest, JohabNamesAreUtf8OnTheHost) {
+TEST_F(Dos, JohabNamesAreUtf8OnTheHost) {
   const int handle = dos::Create("주소록.MOX"_jb);
   ASSERT_GE(handle, 0);
   dos::Close(handle);
@@ -76,7 +76,7 @@ TEST_F(DosTest, JohabNamesAreUtf8OnTheHost) {
   EXPECT_EQ(ReadAll("한글.TXT"_jb), "hangul");
 }
 
-TEST_F(DosTest, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
+TEST_F(Dos, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
   const std::string name = "겦.MOX"_jb;  // 0x89 0x5C: the second byte is '\'
   ASSERT_EQ(name[1], '\\');
   const int handle = dos::Create(name);
@@ -94,7 +94,7 @@ TEST(DosNames, SecondBytesAreNeverCaseFolded) {
   EXPECT_TRUE(dos::DosNamesEqual("게.mox"_jb, "게.MOX"_jb));
 }
 
-TEST_F(DosTest, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
+TEST_F(Dos, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
   cwd_.WriteFile("caf\xC3\xA9.txt", "accent");  // é has no Johab form
   cwd_.WriteFile("bad\xFF.txt", "raw byte");    // not UTF-8 at all
   const auto names = FindAll("*.TXT");
@@ -137,7 +137,7 @@ TEST(DosPattern, MatchesAsDosDoes) {
         << c.pattern << " against " << c.name;
 }
 
-TEST_F(DosTest, FindHonoursAttributes) {
+TEST_F(Dos, FindHonoursAttributes) {
   cwd_.WriteFile("plain.txt", "1");
   cwd_.WriteFile(".hidden.txt", "2");
   cwd_.WriteFile("locked.txt", "3");
@@ -158,7 +158,7 @@ TEST_F(DosTest, FindHonoursAttributes) {
   EXPECT_EQ(data.attributes, dos::kAttrDirectory);
 }
 
-TEST_F(DosTest, SubdirectoriesListDotEntries) {
+TEST_F(Dos, SubdirectoriesListDotEntries) {
   cwd_.WriteFile("sub/a.mox", "");
   EXPECT_EQ(FindAll("SUB\\*.*", dos::kAttrDirectory),
             (std::vector<std::string>{".", "..", "a.mox"}));
@@ -166,7 +166,7 @@ TEST_F(DosTest, SubdirectoriesListDotEntries) {
       << "no dot entries in a root";
 }
 
-TEST_F(DosTest, NoPathLeavesItsDrive) {
+TEST_F(Dos, NoPathLeavesItsDrive) {
   const std::filesystem::path outside =
       std::filesystem::path(cwd_.path()).parent_path() / "modaon-outside.txt";
   cwd_.WriteFile("sub/x.txt", "");
@@ -183,7 +183,7 @@ TEST_F(DosTest, NoPathLeavesItsDrive) {
   EXPECT_EQ(*dos::HostPath("sub\\..\\x.txt"), cwd_.path() + "/x.txt");
 }
 
-TEST_F(DosTest, ChangeDirectoryMakesPathsRelativeToIt) {
+TEST_F(Dos, ChangeDirectoryMakesPathsRelativeToIt) {
   cwd_.WriteFile("Work/Inner/file.txt", "deep");
   EXPECT_EQ(dos::ChangeDirectory("work\\inner"), 0);
   EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\Work\\Inner");
@@ -196,7 +196,7 @@ TEST_F(DosTest, ChangeDirectoryMakesPathsRelativeToIt) {
   EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\");
 }
 
-TEST_F(DosTest, RenameRefusesAnExistingTarget) {
+TEST_F(Dos, RenameRefusesAnExistingTarget) {
   cwd_.WriteFile("a.mox", "A");
   cwd_.WriteFile("b.bak", "B");
   EXPECT_FALSE(dos::Rename("A.MOX", "B.BAK"));
@@ -207,7 +207,7 @@ TEST_F(DosTest, RenameRefusesAnExistingTarget) {
   EXPECT_FALSE(dos::Delete("A.MOX"));
 }
 
-TEST_F(DosTest, TracesOpenedFiles) {
+TEST_F(Dos, TracesOpenedFiles) {
   cwd_.WriteFile("자료/명단.mox", "x");
   const int handle = dos::Open("자료\\명단.MOX"_jb, dos::kReadWrite);
   ASSERT_GE(handle, 0);
@@ -231,7 +231,7 @@ int InsertDiskThenRetry(int drive) {
   return dos::kRetry;
 }
 
-TEST_F(DosTest, NotReadyDriveAsksTheHandlerUntilFail) {
+TEST_F(Dos, NotReadyDriveAsksTheHandlerUntilFail) {
   dos::MapDrive(dos::kDriveA, std::nullopt);
   g_handler_calls = 0;
   g_retries_before_fail = 2;
@@ -243,7 +243,7 @@ TEST_F(DosTest, NotReadyDriveAsksTheHandlerUntilFail) {
   EXPECT_GT(dos::FreeDiskSpace(dos::kDriveC), 0);
 }
 
-TEST_F(DosTest, NotReadyDriveWorksOnceTheDiskIsIn) {
+TEST_F(Dos, NotReadyDriveWorksOnceTheDiskIsIn) {
   g_disk = cwd_.path() + "/floppy";
   std::filesystem::create_directory(g_disk);
   cwd_.WriteFile("floppy/DATA.MOX", "on the disk");
@@ -254,7 +254,7 @@ TEST_F(DosTest, NotReadyDriveWorksOnceTheDiskIsIn) {
   EXPECT_EQ(g_handler_calls, 1);
 }
 
-TEST_F(DosTest, NoHandlerMeansFail) {
+TEST_F(Dos, NoHandlerMeansFail) {
   dos::MapDrive(dos::kDriveB, std::nullopt);
   EXPECT_LT(dos::Create("B:NEW.MOX"), 0);
   dos::SelectDrive(dos::kDriveB);

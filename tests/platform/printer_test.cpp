@@ -8,7 +8,7 @@
 
 namespace {
 
-class PrinterTest : public ::testing::Test {
+class Printer : public ::testing::Test {
  protected:
   void SetUp() override { harness::ResetMachine(); }
   void TearDown() override {
@@ -23,7 +23,7 @@ class PrinterTest : public ::testing::Test {
   harness::TempCwd cwd_;
 };
 
-TEST_F(PrinterTest, UnsetPortAppendsToItsFileInTheStartDirectory) {
+TEST_F(Printer, UnsetPortAppendsToItsFileInTheStartDirectory) {
   cwd_.WriteFile("LPT2.PRN", "old ");
   EXPECT_EQ(platform::PrinterStatus(1), platform::kPrinterReady);
   Send(1, "\x1b@new");
@@ -31,7 +31,7 @@ TEST_F(PrinterTest, UnsetPortAppendsToItsFileInTheStartDirectory) {
   EXPECT_EQ(cwd_.ReadFile("LPT2.PRN"), "old \x1b@new");
 }
 
-TEST_F(PrinterTest, FileAndPipeDestinations) {
+TEST_F(Printer, FileAndPipeDestinations) {
   ::setenv("MODAON_LPT1", ("file:" + cwd_.path() + "/out.prn").c_str(), 1);
   ::setenv("MODAON_LPT2", ("pipe:dd status=none of=" + cwd_.path() + "/piped.prn").c_str(), 1);
   Send(0, "to file");
@@ -41,7 +41,7 @@ TEST_F(PrinterTest, FileAndPipeDestinations) {
   EXPECT_EQ(cwd_.ReadFile("piped.prn"), std::string("to pipe\0x", 9));
 }
 
-TEST_F(PrinterTest, UnwritableDestinationReportsAnError) {
+TEST_F(Printer, UnwritableDestinationReportsAnError) {
   ::setenv("MODAON_LPT1", "file:/nonexistent-directory/out.prn", 1);
   EXPECT_NE(platform::PrinterStatus(0) & platform::kPrinterIoError, 0);
   EXPECT_NE(platform::PrinterSend(0, 'x') & platform::kPrinterIoError, 0);
@@ -49,7 +49,7 @@ TEST_F(PrinterTest, UnwritableDestinationReportsAnError) {
       << "a time-out would be retried for ever";
 }
 
-TEST_F(PrinterTest, OverrideForcesTheStatus) {
+TEST_F(Printer, OverrideForcesTheStatus) {
   platform::SetPrinterStatusOverride(0, platform::kPrinterOutOfPaper);
   EXPECT_EQ(platform::PrinterStatus(0), platform::kPrinterOutOfPaper);
   EXPECT_EQ(platform::PrinterSend(0, 'x'), platform::kPrinterOutOfPaper);
@@ -62,7 +62,7 @@ TEST_F(PrinterTest, OverrideForcesTheStatus) {
 
 namespace {
 
-TEST_F(PrinterTest, APollHandsTheBytesOnAndAWaitForAKeyEndsAPipeJob) {
+TEST_F(Printer, APollHandsTheBytesOnAndAWaitForAKeyEndsAPipeJob) {
   ::setenv("MODAON_LPT1", ("file:" + cwd_.path() + "/file.prn").c_str(), 1);
   ::setenv("MODAON_LPT2", ("pipe:dd status=none of=" + cwd_.path() + "/job.prn").c_str(), 1);
   Send(0, "line 1\n");

@@ -38,7 +38,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class ChildProgramTest : public ShellTest {
+class ChildPrograms : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -54,7 +54,7 @@ class ChildProgramTest : public ShellTest {
   std::string Bin() const { return cwd.path() + "/bin"; }
 };
 
-TEST_F(ChildProgramTest, BannerLines) {
+TEST_F(ChildPrograms, BannerLines) {
   const std::string dark2 = "\u2593\u2593", light2 = "\u2592\u2592";
   std::string dark38;
   for (int i = 0; i < 38; ++i) dark38 += "\u2593";
@@ -65,7 +65,7 @@ TEST_F(ChildProgramTest, BannerLines) {
   EXPECT_EQ(ShellBanner(), edge + side + middle + side + edge);
 }
 
-TEST_F(ChildProgramTest, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
+TEST_F(ChildPrograms, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
   // No terminal under the tests: the interpreter runs inside the terminal
   // emulator, which here just runs what follows its -e.
   Script("x-terminal-emulator", "shift\nexec \"$@\"\n");
@@ -86,7 +86,7 @@ TEST_F(ChildProgramTest, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) 
   EXPECT_FALSE(TraceHas("메모리가 부족합니다."));
 }
 
-TEST_F(ChildProgramTest, DosShellWithoutAnInterpreterSaysSo) {
+TEST_F(ChildPrograms, DosShellWithoutAnInterpreterSaysSo) {
   ScopedEnv comspec("COMSPEC", cwd.path() + "/missing/command.com");
   RunProgramWith("<Esc> <Alt-G> <Esc>");
   EXPECT_TRUE(harness::ScriptDone());
@@ -101,7 +101,7 @@ int Launch() {
   return LaunchWordProcessor();
 }
 
-TEST_F(ChildProgramTest, WordProcessorFoundAlongPathGetsItsArgv) {
+TEST_F(ChildPrograms, WordProcessorFoundAlongPathGetsItsArgv) {
   const std::string hwp = Script("hwp", "printf '%s\\n' \"$0\" \"$@\" > hwp-args\n");
   ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
   struct Case {
@@ -125,7 +125,7 @@ TEST_F(ChildProgramTest, WordProcessorFoundAlongPathGetsItsArgv) {
   }
 }
 
-TEST_F(ChildProgramTest, WordProcessorNotFoundYieldsZero) {
+TEST_F(ChildPrograms, WordProcessorNotFoundYieldsZero) {
   ScopedEnv path("PATH", Bin());
   harness::QueueKeys("<Esc>");
   const harness::RunResult result = harness::Run(Launch);
@@ -134,7 +134,7 @@ TEST_F(ChildProgramTest, WordProcessorNotFoundYieldsZero) {
   EXPECT_FALSE(TraceHas("run "));
 }
 
-TEST_F(ChildProgramTest, WordProcessorFromDriveAAsksForTheDiskFirst) {
+TEST_F(ChildPrograms, WordProcessorFromDriveAAsksForTheDiskFirst) {
   Script("hwp", "exit 0\n");
   ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
   std::filesystem::create_directory(cwd.path() + "/a");

@@ -10,9 +10,9 @@
 namespace shell::testing {
 namespace {
 
-using CriticalErrorTest = ShellTest;
+using CriticalError = ShellTest;
 
-TEST_F(CriticalErrorTest, EscRetriesF10GivesUpAndTheScreenComesBack) {
+TEST_F(CriticalError, EscRetriesF10GivesUpAndTheScreenComesBack) {
   harness::QueueKeys("x <Esc> <Esc> y <F10>");
   bool screen_kept = false;
   const harness::RunResult result = harness::Run([&screen_kept] {

@@ -10,7 +10,7 @@
 namespace shell::testing {
 namespace {
 
-using MenuTest = ShellTest;
+using MainMenu = ShellTest;
 
 // A table of three records whose fields show every line shape of the
 // structure view.
@@ -42,7 +42,7 @@ std::string SampleTable(std::string_view password) {
   return bytes;
 }
 
-TEST_F(MenuTest, LeftAndRightWrapOnTheBarAndFromAnOpenPullDown) {
+TEST_F(MainMenu, LeftAndRightWrapOnTheBarAndFromAnOpenPullDown) {
   struct Case {
     const char* keys;
     int menu;
@@ -66,7 +66,7 @@ TEST_F(MenuTest, LeftAndRightWrapOnTheBarAndFromAnOpenPullDown) {
   }
 }
 
-TEST_F(MenuTest, DisabledPullDownHasNoHighlightAndIgnoresChoosingKeys) {
+TEST_F(MainMenu, DisabledPullDownHasNoHighlightAndIgnoresChoosingKeys) {
   RunProgramWith("<Esc> <Right> <Right> <Enter> <Down> <Enter> <Up> <Enter>");
   EXPECT_EQ(Menus().current_item[2], 0);
   // Every label in the disabled colour, and no help line of its items.
@@ -76,14 +76,14 @@ TEST_F(MenuTest, DisabledPullDownHasNoHighlightAndIgnoresChoosingKeys) {
   EXPECT_TRUE(harness::Beeps().empty()) << "no command ran, no box came up";
 }
 
-TEST_F(MenuTest, EnabledPullDownMovesAndShowsHelpLines) {
+TEST_F(MainMenu, EnabledPullDownMovesAndShowsHelpLines) {
   RunProgramWith("<Esc> <Right> <Enter> <Up>");
   EXPECT_EQ(Menus().current_item[1], 3) << "Up from the first item wraps to the last";
   EXPECT_TRUE(TraceHas("자료틀을 불러와서 작업을 할 수 있게 준비합니다."));
   EXPECT_TRUE(TraceHas("dBASE의 데이타화일을 불러와서"));
 }
 
-TEST_F(MenuTest, WorkShortcutsWithoutAWorkFileShowTheGuardBox) {
+TEST_F(MainMenu, WorkShortcutsWithoutAWorkFileShowTheGuardBox) {
   for (const char* keys : {"<Esc> <Alt-A> <Esc>", "<Esc> <BS> <Esc>", "<Esc> <Ctrl-S> <Esc>"}) {
     SCOPED_TRACE(keys);
     SetUp();
@@ -95,19 +95,19 @@ TEST_F(MenuTest, WorkShortcutsWithoutAWorkFileShowTheGuardBox) {
   }
 }
 
-TEST_F(MenuTest, AltXInsideAPullDownDoesNothing) {
+TEST_F(MainMenu, AltXInsideAPullDownDoesNothing) {
   const ProgramRun run = RunProgramWith("<Esc> <Enter> <Alt-X> <Esc> <Right>");
   EXPECT_TRUE(harness::ScriptDone()) << "the keys after Alt-X were read by the menu";
   EXPECT_EQ(Menus().current_menu, 1);
 }
 
-TEST_F(MenuTest, LeaveItemEndsTheProgramFromThePullDown) {
+TEST_F(MainMenu, LeaveItemEndsTheProgramFromThePullDown) {
   RunProgramWith("<Esc> <Enter> <Down> <Down> <Enter> <Right>");
   EXPECT_FALSE(harness::ScriptDone()) << "the program ended at 끝";
   EXPECT_EQ(Menus().current_item[0], 2);
 }
 
-TEST_F(MenuTest, CommandsRunFromAPullDownLeaveItOpenOnTheSameItem) {
+TEST_F(MainMenu, CommandsRunFromAPullDownLeaveItOpenOnTheSameItem) {
   cwd.WriteFile("SAMPLE.MOX", SampleTable(""));
   struct Case {
     const char* keys;
@@ -129,7 +129,7 @@ TEST_F(MenuTest, CommandsRunFromAPullDownLeaveItOpenOnTheSameItem) {
   }
 }
 
-TEST_F(MenuTest, LoadEnablesTheWorkMenusAndAFailedLoadDisablesThemAgain) {
+TEST_F(MainMenu, LoadEnablesTheWorkMenusAndAFailedLoadDisablesThemAgain) {
   cwd.WriteFile("SAMPLE.MOX", SampleTable("12"));
   // Drive choice on C:, the only file, the password.
   RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> 1 2 <Enter>");
@@ -148,7 +148,7 @@ TEST_F(MenuTest, LoadEnablesTheWorkMenusAndAFailedLoadDisablesThemAgain) {
   for (int m = kFirstWorkMenu; m < kMenuCount; ++m) EXPECT_EQ(Menus().menu_enabled[m], 0) << m;
 }
 
-TEST_F(MenuTest, StructureViewListsTheFields) {
+TEST_F(MainMenu, StructureViewListsTheFields) {
   cwd.WriteFile("SAMPLE.MOX", SampleTable(""));
   RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Alt-V>");
   EXPECT_TRUE(TraceHas("자료틀 내용"));
@@ -159,7 +159,7 @@ TEST_F(MenuTest, StructureViewListsTheFields) {
     EXPECT_TRUE(TraceHas(line)) << line;
 }
 
-TEST_F(MenuTest, CommandIsSkippedWhenItsScreenAreasCannotBeSaved) {
+TEST_F(MainMenu, CommandIsSkippedWhenItsScreenAreasCannotBeSaved) {
   harness::QueueKeys("<Esc>");
   const harness::RunResult result = harness::Run([] {
     StartScreen();

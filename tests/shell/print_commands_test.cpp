@@ -10,7 +10,7 @@
 namespace shell::testing {
 namespace {
 
-class PrintCommandTest : public ShellTest {
+class PrintCommands : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -32,7 +32,7 @@ class PrintCommandTest : public ShellTest {
   }
 };
 
-TEST_F(PrintCommandTest, TypedNumbersAreStoredByTheOptionsRules) {
+TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
   struct Case {
     NumericOption option;
     const char* typed;
@@ -59,7 +59,7 @@ TEST_F(PrintCommandTest, TypedNumbersAreStoredByTheOptionsRules) {
   }
 }
 
-TEST_F(PrintCommandTest, PromptTextsStartWithTheCurrentValue) {
+TEST_F(PrintCommands, PromptTextsStartWithTheCurrentValue) {
   Options().port = 1;
   Options().left_margin = 130;  // cut to the prompt's two digits
   EXPECT_EQ(NumericOptionText(NumericOption::kPort), "2");
@@ -72,7 +72,7 @@ int PrintOptionsMenu() {
   return 0;
 }
 
-TEST_F(PrintCommandTest, OptionsMenuActions) {
+TEST_F(PrintCommands, OptionsMenuActions) {
   struct Case {
     const char* keys;
     std::int16_t margin, paper_choice, paper_width;
@@ -108,7 +108,7 @@ int LayoutChoice() {
   return 0;
 }
 
-TEST_F(PrintCommandTest, ChoiceListsStoreOnEnterAndKeepOnEsc) {
+TEST_F(PrintCommands, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_FALSE(RunCommand("<Down> <Down> <Enter>", PrinterChoice).stopped);
   EXPECT_EQ(Options().printer_model, kHpLaser);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", PrinterChoice).stopped);
@@ -122,13 +122,13 @@ TEST_F(PrintCommandTest, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
-TEST_F(PrintCommandTest, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
+TEST_F(PrintCommands, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
   Options().printer_model = -1;
   EXPECT_FALSE(RunCommand("<Enter>", PrinterChoice).stopped);
   EXPECT_EQ(Options().printer_model, kEpson24Pin);
 }
 
-TEST_F(PrintCommandTest, ReadinessCheckNamesTheProblem) {
+TEST_F(PrintCommands, ReadinessCheckNamesTheProblem) {
   struct Case {
     std::uint8_t status;
     int ready;
@@ -156,7 +156,7 @@ TEST_F(PrintCommandTest, ReadinessCheckNamesTheProblem) {
   }
 }
 
-TEST_F(PrintCommandTest, ReadinessCheckFollowsThePortSetting) {
+TEST_F(PrintCommands, ReadinessCheckFollowsThePortSetting) {
   Options().port = 1;
   platform::SetPrinterStatusOverride(0, platform::kPrinterTimeout);
   platform::SetPrinterStatusOverride(1, platform::kPrinterReady);

@@ -10,7 +10,7 @@ namespace {
 // 1, 6, 10, 4, 130, 1, 1 as seven little-endian words.
 const std::vector<std::uint8_t> kExample = {1, 0, 6, 0, 10, 0, 4, 0, 130, 0, 1, 0, 1, 0};
 
-TEST(SettingsBytes, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
+TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
   const PrintOptions o = DecodeSettings(kExample, PrintOptions{});
   EXPECT_EQ(o.printer_model, kEpson9Pin);
   EXPECT_EQ(o.line_spacing, 6);
@@ -24,7 +24,7 @@ TEST(SettingsBytes, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kExample);
 }
 
-TEST(SettingsBytes, NegativeAndLargeWordsAreLittleEndian) {
+TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
   PrintOptions o;
   o.printer_model = -1;
   o.paper_width = 0x1234;
@@ -36,7 +36,7 @@ TEST(SettingsBytes, NegativeAndLargeWordsAreLittleEndian) {
   EXPECT_EQ(DecodeSettings(bytes, PrintOptions{}).paper_width, 0x1234);
 }
 
-TEST(SettingsBytes, ShortFileGivesMinusOneExceptTheLayout) {
+TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
   struct Case {
     std::size_t length;
     std::int16_t margin, port, layout;
@@ -56,7 +56,7 @@ TEST(SettingsBytes, ShortFileGivesMinusOneExceptTheLayout) {
   }
 }
 
-TEST(SettingsBytes, BadLayoutWordBecomesTwoBeolsik) {
+TEST(PrintOptions, BadLayoutWordBecomesTwoBeolsik) {
   for (const std::int16_t layout : {2, -1, 300}) {
     std::vector<std::uint8_t> bytes = kExample;
     bytes[12] = static_cast<std::uint8_t>(layout & 0xFF);
@@ -65,7 +65,7 @@ TEST(SettingsBytes, BadLayoutWordBecomesTwoBeolsik) {
   }
 }
 
-TEST(SettingsBytes, PaperChoiceComesFromTheBaseNotTheFile) {
+TEST(PrintOptions, PaperChoiceComesFromTheBaseNotTheFile) {
   PrintOptions base;
   base.paper_choice = 3;
   EXPECT_EQ(DecodeSettings(kExample, base).paper_choice, 3);

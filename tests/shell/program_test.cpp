@@ -15,9 +15,9 @@ const std::string kDefaultSettings("\0\0\4\0\24\0\10\0\144\0\0\0\0\0", 14);
 // 1, 6, 10, 4, 130, 1, 1.
 const std::string kExampleSettings("\1\0\6\0\12\0\4\0\202\0\1\0\1\0", 14);
 
-using ProgramTest = ShellTest;
+using Program = ShellTest;
 
-TEST_F(ProgramTest, AltXLeavesWithTheFarewellAndSavesTheSettings) {
+TEST_F(Program, AltXLeavesWithTheFarewellAndSavesTheSettings) {
   // Any key closes the about screen; Alt-X on the bar leaves.
   const ProgramRun run = RunProgramWith("<Esc> <Alt-X>");
   EXPECT_TRUE(harness::ScriptDone());
@@ -28,14 +28,14 @@ TEST_F(ProgramTest, AltXLeavesWithTheFarewellAndSavesTheSettings) {
   EXPECT_EQ(platform::CurrentDisplay(), platform::DisplayMode::Text);
 }
 
-TEST_F(ProgramTest, EndOfKeysRunsTheNormalShutDown) {
+TEST_F(Program, EndOfKeysRunsTheNormalShutDown) {
   const ProgramRun run = RunProgramWith("<Esc> <Right>");
   EXPECT_EQ(run.out, kFarewell);
   EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kDefaultSettings);
   EXPECT_EQ(platform::CurrentDisplay(), platform::DisplayMode::Text);
 }
 
-TEST_F(ProgramTest, MemoryCheckThreshold) {
+TEST_F(Program, MemoryCheckThreshold) {
   struct Case {
     std::uint32_t free_bytes;
     bool runs;
@@ -58,7 +58,7 @@ TEST_F(ProgramTest, MemoryCheckThreshold) {
   }
 }
 
-TEST_F(ProgramTest, SettingsExampleIsRestoredAndSavedBackByteForByte) {
+TEST_F(Program, SettingsExampleIsRestoredAndSavedBackByteForByte) {
   cwd.WriteFile("MOA.CFG", kExampleSettings);
   RunProgramWith("<Esc> <Alt-X>");
   EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kExampleSettings);
@@ -69,7 +69,7 @@ TEST_F(ProgramTest, SettingsExampleIsRestoredAndSavedBackByteForByte) {
   EXPECT_EQ(hangul::IsHangulInput(), 1);
 }
 
-TEST_F(ProgramTest, ShortSettingsFileKeepsMinusOneWordsAndTheFirstLayout) {
+TEST_F(Program, ShortSettingsFileKeepsMinusOneWordsAndTheFirstLayout) {
   cwd.WriteFile("MOA.CFG", kExampleSettings.substr(0, 6));
   RunProgramWith("<Esc> <Alt-X>");
   const std::string expected("\1\0\6\0\12\0\377\377\377\377\377\377\0\0", 14);
@@ -77,7 +77,7 @@ TEST_F(ProgramTest, ShortSettingsFileKeepsMinusOneWordsAndTheFirstLayout) {
   EXPECT_EQ(hangul::KeyboardLayout(), 2);
 }
 
-TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreDeleted) {
+TEST_F(Program, SettingsThatCannotBeWrittenAreDeleted) {
   cwd.WriteFile("MOA.CFG", kExampleSettings);
   // A directory in the way of the file the settings are written to first.
   std::filesystem::create_directory(cwd.path() + "/moacfg.tem");
@@ -85,7 +85,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreDeleted) {
   EXPECT_FALSE(std::filesystem::exists(cwd.path() + "/MOA.CFG"));
 }
 
-TEST_F(ProgramTest, StartDriveIsRestoredUnlessTheRunStartedOnA) {
+TEST_F(Program, StartDriveIsRestoredUnlessTheRunStartedOnA) {
   std::filesystem::create_directory(cwd.path() + "/a");
   struct Case {
     int start;

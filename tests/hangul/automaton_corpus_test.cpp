@@ -104,12 +104,12 @@ std::vector<std::string> ReadCorpus() {
   return lines;
 }
 
-class Corpus : public testing::TestWithParam<int> {
+class AutomatonCorpus : public testing::TestWithParam<int> {
  protected:
   void SetUp() override { harness::StartScreen(); }
 };
 
-TEST_P(Corpus, EveryPhraseComesBackExactly) {
+TEST_P(AutomatonCorpus, EveryPhraseComesBackExactly) {
   const int layout = GetParam();
   const std::vector<std::string> phrases = ReadCorpus();
   ASSERT_GE(phrases.size(), 300u);
@@ -137,7 +137,7 @@ TEST_P(Corpus, EveryPhraseComesBackExactly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, Corpus, testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(BothLayouts, AutomatonCorpus, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param) + "Beolsik";
                          });

@@ -6,7 +6,7 @@
 
 namespace {
 
-class Keyboard : public testing::Test {
+class Keys : public testing::Test {
  protected:
   void SetUp() override {
     harness::ResetMachine();
@@ -14,14 +14,14 @@ class Keyboard : public testing::Test {
   }
 };
 
-TEST_F(Keyboard, PollWithNothingWaitingReturnsMinusOne) {
+TEST_F(Keys, PollWithNothingWaitingReturnsMinusOne) {
   EXPECT_EQ(hangul::GetKey(1), -1);
   harness::QueueKeys("a");
   EXPECT_EQ(hangul::GetKey(1), 'a');
   EXPECT_EQ(hangul::GetKey(1), -1);
 }
 
-TEST_F(Keyboard, KeyCodes) {
+TEST_F(Keys, KeyCodes) {
   constexpr int kAny = -1;  // the script may add Shift to Alt and Ctrl letters
   struct Case {
     const char* key;
@@ -49,7 +49,7 @@ TEST_F(Keyboard, KeyCodes) {
   }
 }
 
-TEST_F(Keyboard, InputModeCode) {
+TEST_F(Keys, InputModeCode) {
   EXPECT_EQ(hangul::InputModeCode(), 0);
   hangul::SetHangulInput();
   EXPECT_EQ(hangul::InputModeCode(), 2);

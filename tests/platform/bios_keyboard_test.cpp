@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Keyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
+TEST(BiosKeyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
   harness::ResetMachine();
   harness::QueueKeys("x <Alt-X>");
   std::vector<int> codes;
@@ -23,7 +23,7 @@ TEST(Keyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
   EXPECT_EQ(platform::BiosShiftFlags(), platform::kAltFlag) << "the flags of the last key read";
 }
 
-TEST(Keyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
+TEST(BiosKeyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
   harness::ResetMachine();
   harness::QueueKeys("<Wait 18> a <Wait 91>");
   EXPECT_EQ(platform::TimerTicks(), 0u);
@@ -36,7 +36,7 @@ TEST(Keyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
   EXPECT_FALSE(platform::BiosKeyAvailable()) << "the script is done: polls find nothing";
 }
 
-TEST(Keyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
+TEST(BiosKeyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
   harness::ResetMachine();
   harness::QueueKeys("q");
   long polls = 0;
@@ -55,7 +55,7 @@ TEST(Keyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
 
 namespace {
 
-TEST(Keyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
+TEST(BiosKeyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
   harness::ResetMachine();
   harness::TempCwd cwd;
   // Like a listing: a line to the printer, then a look for a stop key.
@@ -75,7 +75,7 @@ TEST(Keyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
 
 namespace {
 
-TEST(Keyboard, TheBufferHoldsFifteenKeys) {
+TEST(BiosKeyboard, TheBufferHoldsFifteenKeys) {
   harness::ResetMachine();
   for (int i = 0; i < 20; ++i) platform::PushBiosKey({static_cast<std::uint8_t>('a' + i), 0, 0});
   std::string read;
