@@ -1,4 +1,3 @@
-#include "platform/status.h"
 #include "shell/print_commands.h"
 
 #include <algorithm>
@@ -6,13 +5,15 @@
 #include <span>
 #include <vector>
 
-#include "hangul/widgets/popup_menu.h"
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/input/keys.h"
-#include "platform/johab.h"
-#include "platform/printer.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "hangul/input/keys.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
+#include "output/print_options.h"
+#include "platform/johab.h"
+#include "platform/printer.h"
+#include "platform/status.h"
 #include "shell/print_options.h"
 
 namespace shell {
@@ -36,7 +37,7 @@ const OptionPrompt& PromptOf(NumericOption option) {
 }
 
 std::int16_t& FieldOf(NumericOption option) {
-  PrintOptions& o = Options();
+  output::PrintOptions& o = output::Options();
   switch (option) {
     case NumericOption::kLineSpacing:
       return o.line_spacing;
@@ -100,8 +101,8 @@ void AskNumericOption(NumericOption option) {
 }
 
 void ChoosePaper(int index) {
-  Options().paper_choice = static_cast<std::int16_t>(index);
-  Options().paper_width = PaperList()[static_cast<std::size_t>(index)].width;
+  output::Options().paper_choice = static_cast<std::int16_t>(index);
+  output::Options().paper_width = PaperList()[static_cast<std::size_t>(index)].width;
 }
 
 void PrintOptionsCommand() {
@@ -114,8 +115,8 @@ void PrintOptionsCommand() {
       [] {
         std::array<const char*, kPaperCount> names{};
         for (int i = 0; i < kPaperCount; ++i) names[i] = PaperList()[i].label;
-        const int chosen =
-            ChooseFromPopup(250, 223, Options().paper_choice, std::span<const char* const>(names));
+        const int chosen = ChooseFromPopup(250, 223, output::Options().paper_choice,
+                                           std::span<const char* const>(names));
         if (chosen >= 0) ChoosePaper(chosen);
       },
       [] { AskNumericOption(NumericOption::kPort); },
@@ -127,15 +128,15 @@ void PrintOptionsCommand() {
 void PrinterChoiceCommand() {
   static const char* const kModels[] = {"엡슨 24핀"_jb, "엡슨  9핀"_jb, "HP 레이저"_jb,
                                         "잉크 제트"_jb};
-  const int chosen = ChooseFromPopup(300, 153, Options().printer_model, kModels);
-  if (chosen >= 0) Options().printer_model = static_cast<std::int16_t>(chosen);
+  const int chosen = ChooseFromPopup(300, 153, output::Options().printer_model, kModels);
+  if (chosen >= 0) output::Options().printer_model = static_cast<std::int16_t>(chosen);
 }
 
 void KeyboardLayoutCommand() {
   static const char* const kLayouts[] = {"2벌식 자판"_jb, "3벌식 자판"_jb};
-  const int chosen = ChooseFromPopup(400, 90, Options().keyboard_layout, kLayouts);
+  const int chosen = ChooseFromPopup(400, 90, output::Options().keyboard_layout, kLayouts);
   if (chosen < 0) return;
-  Options().keyboard_layout = static_cast<std::int16_t>(chosen);
+  output::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
   hangul::SetKeyboardLayout(chosen + 2);
 }
 
@@ -147,7 +148,7 @@ PrinterProblem ClassifyPrinterStatus(std::uint8_t status) {
 }
 
 int CheckPrinterReady() {
-  const int port = Options().port == 1 ? 1 : 0;
+  const int port = output::Options().port == 1 ? 1 : 0;
   switch (ClassifyPrinterStatus(platform::PrinterStatus(port))) {
     case PrinterProblem::kNone:
       return 1;

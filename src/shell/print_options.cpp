@@ -11,26 +11,16 @@ namespace shell {
 
 namespace {
 
-PrintOptions options;
-
 constexpr const char* kTemporaryName = "moacfg.tem";
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
 // The stored words in file order.
-std::array<std::int16_t*, kWordCount> Words(PrintOptions& o) {
+std::array<std::int16_t*, kWordCount> Words(output::PrintOptions& o) {
   return {&o.printer_model, &o.line_spacing, &o.left_margin,    &o.tab_size,
           &o.paper_width,   &o.port,         &o.keyboard_layout};
 }
 
 }  // namespace
-
-PrintOptions& Options() {
-  return options;
-}
-
-void ResetPrintOptions() {
-  options = PrintOptions{};
-}
 
 const std::array<Paper, kPaperCount>& PaperList() {
   static const std::array<Paper, kPaperCount> papers = {{
@@ -42,16 +32,18 @@ const std::array<Paper, kPaperCount>& PaperList() {
   return papers;
 }
 
-PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes, const PrintOptions& base) {
-  PrintOptions result = base;
+output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
+                                    const output::PrintOptions& base) {
+  output::PrintOptions result = base;
   datafile::ByteReader reader(bytes);
   for (std::int16_t* word : Words(result)) *word = reader.Has(2) ? reader.I16() : -1;
   if (result.keyboard_layout != 0 && result.keyboard_layout != 1) result.keyboard_layout = 0;
   return result;
 }
 
-std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const PrintOptions& options_in) {
-  PrintOptions copy = options_in;
+std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(
+    const output::PrintOptions& options_in) {
+  output::PrintOptions copy = options_in;
   std::vector<std::uint8_t> out;
   datafile::ByteWriter writer(out);
   for (const std::int16_t* word : Words(copy)) writer.I16(*word);
@@ -67,13 +59,13 @@ bool LoadSettings() {
   const long got = platform::dos::Read(handle, bytes.data(), static_cast<long>(bytes.size()));
   platform::dos::Close(handle);
   const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
-  options = DecodeSettings(std::span(bytes.data(), count), options);
+  output::Options() = DecodeSettings(std::span(bytes.data(), count), output::Options());
   return true;
 }
 
 void SaveSettings() {
   namespace dos = platform::dos;
-  const auto bytes = EncodeSettings(options);
+  const auto bytes = EncodeSettings(output::Options());
   const int handle = dos::Create(kTemporaryName);
   if (handle < 0) {
     dos::Delete(kSettingsFileName);

@@ -1,18 +1,19 @@
 #include "shell/program.h"
 
 #include "datafile/workfile.h"
-#include "hangul/input/keys.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 #include "hangul/input/editor_hooks.h"
+#include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
+#include "output/print_options.h"
+#include "platform/bios_keyboard.h"
 #include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "platform/bios_keyboard.h"
 #include "platform/memory.h"
 #include "shell/child_programs.h"
-#include "dialogs/colour_scheme.h"
 #include "shell/critical_error.h"
-#include "dialogs/dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
@@ -35,7 +36,7 @@ void RedrawIndicator(hangul::Indicator which) {
 
 void ResetShellState() {
   ResetMenuState();
-  ResetPrintOptions();
+  output::ResetPrintOptions();
   dialogs::ResetColourScheme();
   ResetStartDrive();
   ResetLastExportedDocument();
@@ -46,7 +47,7 @@ void ResetShellState() {
 void StartAndRun() {
   InstallCriticalErrorHandler();
   LoadSettings();
-  hangul::SetKeyboardLayout(Options().keyboard_layout + 2);
+  hangul::SetKeyboardLayout(output::Options().keyboard_layout + 2);
   hangul::SetHangulInput();
   DrawMainScreen();
   datafile::ResetWorkFile();

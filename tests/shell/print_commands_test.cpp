@@ -3,6 +3,7 @@
 #include "shell/print_commands.h"
 
 #include "platform/printer.h"
+#include "output/print_options.h"
 #include "shell/print_options.h"
 #include "shell/screen_session.h"
 #include "shell_fixture.h"
@@ -14,12 +15,12 @@ class PrintCommands : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ResetPrintOptions();
+    output::ResetPrintOptions();
   }
   void TearDown() override {
     platform::SetPrinterStatusOverride(0, std::nullopt);
     platform::SetPrinterStatusOverride(1, std::nullopt);
-    ResetPrintOptions();
+    output::ResetPrintOptions();
     ShellTest::TearDown();
   }
   // Runs one command on a started screen with the keys.
@@ -50,7 +51,7 @@ TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     StoreNumericOption(c.option, c.typed);
-    const PrintOptions& o = Options();
+    const output::PrintOptions& o = output::Options();
     const std::int16_t value = c.option == NumericOption::kLeftMargin ? o.left_margin
                                : c.option == NumericOption::kPort     ? o.port
                                : c.option == NumericOption::kTabSize  ? o.tab_size
@@ -60,8 +61,8 @@ TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
 }
 
 TEST_F(PrintCommands, PromptTextsStartWithTheCurrentValue) {
-  Options().port = 1;
-  Options().left_margin = 130;  // cut to the prompt's two digits
+  output::Options().port = 1;
+  output::Options().left_margin = 130;  // cut to the prompt's two digits
   EXPECT_EQ(NumericOptionText(NumericOption::kPort), "2");
   EXPECT_EQ(NumericOptionText(NumericOption::kLeftMargin), "13");
   EXPECT_EQ(NumericOptionText(NumericOption::kLineSpacing), "4");
@@ -91,9 +92,9 @@ TEST_F(PrintCommands, OptionsMenuActions) {
     SetUp();
     const auto result = RunCommand(c.keys, PrintOptionsMenu);
     EXPECT_FALSE(result.stopped);
-    EXPECT_EQ(Options().left_margin, c.margin);
-    EXPECT_EQ(Options().paper_choice, c.paper_choice);
-    EXPECT_EQ(Options().paper_width, c.paper_width);
+    EXPECT_EQ(output::Options().left_margin, c.margin);
+    EXPECT_EQ(output::Options().paper_choice, c.paper_choice);
+    EXPECT_EQ(output::Options().paper_width, c.paper_width);
     EXPECT_EQ(hangul::ScreenStackCount(), 0);
   }
 }
@@ -110,22 +111,22 @@ int LayoutChoice() {
 
 TEST_F(PrintCommands, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_FALSE(RunCommand("<Down> <Down> <Enter>", PrinterChoice).stopped);
-  EXPECT_EQ(Options().printer_model, kHpLaser);
+  EXPECT_EQ(output::Options().printer_model, output::kHpLaser);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", PrinterChoice).stopped);
-  EXPECT_EQ(Options().printer_model, kHpLaser);
+  EXPECT_EQ(output::Options().printer_model, output::kHpLaser);
 
   EXPECT_FALSE(RunCommand("<Down> <Enter>", LayoutChoice).stopped);
-  EXPECT_EQ(Options().keyboard_layout, 1);
+  EXPECT_EQ(output::Options().keyboard_layout, 1);
   EXPECT_EQ(hangul::KeyboardLayout(), 3);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", LayoutChoice).stopped);
-  EXPECT_EQ(Options().keyboard_layout, 1);
+  EXPECT_EQ(output::Options().keyboard_layout, 1);
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
 TEST_F(PrintCommands, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
-  Options().printer_model = -1;
+  output::Options().printer_model = -1;
   EXPECT_FALSE(RunCommand("<Enter>", PrinterChoice).stopped);
-  EXPECT_EQ(Options().printer_model, kEpson24Pin);
+  EXPECT_EQ(output::Options().printer_model, output::kEpson24Pin);
 }
 
 TEST_F(PrintCommands, ReadinessCheckNamesTheProblem) {
@@ -157,7 +158,7 @@ TEST_F(PrintCommands, ReadinessCheckNamesTheProblem) {
 }
 
 TEST_F(PrintCommands, ReadinessCheckFollowsThePortSetting) {
-  Options().port = 1;
+  output::Options().port = 1;
   platform::SetPrinterStatusOverride(0, platform::kPrinterTimeout);
   platform::SetPrinterStatusOverride(1, platform::kPrinterReady);
   EXPECT_EQ(RunCommand("", CheckPrinterReady).status, 1);

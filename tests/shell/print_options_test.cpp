@@ -11,8 +11,8 @@ namespace {
 const std::vector<std::uint8_t> kExample = {1, 0, 6, 0, 10, 0, 4, 0, 130, 0, 1, 0, 1, 0};
 
 TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
-  const PrintOptions o = DecodeSettings(kExample, PrintOptions{});
-  EXPECT_EQ(o.printer_model, kEpson9Pin);
+  const output::PrintOptions o = DecodeSettings(kExample, output::PrintOptions{});
+  EXPECT_EQ(o.printer_model, output::kEpson9Pin);
   EXPECT_EQ(o.line_spacing, 6);
   EXPECT_EQ(o.left_margin, 10);
   EXPECT_EQ(o.tab_size, 4);
@@ -25,7 +25,7 @@ TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
 }
 
 TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
-  PrintOptions o;
+  output::PrintOptions o;
   o.printer_model = -1;
   o.paper_width = 0x1234;
   const auto bytes = EncodeSettings(o);
@@ -33,7 +33,7 @@ TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
   EXPECT_EQ(bytes[1], 0xFF);
   EXPECT_EQ(bytes[8], 0x34);
   EXPECT_EQ(bytes[9], 0x12);
-  EXPECT_EQ(DecodeSettings(bytes, PrintOptions{}).paper_width, 0x1234);
+  EXPECT_EQ(DecodeSettings(bytes, output::PrintOptions{}).paper_width, 0x1234);
 }
 
 TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
@@ -49,7 +49,7 @@ TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    const PrintOptions o = DecodeSettings(std::span(kExample.data(), c.length), PrintOptions{});
+    const output::PrintOptions o = DecodeSettings(std::span(kExample.data(), c.length), output::PrintOptions{});
     EXPECT_EQ(o.left_margin, c.margin);
     EXPECT_EQ(o.port, c.port);
     EXPECT_EQ(o.keyboard_layout, c.layout);
@@ -61,12 +61,12 @@ TEST(PrintOptions, BadLayoutWordBecomesTwoBeolsik) {
     std::vector<std::uint8_t> bytes = kExample;
     bytes[12] = static_cast<std::uint8_t>(layout & 0xFF);
     bytes[13] = static_cast<std::uint8_t>((layout >> 8) & 0xFF);
-    EXPECT_EQ(DecodeSettings(bytes, PrintOptions{}).keyboard_layout, 0) << layout;
+    EXPECT_EQ(DecodeSettings(bytes, output::PrintOptions{}).keyboard_layout, 0) << layout;
   }
 }
 
 TEST(PrintOptions, PaperChoiceComesFromTheBaseNotTheFile) {
-  PrintOptions base;
+  output::PrintOptions base;
   base.paper_choice = 3;
   EXPECT_EQ(DecodeSettings(kExample, base).paper_choice, 3);
 }

@@ -1,6 +1,7 @@
 // Start-up, the run and shut-down of the whole program.
 #include <filesystem>
 
+#include "output/print_options.h"
 #include "platform/dos.h"
 #include "shell/menu_state.h"
 #include "shell/print_options.h"
@@ -62,9 +63,9 @@ TEST_F(Program, SettingsExampleIsRestoredAndSavedBackByteForByte) {
   cwd.WriteFile("MOA.CFG", kExampleSettings);
   RunProgramWith("<Esc> <Alt-X>");
   EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kExampleSettings);
-  EXPECT_EQ(Options().printer_model, kEpson9Pin);
-  EXPECT_EQ(Options().paper_width, 130);
-  EXPECT_EQ(Options().port, 1);
+  EXPECT_EQ(output::Options().printer_model, output::kEpson9Pin);
+  EXPECT_EQ(output::Options().paper_width, 130);
+  EXPECT_EQ(output::Options().port, 1);
   EXPECT_EQ(hangul::KeyboardLayout(), 3) << "3-beolsik from the stored layout";
   EXPECT_EQ(hangul::IsHangulInput(), 1);
 }
