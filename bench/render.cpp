@@ -1,8 +1,9 @@
 // What a frame costs the window: finding the rows that changed and turning
 // them into RGB.
+#include "platform/render.h"
+
 #include <benchmark/benchmark.h>
 
-#include "platform/render.h"
 #include "platform/video.h"
 
 namespace {
@@ -11,7 +12,8 @@ void FillPlanes() {
   platform::BiosSetVideoMode(0x12);
   auto& vram = platform::Vram();
   for (int p = 0; p < 4; ++p)
-    for (int i = 0; i < platform::kVgaPlaneBytes; ++i) vram.plane[p][i] = static_cast<std::uint8_t>(i * (p + 3));
+    for (int i = 0; i < platform::kVgaPlaneBytes; ++i)
+      vram.plane[p][i] = static_cast<std::uint8_t>(i * (p + 3));
 }
 
 void BM_RenderWholeFrame(benchmark::State& state) {
@@ -28,7 +30,8 @@ void BM_CursorBlinkFrame(benchmark::State& state) {
   for (auto _ : state) {
     for (int row = 200; row < 216; ++row) platform::Vram().plane[0][row * 80 + 10] ^= 0xFF;
     platform::ScreenSnapshot now = platform::TakeSnapshot();
-    if (const auto rows = platform::ChangedRows(shown, now)) platform::RenderRows(now, rows->first, rows->last, frame);
+    if (const auto rows = platform::ChangedRows(shown, now))
+      platform::RenderRows(now, rows->first, rows->last, frame);
     shown = std::move(now);
     benchmark::DoNotOptimize(frame.pixels.data());
   }

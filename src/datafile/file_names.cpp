@@ -2,6 +2,7 @@
 
 #include "datafile/workfile.h"
 #include "platform/dos.h"
+#include "platform/johab.h"
 
 namespace datafile {
 
@@ -15,7 +16,7 @@ std::size_t ExtensionDot(std::string_view name) {
   std::size_t i = 0;
   while (i < name.size()) {
     const char c = name[i];
-    if (static_cast<unsigned char>(c) >= 0x80) {
+    if (platform::johab::IsLeadByte(static_cast<unsigned char>(c))) {
       i += 2;
       continue;
     }
@@ -30,7 +31,8 @@ std::size_t ExtensionDot(std::string_view name) {
 
 std::string_view FromLastBackslash(std::string_view name) {
   std::size_t last = 0;
-  for (std::size_t i = 0; i < name.size(); i += static_cast<unsigned char>(name[i]) >= 0x80 ? 2 : 1)
+  for (std::size_t i = 0; i < name.size();
+       i += platform::johab::IsLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1)
     if (name[i] == '\\') last = i;
   return name.substr(last);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/byte_order.h"
 #include "hangul/text/field_values.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 
 namespace datafile {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/byte_order.h"
 #include "hangul/text/field_values.h"
+#include "platform/byte_order.h"
 
 namespace datafile {
 

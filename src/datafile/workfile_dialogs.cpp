@@ -9,16 +9,16 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/workfile.h"
-#include "hangul/widgets/file_chooser.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
-#include "hangul/input/editor_hooks.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/file_chooser.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "platform/status.h"
-#include "dialogs/colour_scheme.h"
-#include "dialogs/dialogs.h"
 
 namespace datafile {
 
@@ -40,8 +40,8 @@ std::optional<std::string> AskText(const char* prompt, int len) {
 
 void ShowOpenError() {
   dialogs::MessageBox("화일을 열기 에러"_jb,
-                    {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                     "ESC키를 누르시면 계속됩니다."_jb});
+                      {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
+                       "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 void ShowLoadFailure(LoadFailure failure) {
@@ -51,13 +51,13 @@ void ShowLoadFailure(LoadFailure failure) {
       break;
     case LoadFailure::kPasswordWrong:
       dialogs::MessageBox("암호가 틀림"_jb,
-                        {"설정된 암호와 같지 않습니다."_jb, "불러오기 작업은 취소됩니다."_jb,
-                         "<ESC>키를 누르세요."_jb});
+                          {"설정된 암호와 같지 않습니다."_jb, "불러오기 작업은 취소됩니다."_jb,
+                           "<ESC>키를 누르세요."_jb});
       break;
     case LoadFailure::kRead:
       dialogs::MessageBox("불러오기 에러"_jb,
-                        {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
-                         "ESC키를 누르시면 계속됩니다."_jb});
+                          {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
+                           "ESC키를 누르시면 계속됩니다."_jb});
       break;
     case LoadFailure::kNone:
     case LoadFailure::kPasswordCancelled:
@@ -141,9 +141,9 @@ int CreateWorkFile() {
     }
     if (typed->find('.') != std::string::npos) {
       dialogs::MessageBox("화일이름이 잘못되었음"_jb,
-                        {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
-                         "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
-                         "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+                          {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
+                           "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
+                           "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
       return status::kCancelled;
     }
     w.name = *typed + ".mox";
@@ -151,9 +151,9 @@ int CreateWorkFile() {
   }
   if (IsDbaseName(w.name)) {
     const int answer = dialogs::QuestionBox({"             < 알   림 >             "_jb,
-                                           "만약에 저장을 하시면 dBASE화일 형식이 아닌"_jb,
-                                           "모다온화일 형식에 확장자명이 <MOX>인 새로운"_jb,
-                                           "화일에 저장합니다.   < 저장할까요 ? >  "_jb});
+                                             "만약에 저장을 하시면 dBASE화일 형식이 아닌"_jb,
+                                             "모다온화일 형식에 확장자명이 <MOX>인 새로운"_jb,
+                                             "화일에 저장합니다.   < 저장할까요 ? >  "_jb});
     if (answer != dialogs::kAnswerYes) return 0;
     w.name = WithExtension(w.name, "MOX");
   }

@@ -4,16 +4,16 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/button_dialog.h"
-#include "hangul/widgets/choice_list.h"
+#include "dialogs/colour_scheme.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/button_dialog.h"
+#include "hangul/widgets/choice_list.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
-#include "dialogs/colour_scheme.h"
 
 namespace dialogs {
 namespace {

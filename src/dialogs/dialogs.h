@@ -82,5 +82,4 @@ void CloseLastBox();
 // Clears the whole screen to black.
 void ClearWholeScreen();
 
-
 }  // namespace dialogs

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hangul/text/field_values.h"
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/input/line_editor.h"
-#include "hangul/input/editor_hooks.h"
-#include "hangul/screen/saved_rect.h"
-#include "hangul/text/text.h"
-#include "hangul/widgets/window.h"
 #include "dialogs/dialogs.h"
+#include "hangul/input/editor_hooks.h"
+#include "hangul/input/line_editor.h"
+#include "hangul/screen/saved_rect.h"
+#include "hangul/text/field_values.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/screen_stack.h"
+#include "hangul/widgets/window.h"
 
 namespace dialogs {
 namespace {
@@ -83,8 +83,7 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
   // the buffer as it was.
   hangul::SavedRect under;
   if (layout.on_stack) {
-    if (hangul::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) !=
-        1)
+    if (hangul::PushScreenArea(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2) != 1)
       return 0;
   } else {
     under = hangul::SaveScreenRect(layout.save_x1, layout.save_y1, layout.save_x2, layout.save_y2);

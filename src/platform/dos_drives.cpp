@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/host_names.h"
+#include "platform/johab.h"
 
 namespace platform::dos {
 namespace {
@@ -56,7 +57,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
     if (b == '\\' || b == '/') {
       parts.push_back(std::move(part));
       part.clear();
-    } else if (IsJohabLeadByte(b) && i + 1 < path.size()) {
+    } else if (johab::IsLeadByte(b) && i + 1 < path.size()) {
       part += path.substr(i, 2);
       ++i;
     } else {

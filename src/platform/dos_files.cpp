@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/bios_keyboard.h"
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/johab.h"
-#include "platform/bios_keyboard.h"
 #include "platform/trace.h"
 
 namespace platform::dos {

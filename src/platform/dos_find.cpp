@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/host_names.h"
+#include "platform/johab.h"
 
 namespace platform::dos {
 namespace {
@@ -96,7 +97,7 @@ bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& 
     const auto b = static_cast<unsigned char>(dos_pattern[i]);
     if (b == '\\' || b == '/' || (b == ':' && i == 1))
       cut = i;
-    else if (IsJohabLeadByte(b))
+    else if (johab::IsLeadByte(b))
       ++i;
   }
   if (cut == std::string_view::npos) {

@@ -50,16 +50,12 @@ bool MatchPart(std::string_view pattern, std::string_view part) {
     }
     const char c = part[i++];
     if (p != '?' && (second_byte ? c != p : FoldAscii(c) != FoldAscii(p))) return false;
-    second_byte = !second_byte && IsJohabLeadByte(static_cast<unsigned char>(c));
+    second_byte = !second_byte && johab::IsLeadByte(static_cast<unsigned char>(c));
   }
   return i == part.size();
 }
 
 }  // namespace
-
-bool IsJohabLeadByte(unsigned char byte) {
-  return byte >= 0x80;
-}
 
 std::string HostNameToDos(std::string_view host_name) {
   std::string out;
@@ -91,7 +87,7 @@ std::string DosNameToHost(std::string_view dos_name) {
         HexValue(dos_name[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(dos_name[i + 1]) * 16 + HexValue(dos_name[i + 2]));
       i += 3;
-    } else if (IsJohabLeadByte(b)) {
+    } else if (johab::IsLeadByte(b)) {
       out += johab::ToUtf8(dos_name.substr(i, 2));
       i += 2;
     } else {
@@ -107,7 +103,7 @@ bool DosNamesEqual(std::string_view a, std::string_view b) {
   bool second_byte = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (second_byte ? a[i] != b[i] : FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    second_byte = !second_byte && IsJohabLeadByte(static_cast<unsigned char>(a[i]));
+    second_byte = !second_byte && johab::IsLeadByte(static_cast<unsigned char>(a[i]));
   }
   return true;
 }

@@ -24,8 +24,4 @@ bool DosNamesEqual(std::string_view a, std::string_view b);
 // nothing once the name part has ended) and '*' matches the rest of the part.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// A byte that starts a two-byte Johab code. Its second byte may look like
-// '\' or a letter; it is never taken for a separator nor case-folded.
-bool IsJohabLeadByte(unsigned char byte);
-
 }  // namespace platform::dos

@@ -18,6 +18,13 @@
 
 namespace platform::johab {
 
+// A byte that starts a two-byte Johab code (the high bit set). Its second
+// byte may look like a backslash or a letter: it is never taken for a separator nor
+// case-folded.
+constexpr bool IsLeadByte(unsigned char byte) {
+  return (byte & 0x80) != 0;
+}
+
 inline constexpr std::uint8_t kInitialFill = 1;
 inline constexpr std::uint8_t kMedialFill = 2;
 inline constexpr std::uint8_t kFinalFill = 1;

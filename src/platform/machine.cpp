@@ -1,7 +1,7 @@
 #include "platform/machine.h"
 
-#include "platform/dos.h"
 #include "platform/bios_keyboard.h"
+#include "platform/dos.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "platform/trace.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_keyboard.h"
 #include "platform/child.h"
 #include "platform/host_process.h"
-#include "platform/bios_keyboard.h"
 
 namespace platform {
 namespace {

@@ -35,8 +35,8 @@ ScreenSnapshot TakeSnapshot();
 Rgb ColourRgb(int colour);
 
 struct Frame {
-  int width = 640;
-  int height = 480;
+  int width = kScreenWidth;
+  int height = kVgaRows;
   std::vector<Rgb> pixels;  // row by row
 };
 

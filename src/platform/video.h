@@ -8,7 +8,8 @@
 
 namespace platform {
 
-inline constexpr int kBytesPerRow = 80;
+inline constexpr int kScreenWidth = 640;  // pixels, on both adapters
+inline constexpr int kBytesPerRow = kScreenWidth / 8;
 inline constexpr int kVgaRows = 480;
 inline constexpr int kVgaPlaneBytes = kBytesPerRow * kVgaRows;  // 38,400
 inline constexpr int kMonoRows = 400;

@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/widgets/background_slot.h"
+#include "dialogs/dialogs.h"
 #include "hangul/input/keys.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
 #include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "dialogs/dialogs.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
@@ -74,8 +74,8 @@ void RunDosShell() {
   const std::string interpreter = platform::CommandInterpreter();
   if (!platform::FindProgramOnPath(interpreter)) {
     dialogs::MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
-                                              "없습니다. command.com을 현재 디렉토리로"_jb,
-                                              "복사해 주셔요. ESC키를 누르세요."_jb});
+                                                       "없습니다. command.com을 현재 디렉토리로"_jb,
+                                                       "복사해 주셔요. ESC키를 누르세요."_jb});
     RepaintWorkArea();
     return;
   }
@@ -103,8 +103,8 @@ int LaunchWordProcessor() {
   const std::optional<std::string> program = platform::FindProgramOnPath("hwp");
   if (!program) {
     dialogs::MessageBox("아래아한글(HWP)가 없음"_jb,
-               {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,
-                "HWP부르기 작업은 취소됩니다.ESC키를 누르시면 계속됩니다."_jb});
+                        {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,
+                         "HWP부르기 작업은 취소됩니다.ESC키를 누르시면 계속됩니다."_jb});
     return 0;
   }
   static const char* const memory_lines[] = {

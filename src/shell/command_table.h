@@ -14,9 +14,9 @@ namespace shell {
 // back after it.
 enum class Frame {
   kNone,
-  kPullDown,         // the pull-down's area
-  kPullDownAndBar,   // the pull-down's area and the bar
-  kExportAreas,      // the two areas the table export draws over
+  kPullDown,        // the pull-down's area
+  kPullDownAndBar,  // the pull-down's area and the bar
+  kExportAreas,     // the two areas the table export draws over
 };
 
 // What the dispatcher redraws after the command.

@@ -1,15 +1,15 @@
 #include "shell/critical_error.h"
 
-#include "hangul/widgets/background_slot.h"
+#include "dialogs/colour_scheme.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/window.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "dialogs/colour_scheme.h"
 
 namespace shell {
 

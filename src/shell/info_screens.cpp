@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "dialogs/dialogs.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
-#include "dialogs/dialogs.h"
 #include "shell/main_screen.h"
 
 namespace shell {
@@ -27,7 +27,8 @@ int ChooseDrive() {
   ShowHelpLine("불러올 화일이 있는 드라이버로 바아를 이동후에 Enter키를 누르세요."_jb);
   const int current =
       std::clamp(platform::dos::GetCurrentDrive(), 0, platform::dos::kDriveCount - 1);
-  const int chosen = dialogs::ChooseTitled(current, platform::dos::kDriveCount, "선 택"_jb, kDrives);
+  const int chosen =
+      dialogs::ChooseTitled(current, platform::dos::kDriveCount, "선 택"_jb, kDrives);
   if (chosen < 0) return 27;
   platform::dos::SelectDrive(chosen);
   return 0;

@@ -1,19 +1,19 @@
 #include "shell/main_menu.h"
 
 #include "datafile/workfile.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "hangul/input/keys.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/frame.h"
 #include "hangul/widgets/menu_flags.h"
 #include "hangul/widgets/popup_menu.h"
 #include "hangul/widgets/screen_stack.h"
-#include "hangul/widgets/frame.h"
-#include "hangul/input/keys.h"
-#include "hangul/text/text.h"
 #include "platform/johab.h"
 #include "platform/status.h"
-#include "dialogs/colour_scheme.h"
-#include "dialogs/dialogs.h"
-#include "shell/main_screen.h"
 #include "shell/command_table.h"
 #include "shell/info_screens.h"
+#include "shell/main_screen.h"
 #include "shell/menu_state.h"
 
 namespace shell {
@@ -35,9 +35,9 @@ void ShowMemoryBox() {
 
 void ShowGuardBox() {
   dialogs::MessageBox("작업할 화일이 설정이 않돼 있습니다."_jb,
-             {"현재 작업할 화일이 설정이 않되있습니다.."_jb,
-              "불러오기나 작업틀만들기를 먼저 실행시켜서"_jb, "작업할 화일을 설정해주십시오."_jb,
-              "ESC키를 누르시면 계속됩니다."_jb});
+                      {"현재 작업할 화일이 설정이 않되있습니다.."_jb,
+                       "불러오기나 작업틀만들기를 먼저 실행시켜서"_jb,
+                       "작업할 화일을 설정해주십시오."_jb, "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 int PullDownK(int menu) {
@@ -54,9 +54,10 @@ int PullDownK(int menu) {
 }
 
 void ShowDbaseRefusal() {
-  dialogs::MessageBox("dBASE화일은 수정안됨"_jb, {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
-                                                  "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
-                                                  "<ESC>키를 누르시면 계속됩니다."_jb});
+  dialogs::MessageBox(
+      "dBASE화일은 수정안됨"_jb,
+      {"dBASE화일의 틀은 수정할 수 없습니다."_jb,
+       "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb, "<ESC>키를 누르시면 계속됩니다."_jb});
 }
 
 // Keeps aside the screen areas of the command's frame while it runs.
@@ -134,7 +135,8 @@ int MoveToEnabled(int menu, int item, int step) {
 int PullDown(int menu) {
   MenuState& s = Menus();
   const int x = s.bar_x[menu];
-  if (hangul::PullDownItemsBox(menu, x - 16, 63, dialogs::Colours().menu_title, 7, ItemLabels(menu)) != 1) {
+  if (hangul::PullDownItemsBox(menu, x - 16, 63, dialogs::Colours().menu_title, 7,
+                               ItemLabels(menu)) != 1) {
     ShowMemoryBox();
     return 1;
   }

@@ -1,15 +1,15 @@
 #include "shell/main_screen.h"
 
 #include "datafile/workfile.h"
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/frame.h"
+#include "dialogs/colour_scheme.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/frame.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
-#include "dialogs/colour_scheme.h"
 #include "shell/record_counter.h"
 
 namespace shell {

@@ -154,14 +154,15 @@ int CheckPrinterReady() {
       return 1;
     case PrinterProblem::kTimeout:
       dialogs::MessageBox("프린터 에러발생"_jb,
-                 {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
+                          {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kIoError:
       dialogs::MessageBox("프린터 에러발생"_jb,
-                 {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
+                          {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
     case PrinterProblem::kOutOfPaper:
-      dialogs::MessageBox("용지 없음"_jb, {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+      dialogs::MessageBox("용지 없음"_jb,
+                          {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
       return 0;
   }
   return 0;

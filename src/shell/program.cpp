@@ -69,8 +69,8 @@ int RunProgram() {
     if (enough_memory)
       StartAndRun();
     else
-      dialogs::MessageBox("메모리 부족"_jb,
-                 {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb, "<ESC>키를 누르세요.>"_jb});
+      dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족해서 모다온을 실행할 수 없습니다."_jb,
+                                             "<ESC>키를 누르세요.>"_jb});
   } catch (const platform::ProgramStop&) {
     // The window was closed or the key script ended: leave as after 끝.
   }

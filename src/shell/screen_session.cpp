@@ -1,8 +1,8 @@
 #include "shell/screen_session.h"
 
-#include "hangul/text/font.h"
-#include "hangul/screen/screen.h"
 #include "hangul/input/screen_start.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/font.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "platform/johab.h"
 #include "dialogs/dialogs.h"
+#include "platform/johab.h"
 
 namespace shell {
 

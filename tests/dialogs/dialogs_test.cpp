@@ -1,21 +1,22 @@
 // The application dialogs: the message box's beep and ESC-only wait, the
 // question box, the prompts with their geometry and text shaping, the
 // titled choices, the item box, and that each leaves the screen as it was.
+#include "dialogs/dialogs.h"
+
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "datafile/workfile.h"
+#include "dialogs/colour_scheme.h"
 #include "hangul/input/editor_hooks.h"
-#include "hangul/widgets/screen_stack.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/widgets_fixture.h"
+#include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
+#include "hangul/widgets_fixture.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
-#include "dialogs/colour_scheme.h"
-#include "dialogs/dialogs.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST_F(Dialogs, QuestionBoxAnswers) {
   }};
   const auto before = Snapshot();
   for (const AnswerCase& c : cases) {
-    EXPECT_EQ(RunWithKeys(c.keys, [] { return dialogs::QuestionBox({"끝낼까요 ?"_jb}); }), c.expected)
+    EXPECT_EQ(RunWithKeys(c.keys, [] { return dialogs::QuestionBox({"끝낼까요 ?"_jb}); }),
+              c.expected)
         << c.keys;
     EXPECT_TRUE(SameScreen(before, Snapshot())) << c.keys;
   }
@@ -129,16 +131,16 @@ TEST_F(Dialogs, PromptsReturnTheEndingKeyAndLeaveNoTrace) {
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
 
-  EXPECT_EQ(
-      RunWithKeys("<Del> <Esc>",
-                  [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
-      27);
+  EXPECT_EQ(RunWithKeys(
+                "<Del> <Esc>",
+                [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+            27);
   EXPECT_TRUE(SameScreen(before, Snapshot())) << widgets_test::FirstDifference(before, Snapshot());
   EXPECT_FALSE(hangul::SaveBackgroundOn());
-  EXPECT_EQ(
-      RunWithKeys("<Down>",
-                  [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
-      336);
+  EXPECT_EQ(RunWithKeys(
+                "<Down>",
+                [&] { return static_cast<int>(dialogs::PromptAt(40, 60, "이름"_jb, buffer, 10)); }),
+            336);
 }
 
 TEST_F(Dialogs, PlacedPromptBoxAndField) {
@@ -212,9 +214,8 @@ TEST_F(Dialogs, TextIsShapedForTheFieldType) {
 
 TEST_F(Dialogs, DigitsPromptTakesDigitsOnlyAndPutsTheEditorBack) {
   std::array<char, 10> buffer{};
-  RunWithKeys("1 a 2 - <Enter>", [&] {
-    return static_cast<int>(dialogs::Prompt("수", buffer, 6, dialogs::kDigits));
-  });
+  RunWithKeys("1 a 2 - <Enter>",
+              [&] { return static_cast<int>(dialogs::Prompt("수", buffer, 6, dialogs::kDigits)); });
   EXPECT_STREQ(buffer.data(), "12-");
   EXPECT_EQ(hangul::CurrentFieldType(), hangul::kCharacterField);
   EXPECT_EQ(hangul::EditorSwitches().typed_field_mode, 0);

@@ -1,6 +1,8 @@
 // The 2-beolsik and 3-beolsik steps and Backspace on the syllable being
 // composed, driven as pure functions: key sequences in, committed syllables
 // and the state being composed out.
+#include "hangul/input/automaton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/input/automaton.h"
 #include "platform/johab.h"
 
 namespace {

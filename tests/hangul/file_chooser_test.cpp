@@ -2,11 +2,12 @@
 // directory trees: sub-directories first, matching files, the walk into a
 // sub-directory and back, Esc, patterns without wildcards, case-insensitive
 // names, Hangul names, and the 199-name limit.
+#include "hangul/widgets/file_chooser.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
-#include "hangul/widgets/file_chooser.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "widgets_fixture.h"

@@ -1,5 +1,7 @@
 // The font buffers and the font files the generator writes into the build
 // tree: sizes, blank glyphs, and that the program embeds what was written.
+#include "hangul/text/font.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "hangul/text/font.h"
 #include "hangul/text/glyph_tables.h"
 
 namespace {

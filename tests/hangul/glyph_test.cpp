@@ -1,5 +1,7 @@
 // Glyph composition: which sets the parts of a code take, what the composed
 // glyph holds, and the printer fonts' glyph numbering.
+#include "hangul/text/glyph.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "hangul/text/font.h"
-#include "hangul/text/glyph.h"
 #include "hangul/text/glyph_printer.h"
 #include "platform/johab.h"
 

@@ -1,7 +1,8 @@
 // Key reading over the BIOS queue and the input-mode switches.
+#include "hangul/input/keys.h"
+
 #include <gtest/gtest.h>
 
-#include "hangul/input/keys.h"
 #include "harness/harness.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The line editor driven by key scripts: composition, editing keys, full
 // fields in both layouts, overwrite over Hangul, typed fields, the exit
 // keys, the cursor look and its blinking.
+#include "hangul/input/line_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/input/keys.h"
-#include "hangul/input/line_editor.h"
-#include "hangul/input/field_rules.h"
 #include "hangul/input/editor_hooks.h"
+#include "hangul/input/field_rules.h"
+#include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"

@@ -1,12 +1,13 @@
 // Item boxes and the two pop-up menus: geometry, keys, handlers, the
 // enabled look of pull-downs, and the area that stays pushed until the
 // caller pops it.
+#include "hangul/widgets/popup_menu.h"
+
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "hangul/widgets/menu_flags.h"
-#include "hangul/widgets/popup_menu.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets_fixture.h"
 #include "platform/johab.h"

@@ -1,9 +1,10 @@
 // The screen-area stack: eleven entries, text-cell rectangles, a push
 // without memory, pops in reverse order, and the menu frame drawn over a
 // pushed area.
+#include "hangul/widgets/screen_stack.h"
+
 #include <vector>
 
-#include "hangul/widgets/screen_stack.h"
 #include "hangul/screen/screen.h"
 #include "hangul/widgets_fixture.h"
 #include "platform/memory.h"

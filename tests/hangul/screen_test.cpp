@@ -1,9 +1,10 @@
 // Video type detection, modes, extents, clearing and the palette, with
 // colour 13 blackened while the program runs.
+#include "hangul/screen/screen.h"
+
 #include <array>
 
 #include "drawing_fixture.h"
-#include "hangul/screen/screen.h"
 #include "platform/video.h"
 
 namespace {

@@ -1,16 +1,17 @@
 // The text writer against the pixels it leaves: positions, tabs, opaque
 // cells, attributes and effects, magnification, the trace, and strings that
 // end in half a Hangul code.
+#include "hangul/text/text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "hangul/screen/screen.h"
 #include "hangul/text/font.h"
 #include "hangul/text/glyph.h"
-#include "hangul/screen/screen.h"
-#include "hangul/text/text.h"
 #include "hangul/text/text_effects.h"
 #include "harness/harness.h"
 #include "platform/johab.h"

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/widgets/background_slot.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/screen_stack.h"
 #include "harness/harness.h"
 #include "platform/video.h"
-#include "dialogs/colour_scheme.h"
-#include "dialogs/dialogs.h"
 
 namespace widgets_test {
 

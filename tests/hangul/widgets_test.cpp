@@ -1,11 +1,12 @@
 // Frames, windows, buttons, button dialogs, input boxes and choice lists:
 // their pixels, their keys, and that each leaves the screen as it found it.
+#include "hangul/widgets/widgets.h"
+
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "hangul/widgets/widgets.h"
 #include "platform/johab.h"
 #include "widgets_fixture.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <sstream>
 
-#include "hangul/screen/screen.h"
 #include "hangul/input/screen_start.h"
+#include "hangul/screen/screen.h"
+#include "platform/bios_keyboard.h"
 #include "platform/dos.h"
 #include "platform/headless/png_file.h"
-#include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/trace.h"

@@ -1,12 +1,12 @@
 // The Johab codec against glibc's own JOHAB converter, the compile-time
 // literal, and the edges of the run-time conversion.
+#include "platform/johab.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <optional>
 #include <string>
-
-#include "platform/johab.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "shell/command_table.h"
 #include "shell/menu_state.h"
 
 #include <gtest/gtest.h>
+
+#include "shell/command_table.h"
 
 namespace shell {
 namespace {

@@ -8,16 +8,16 @@
 #include <string_view>
 
 #include "datafile/workfile.h"
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/widgets/background_slot.h"
+#include "dialogs/dialogs.h"
+#include "hangul/input/editor_hooks.h"
+#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/field_rules.h"
-#include "hangul/input/editor_hooks.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/screen_stack.h"
 #include "harness/harness.h"
 #include "platform/memory.h"
-#include "dialogs/dialogs.h"
 #include "shell/program.h"
 
 namespace shell::testing {

@@ -10,11 +10,11 @@
 #include "drive_modes.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/screen/screen.h"
 #include "hangul/input/screen_start.h"
+#include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
-#include "platform/johab.h"
 #include "platform/bios_keyboard.h"
+#include "platform/johab.h"
 
 namespace drive {
 namespace {

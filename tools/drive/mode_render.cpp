@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "drive_modes.h"
-#include "hangul/screen/screen.h"
 #include "hangul/input/screen_start.h"
+#include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "platform/johab.h"
 

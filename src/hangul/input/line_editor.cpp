@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "hangul/input/automaton.h"
+#include "hangul/input/editor_hooks.h"
+#include "hangul/input/field_rules.h"
 #include "hangul/input/line_editor_buffer.h"
 #include "hangul/input/refusal_beep.h"
-#include "hangul/input/field_rules.h"
-#include "hangul/input/editor_hooks.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "platform/bios_keyboard.h"

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/johab.h"
+
 namespace hangul {
 
 struct FieldBuffer {
@@ -17,7 +19,7 @@ struct FieldBuffer {
   std::vector<char> bytes;  // n + 4 bytes
 
   std::uint8_t At(int i) const { return static_cast<std::uint8_t>(bytes[i]); }
-  bool IsLead(int i) const { return i >= 0 && i < n && (At(i) & 0x80) != 0; }
+  bool IsLead(int i) const { return i >= 0 && i < n && platform::johab::IsLeadByte(At(i)); }
   // 2 for a Hangul syllable starting at i, else 1 (empty positions too).
   int CharWidth(int i) const { return IsLead(i) ? 2 : 1; }
 

@@ -1,11 +1,11 @@
 #include "hangul/input/screen_start.h"
 
-#include "hangul/text/font.h"
+#include "hangul/input/editor_hooks.h"
+#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
-#include "hangul/input/field_rules.h"
-#include "hangul/input/editor_hooks.h"
 #include "hangul/screen/screen.h"
+#include "hangul/text/font.h"
 #include "hangul/text/text.h"
 
 namespace hangul {

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/video.h"
+
 namespace hangul {
 
-inline constexpr int kScreenWidthPixels = 640;
-inline constexpr int kRowBytes = 80;
+inline constexpr int kScreenWidthPixels = platform::kScreenWidth;
+inline constexpr int kRowBytes = platform::kBytesPerRow;
 
 // The span x1..x2 of one row, in byte columns.
 //

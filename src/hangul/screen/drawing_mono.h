@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/video.h"
+
 namespace hangul::mono {
 
-inline constexpr int kRows = 400;
+inline constexpr int kRows = platform::kMonoRows;
 
 // Lines in both directions: black, dark grey and colour 13 are black, light
 // grey is dotted, every other colour white.

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/video.h"
+
 namespace hangul::vga {
 
-inline constexpr int kRows = 480;
+inline constexpr int kRows = platform::kVgaRows;
 inline constexpr int kPlanes = 4;
 
 void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour);

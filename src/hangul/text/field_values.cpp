@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/johab.h"
+
 namespace hangul {
 
 namespace {
@@ -37,7 +39,8 @@ void StripLeadingBlanks(std::span<char> field) {
 std::size_t JohabPrefixLength(std::string_view text, std::size_t max) {
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t step = static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    const std::size_t step =
+        platform::johab::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     if (i + step > max || i + step > text.size()) break;
     i += step;
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "hangul/screen/screen.h"
 #include "hangul/text/font.h"
 #include "hangul/text/glyph.h"
-#include "hangul/screen/screen.h"
 #include "hangul/text/text_effects.h"
 #include "platform/johab.h"
 #include "platform/trace.h"
@@ -79,7 +79,7 @@ void DrawText(int x, int y, const char* s) {
     if (b == 9) {
       t.x = static_cast<std::int16_t>(t.x + 8 - (t.x % 8 + 8) % 8);
       ++p;
-    } else if (b & 0x80) {
+    } else if (platform::johab::IsLeadByte(b)) {
       if (p[1] == '\0') return;  // a lone lead byte draws nothing
       const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(p[1]));
       Glyph16 glyph = ComposeHangulGlyph(code);
@@ -142,7 +142,7 @@ void PutTextOpaque(int x, int y, const char* s) {
     const int cx = x + 8 * static_cast<int>(i);
     t.x = static_cast<std::int16_t>(cx);
     t.y = static_cast<std::int16_t>(y);
-    const bool hangul = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
+    const bool hangul = platform::johab::IsLeadByte(static_cast<unsigned char>(text[i]));
     if (hangul && i + 1 >= text.size()) return;  // a lone lead byte draws nothing
     PutGlyph(hangul ? 0 : 1, kSolid.data(), back);
     const char one[3] = {text[i], hangul ? text[i + 1] : '\0', '\0'};

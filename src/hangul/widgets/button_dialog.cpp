@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/frame.h"
 #include "hangul/input/keys.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/frame.h"
 #include "hangul/widgets/window.h"
 
 namespace hangul {

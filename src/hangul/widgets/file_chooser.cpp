@@ -4,13 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/frame.h"
 #include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
+#include "hangul/text/field_values.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/frame.h"
 #include "hangul/widgets/window.h"
 #include "platform/dos.h"
+#include "platform/johab.h"
 
 namespace hangul {
 namespace {
@@ -21,19 +23,13 @@ constexpr std::size_t kCellBytes = 13;
 constexpr std::size_t kTitleBytes = 52;
 
 bool IsLeadByte(char c) {
-  return (static_cast<unsigned char>(c) & 0x80) != 0;
+  return platform::johab::IsLeadByte(static_cast<unsigned char>(c));
 }
 
 // The longest start of `text` of at most `max` bytes that does not cut a
 // two-byte code.
 std::string_view Head(std::string_view text, std::size_t max) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width = IsLeadByte(text[end]) ? 2 : 1;
-    if (end + width > max) break;
-    end += width;
-  }
-  return text.substr(0, end);
+  return text.substr(0, JohabPrefixLength(text, max));
 }
 
 // The shortest end of `text` of at most `max` bytes that starts on a code.

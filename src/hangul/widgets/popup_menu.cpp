@@ -1,13 +1,13 @@
-#include "platform/status.h"
 #include "hangul/widgets/popup_menu.h"
 
 #include <algorithm>
 
-#include "hangul/widgets/menu_flags.h"
-#include "hangul/widgets/screen_stack.h"
-#include "hangul/widgets/frame.h"
 #include "hangul/input/keys.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/frame.h"
+#include "hangul/widgets/menu_flags.h"
+#include "hangul/widgets/screen_stack.h"
+#include "platform/status.h"
 
 namespace hangul {
 namespace {

@@ -20,7 +20,6 @@ int MenuItemsBox(int x, int y, int fg, int bg, hangul::StringList items);
 // when the menu is enabled and in the disabled colour otherwise.
 int PullDownItemsBox(int menu, int x, int y, int fg, int bg, hangul::StringList items);
 
-
 // Draws the item box and moves a highlight over the items (Up/Left and
 // Down/Right wrap, Home and End) until Enter (the item's index) or ESC (27).
 // The box stays on the screen, its area pushed.

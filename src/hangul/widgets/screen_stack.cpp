@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "hangul/widgets/frame.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
+#include "hangul/widgets/frame.h"
 #include "platform/memory.h"
 
 namespace hangul {

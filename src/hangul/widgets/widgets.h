@@ -3,11 +3,11 @@
 // choice lists.
 #pragma once
 
+#include "hangul/screen/saved_rect.h"
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/button_dialog.h"
 #include "hangul/widgets/choice_list.h"
 #include "hangul/widgets/frame.h"
 #include "hangul/widgets/input_box.h"
-#include "hangul/screen/saved_rect.h"
 #include "hangul/widgets/string_list.h"
 #include "hangul/widgets/window.h"

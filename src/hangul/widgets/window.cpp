@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/frame.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/frame.h"
 
 namespace hangul {
 

@@ -19,7 +19,7 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int kWidth = 640;
+constexpr int kWidth = kScreenWidth;
 constexpr Uint64 kFrameIntervalMs = 1000 / 60 + 1;  // at most 60 frames a second
 constexpr int kMaxScale = 8;
 // Room for the window's title bar and borders when choosing a scale.
