@@ -9,7 +9,7 @@
 
 namespace platform {
 
-void ResetMachine() {
+void ResetAll() {
   ResetVideo();
   ClearKeyQueue();
   dos::CloseAll();

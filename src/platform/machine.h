@@ -5,6 +5,6 @@ namespace platform {
 
 // Video memory, palette, key queue, drives, printers, free memory and trace
 // back to their start state; the front end stays as set.
-void ResetMachine();
+void ResetAll();
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
 #include "shell/print_options.h"
+#include "shell/reset.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
 
@@ -32,14 +33,6 @@ void RedrawIndicator(hangul::Indicator which) {
     RedrawInputModeIndicator();
   else
     RedrawInsertIndicator();
-}
-
-void ResetShellState() {
-  ResetMenuState();
-  output::ResetPrintOptions();
-  dialogs::ResetColourScheme();
-  ResetStartDrive();
-  ResetLastExportedDocument();
 }
 
 // Steps 5 to 10 of start-up and the run; shut-down's work-file, handler,
@@ -57,7 +50,7 @@ void StartAndRun() {
 }  // namespace
 
 int RunProgram() {
-  ResetShellState();
+  ResetAll();
   StartScreen();
   RememberStartDrive();
   dialogs::ChooseColourScheme(hangul::IsHercules() != 0);

@@ -39,7 +39,7 @@ TEST(FileNames, DrivePrefix) {
 }
 
 TEST(FileNames, RebuiltCopyTakesTheNameAndTheOldFileBecomesTheBackup) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::TempCwd cwd;
   cwd.WriteFile("DATA.MOX", "old");
   cwd.WriteFile("DATA.BAK", "older");
@@ -53,7 +53,7 @@ TEST(FileNames, RebuiltCopyTakesTheNameAndTheOldFileBecomesTheBackup) {
 }
 
 TEST(FileNames, DbaseNameGetsTheMoxExtensionAndKeepsItsFile) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::TempCwd cwd;
   cwd.WriteFile("PEOPLE.DBF", "dbase");
   cwd.WriteFile("PEOPLE.MOX", "earlier table");

@@ -41,12 +41,7 @@ class MoxLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::StartScreen();
-    hangul::ResetBackgroundSlot();
-    hangul::ResetScreenStack();
-    dialogs::ResetColourScheme();
-    shell::ResetStartDrive();
     shell::RememberStartDrive();
-    ResetWorkFile();
   }
   void TearDown() override { ResetWorkFile(); }
 

@@ -229,7 +229,7 @@ TEST(MoxHeader, DamagedFilesAreRefused) {
 }
 
 TEST(MoxHeader, RecordCountWidthFollowsItsOffset) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::TempCwd cwd;
   const struct {
     Layout layout;

@@ -30,7 +30,7 @@ const HeaderKind kHeaderKinds[] = {
 class RecordWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness::ResetMachine();
+    harness::ResetAll();
     ResetWorkFile();
   }
   void TearDown() override { ResetWorkFile(); }

@@ -10,7 +10,7 @@ namespace {
 class Keys : public testing::Test {
  protected:
   void SetUp() override {
-    harness::ResetMachine();
+    harness::ResetAll();
     hangul::ResetInputMode();
   }
 };

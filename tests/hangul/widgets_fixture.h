@@ -26,10 +26,6 @@ namespace widgets_test {
 
 inline void StartScreen(platform::Adapter adapter = platform::Adapter::Vga) {
   harness::StartScreen(adapter);
-  hangul::ResetBackgroundSlot();
-  hangul::ResetScreenStack();
-  datafile::ResetWorkFile();
-  dialogs::ResetColourScheme();
 }
 
 // Diagonal stripes of all sixteen colours, so that a restore that misses a

@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/trace.h"
+#include "shell/reset.h"
 
 namespace harness {
 namespace {
@@ -42,7 +43,7 @@ HeadlessFrontend& Frontend() {
 }  // namespace
 
 void ResetMachine(platform::Adapter adapter) {
-  platform::ResetMachine();
+  platform::ResetAll();
   platform::SetInstalledAdapter(adapter);
   hangul::ResetScreenState();
   auto frontend = std::make_unique<HeadlessFrontend>();
@@ -52,8 +53,13 @@ void ResetMachine(platform::Adapter adapter) {
   platform::SetTraceSink([](std::string_view line) { State().trace.emplace_back(line); });
 }
 
-void StartScreen(platform::Adapter adapter, int clear_colour) {
+void ResetAll(platform::Adapter adapter) {
   ResetMachine(adapter);
+  shell::ResetAll();
+}
+
+void StartScreen(platform::Adapter adapter, int clear_colour) {
+  ResetAll(adapter);
   hangul::StartGraphicsScreen(static_cast<std::uint8_t>(clear_colour));
   hangul::ResetTextAndInput();
 }

@@ -17,7 +17,10 @@ namespace harness {
 // directory), printers, free memory; the screen state of the drawing layer;
 // a fresh headless front end with no keys; the trace recorded.
 void ResetMachine(platform::Adapter adapter = platform::Adapter::Vga);
-// ResetMachine, then the graphics screen up and cleared to the colour, with
+// ResetMachine, then every record of the program at its start (what every
+// test fixture calls first).
+void ResetAll(platform::Adapter adapter = platform::Adapter::Vga);
+// ResetAll, then the graphics screen up and cleared to the colour, with
 // the text writer, the input mode and the line editor at their start.
 void StartScreen(platform::Adapter adapter = platform::Adapter::Vga, int clear_colour = 0);
 

@@ -17,7 +17,7 @@ namespace harness {
 
 class Session {
  public:
-  // Call after ResetMachine (and after queuing the first keys, if any).
+  // Call after ResetAll (and after queuing the first keys, if any).
   // Returns when the body waits for a key beyond the script, or has ended.
   explicit Session(std::function<int()> body);
   // Stops a body that still waits, as the end of the script would.

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(BiosKeyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::QueueKeys("x <Alt-X>");
   std::vector<int> codes;
   const auto result = harness::Run([&codes] {
@@ -24,7 +24,7 @@ TEST(BiosKeyboard, ReadsTheScriptInOrderAndStopsWhenItEnds) {
 }
 
 TEST(BiosKeyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::QueueKeys("<Wait 18> a <Wait 91>");
   EXPECT_EQ(platform::TimerTicks(), 0u);
   EXPECT_FALSE(platform::BiosKeyAvailable()) << "the wait passes, no key yet";
@@ -37,7 +37,7 @@ TEST(BiosKeyboard, PollingSeesTimePassOnlyWhenTheScriptWaits) {
 }
 
 TEST(BiosKeyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::QueueKeys("q");
   long polls = 0;
   const auto result = harness::Run([&polls] {
@@ -56,7 +56,7 @@ TEST(BiosKeyboard, APollingLoopIsStoppedOnceTheScriptHasEnded) {
 namespace {
 
 TEST(BiosKeyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::TempCwd cwd;
   // Like a listing: a line to the printer, then a look for a stop key.
   const auto result = harness::Run([] {
@@ -76,7 +76,7 @@ TEST(BiosKeyboard, ALoopThatPrintsIsNotStoppedByTheEndOfTheScript) {
 namespace {
 
 TEST(BiosKeyboard, TheBufferHoldsFifteenKeys) {
-  harness::ResetMachine();
+  harness::ResetAll();
   for (int i = 0; i < 20; ++i) platform::PushBiosKey({static_cast<std::uint8_t>('a' + i), 0, 0});
   std::string read;
   while (platform::BiosKeyAvailable()) read += static_cast<char>(platform::BiosReadKey().ascii);

@@ -13,7 +13,7 @@ namespace {
 class Child : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness::ResetMachine();
+    harness::ResetAll();
     // Writes each argument on a line of its own, in the directory it runs in.
     recorder_ = cwd_.WriteFile(
         "bin/record-args", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > args.txt\nexit 7\n");

@@ -18,7 +18,7 @@ namespace dos = platform::dos;
 
 class Dos : public ::testing::Test {
  protected:
-  void SetUp() override { harness::ResetMachine(); }
+  void SetUp() override { harness::ResetAll(); }
   void TearDown() override { dos::CloseAll(); }
 
   std::string ReadAll(std::string_view dos_path) {

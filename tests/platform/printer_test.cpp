@@ -10,7 +10,7 @@ namespace {
 
 class Printer : public ::testing::Test {
  protected:
-  void SetUp() override { harness::ResetMachine(); }
+  void SetUp() override { harness::ResetAll(); }
   void TearDown() override {
     platform::ClosePrinters();
     ::unsetenv("MODAON_LPT1");

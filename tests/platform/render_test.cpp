@@ -10,7 +10,7 @@ namespace {
 using platform::Rgb;
 
 TEST(Render, PowerOnPaletteThroughTheAttributeMapping) {
-  harness::ResetMachine();
+  harness::ResetAll();
   struct Case {
     int colour;
     Rgb rgb;
@@ -28,7 +28,7 @@ TEST(Render, PowerOnPaletteThroughTheAttributeMapping) {
 }
 
 TEST(Render, ColourThirteenIsDacRegister61) {
-  harness::ResetMachine();
+  harness::ResetAll();
   platform::SetDacRegister(61, {0, 0, 0});
   EXPECT_EQ(platform::ColourRgb(13), (Rgb{0, 0, 0}));
   EXPECT_EQ(platform::ColourRgb(5), (Rgb{170, 0, 170})) << "colour 5 is register 5, untouched";
@@ -37,7 +37,7 @@ TEST(Render, ColourThirteenIsDacRegister61) {
 }
 
 TEST(Render, PlanesGiveColourNumbers) {
-  harness::ResetMachine();
+  harness::ResetAll();
   platform::BiosSetVideoMode(0x12);
   auto& vram = platform::Vram();
   // Pixel (9, 2): byte 2 * 80 + 1, bit 6. Colour 13 = planes 0, 2, 3.
@@ -50,7 +50,7 @@ TEST(Render, PlanesGiveColourNumbers) {
 }
 
 TEST(Render, MonochromeMemoryIsInterleaved) {
-  harness::ResetMachine(platform::Adapter::Mono);
+  harness::ResetAll(platform::Adapter::Mono);
   EXPECT_EQ(platform::BiosVideoMode(), 7);
   platform::SetMonoGraphics(true);
   // Row 5 lives in bank 1, line 1.
@@ -63,7 +63,7 @@ TEST(Render, MonochromeMemoryIsInterleaved) {
 }
 
 TEST(Render, TextModeShowsNothing) {
-  harness::ResetMachine();
+  harness::ResetAll();
   platform::Vram().plane[0][0] = 0xFF;
   const platform::Frame frame = platform::RenderFrame();
   EXPECT_EQ(frame.pixels[0], (Rgb{0, 0, 0}));
@@ -74,7 +74,7 @@ TEST(Render, TextModeShowsNothing) {
 namespace {
 
 TEST(Render, ChangedRowsFindsWhatTheWindowMustRedraw) {
-  harness::ResetMachine();
+  harness::ResetAll();
   platform::BiosSetVideoMode(0x12);
   const platform::ScreenSnapshot before = platform::TakeSnapshot();
   EXPECT_FALSE(platform::ChangedRows(before, platform::TakeSnapshot()));

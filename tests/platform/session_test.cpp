@@ -21,7 +21,7 @@ int EchoUntilEsc() {
 }
 
 TEST(Session, StopsAtEachWaitAndGoesOnWithMoreKeys) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::QueueKeys("a");
   harness::Session session(EchoUntilEsc);
   ASSERT_TRUE(session.Waiting());
@@ -40,7 +40,7 @@ TEST(Session, StopsAtEachWaitAndGoesOnWithMoreKeys) {
 }
 
 TEST(Session, FinishingAWaitingProgramUnwindsIt) {
-  harness::ResetMachine();
+  harness::ResetAll();
   bool unwound = false;
   harness::Session session([&unwound] {
     struct Guard {
@@ -57,7 +57,7 @@ TEST(Session, FinishingAWaitingProgramUnwindsIt) {
 }
 
 TEST(Session, APollingLoopParksToo) {
-  harness::ResetMachine();
+  harness::ResetAll();
   harness::Session session([] {
     int seen = 0;
     for (;;) {

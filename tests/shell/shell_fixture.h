@@ -29,17 +29,7 @@ struct ProgramRun {
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    harness::ResetMachine(Adapter());
-    datafile::ResetWorkFile();
-    hangul::ResetScreenStack();
-    hangul::ResetBackgroundSlot();
-    hangul::ResetTextState();
-    hangul::ResetInputMode();
-    hangul::ResetLineEditor();
-    hangul::ResetEditorHooks();
-    hangul::ResetFieldRules();
-  }
+  void SetUp() override { harness::ResetAll(Adapter()); }
   void TearDown() override { datafile::ResetWorkFile(); }
 
   virtual platform::Adapter Adapter() const { return platform::Adapter::Vga; }

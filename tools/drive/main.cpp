@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  platform::ResetMachine();
+  platform::ResetAll();
   if (options->mono) platform::SetInstalledAdapter(platform::Adapter::Mono);
   auto frontend = std::make_unique<platform::headless::HeadlessFrontend>(*steps);
   frontend->SetHasTerminal(::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1);

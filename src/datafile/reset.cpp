@@ -1,0 +1,11 @@
+#include "datafile/reset.h"
+
+#include "datafile/workfile.h"
+
+namespace datafile {
+
+void ResetAll() {
+  ResetWorkFile();
+}
+
+}  // namespace datafile

@@ -1,0 +1,8 @@
+// The dialogs' process-wide record (the colour scheme) back to its start.
+#pragma once
+
+namespace dialogs {
+
+void ResetAll();
+
+}  // namespace dialogs

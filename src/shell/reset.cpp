@@ -1,0 +1,23 @@
+#include "shell/reset.h"
+
+#include "datafile/reset.h"
+#include "dialogs/reset.h"
+#include "hangul/widgets/reset.h"
+#include "output/reset.h"
+#include "shell/child_programs.h"
+#include "shell/menu_state.h"
+#include "shell/start_drive.h"
+
+namespace shell {
+
+void ResetAll() {
+  ResetMenuState();
+  ResetStartDrive();
+  ResetLastExportedDocument();
+  output::ResetAll();
+  datafile::ResetAll();
+  dialogs::ResetAll();
+  hangul::ResetAll();
+}
+
+}  // namespace shell
