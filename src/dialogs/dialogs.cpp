@@ -31,14 +31,12 @@ int ChooseInWindow(int x1, int y1, int x2, int y2, int initial, hangul::StringLi
 // A centred window with the title and the lines in `colour` over a saved
 // background, kept up until `wait` returns; the text colour is put back.
 void CentredWindowUntil(const char* title, hangul::StringList lines, int colour, void (*wait)()) {
-  const int previous = hangul::TextColour();
-  hangul::SetTextColour(colour);
+  const hangul::ScopedTextStyle style(colour);
   hangul::SetSaveBackground(1);
   hangul::OpenWindowCentred(title, lines);
   wait();
   hangul::RestoreBackground();
   hangul::SetSaveBackground(0);
-  hangul::SetTextColour(previous);
 }
 
 }  // namespace
@@ -67,7 +65,7 @@ int QuestionBox(hangul::StringList lines) {
 
 int ChooseTitled(int initial, int n, const char* title, hangul::StringList items) {
   items = FirstItems(items, n);
-  const int colour = hangul::TextColour(), back_colour = hangul::TextBackColour();
+  const hangul::ScopedTextStyle style;
   const int t = hangul::TextLength(title);
   const int e = (t - 16) / 2;
   int p = 4 * n;
@@ -81,8 +79,6 @@ int ChooseTitled(int initial, int n, const char* title, hangul::StringList items
   hangul::SetTextColour(Colours().dialog_text);
   const int chosen = ChooseInWindow(x1, y1, x2, y2, initial, items);
   hangul::RestoreBackground();
-  hangul::SetTextColour(colour);
-  hangul::SetTextBackColour(back_colour);
   return chosen;
 }
 
@@ -112,11 +108,9 @@ void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int 
   const int bottom = 20 * (b + n + 2);
   hangul::OpenTitledBox(x, y, x + 8 * c + 40, bottom - 10, title);
   hangul::FillBox(x + 14, y + 33, x + 8 * c + 29, bottom - 22, 7);
-  const int colour = hangul::TextColour();
-  hangul::SetTextColour(Colours().dialog_text);
+  const hangul::ScopedTextStyle style(Colours().dialog_text);
   for (std::size_t i = 0; i < items.size(); ++i)
     hangul::PutText(x + 22, y + 20 * static_cast<int>(i) + 38, items[i]);
-  hangul::SetTextColour(colour);
 }
 
 void FillRect(int x1, int y1, int x2, int y2, int colour) {

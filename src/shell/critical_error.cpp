@@ -35,13 +35,13 @@ int HandleCriticalError(int /*drive*/) {
   const hangul::BoxRect box = hangul::CentredWindowBox(lines);
   const hangul::SavedRect under = hangul::SaveScreenRect(box.x1, box.y1, box.x2 + 1, box.y2 + 1);
 
-  const int colour = hangul::TextColour();
   const bool save_switch = hangul::SaveBackgroundOn();
   hangul::SetSaveBackground(0);
-  hangul::SetTextColour(dialogs::Colours().message_text);
-  hangul::Beep();
-  hangul::OpenWindowCentred("Driver Error", lines);
-  hangul::SetTextColour(colour);
+  {
+    const hangul::ScopedTextStyle style(dialogs::Colours().message_text);
+    hangul::Beep();
+    hangul::OpenWindowCentred("Driver Error", lines);
+  }
   hangul::SetSaveBackground(save_switch ? 1 : 0);
 
   int answer = 0;

@@ -22,10 +22,8 @@ constexpr int kStatusTextY = 450;
 // Draws text with transparent background in a colour, putting the text
 // colour back afterwards.
 void Write(int x, int y, int colour, const char* text) {
-  const int previous = hangul::TextColour();
-  hangul::SetTextColour(colour);
+  const hangul::ScopedTextStyle style(colour);
   hangul::PutText(x, y, text);
-  hangul::SetTextColour(previous);
 }
 
 // An indicator of the status line: its cell cleared to grey, then the text.

@@ -74,14 +74,10 @@ void DrawFrom(const Editor& e, int from) {
 }
 
 void DrawCursorLook(const Editor& e) {
-  const std::uint8_t colour = TextColour(), ascii = AsciiAttr(), hangul = HangulAttr();
-  SetTextColour(IsHercules() ? colour : kCursorColour);
+  const ScopedTextStyle style(IsHercules() ? TextColour() : kCursorColour);
   SetAsciiAttr(kCursorEffects);
   SetHangulAttr(kCursorEffects);
   DrawCell(e, e.cursor);
-  SetTextColour(colour);
-  SetAsciiAttr(ascii);
-  SetHangulAttr(hangul);
 }
 
 void ShowCursor(Editor& e) {

@@ -152,13 +152,30 @@ void PutTextOpaque(int x, int y, const char* s) {
 }
 
 void PutTextColoured(int x, int y, const char* s, int colour, int back_colour) {
-  TextState& t = Text();
-  const std::uint8_t saved_colour = t.colour, saved_back = t.back_colour;
-  t.colour = static_cast<std::uint8_t>(colour);
-  t.back_colour = static_cast<std::uint8_t>(back_colour);
+  const ScopedTextStyle style(colour, back_colour);
   PutTextOpaque(x, y, s);
-  t.colour = saved_colour;
-  t.back_colour = saved_back;
+}
+
+ScopedTextStyle::ScopedTextStyle()
+    : colour_(Text().colour),
+      back_colour_(Text().back_colour),
+      ascii_attr_(Text().ascii_attr),
+      hangul_attr_(Text().hangul_attr) {}
+
+ScopedTextStyle::ScopedTextStyle(int colour) : ScopedTextStyle() {
+  SetTextColour(colour);
+}
+
+ScopedTextStyle::ScopedTextStyle(int colour, int back_colour) : ScopedTextStyle(colour) {
+  SetTextBackColour(back_colour);
+}
+
+ScopedTextStyle::~ScopedTextStyle() {
+  TextState& t = Text();
+  t.colour = colour_;
+  t.back_colour = back_colour_;
+  t.ascii_attr = ascii_attr_;
+  t.hangul_attr = hangul_attr_;
 }
 
 void SetTextCursor(int x, int y) {

@@ -60,6 +60,21 @@ void SetTextScaleY(int setting);
 std::int16_t TextScaleX();
 std::int16_t TextScaleY();
 
+// While it lives the text colours and attributes may be changed freely: the
+// ones it found are put back when it goes. The colour forms set them too.
+class ScopedTextStyle {
+ public:
+  ScopedTextStyle();
+  explicit ScopedTextStyle(int colour);
+  ScopedTextStyle(int colour, int back_colour);
+  ~ScopedTextStyle();
+  ScopedTextStyle(const ScopedTextStyle&) = delete;
+  ScopedTextStyle& operator=(const ScopedTextStyle&) = delete;
+
+ private:
+  std::uint8_t colour_, back_colour_, ascii_attr_, hangul_attr_;
+};
+
 // While it lives, text is drawn at its own size (both magnifications 1);
 // the magnifications it found are put back when it goes.
 class UnmagnifiedText {

@@ -24,10 +24,8 @@ void DrawButton(int x, int y, const char* label, bool raised) {
   const int half = HalfLabelWidth(label);
   const int w = 2 * half + 10, h = 16 * TextScaleY() + 4;
   DrawFrame(x, y, x + w, y + h, raised ? kFrameThick : kFramePressed, true);
-  const int colour = TextColour();
-  SetTextColour(13);
+  const ScopedTextStyle style(13);
   PutText(x + w / 2 - half, y + 3, label);
-  SetTextColour(colour);
 }
 
 int ButtonDialog(int x1, int y1, int x2, int y2, StringList lines, StringList buttons) {
@@ -35,9 +33,7 @@ int ButtonDialog(int x1, int y1, int x2, int y2, StringList lines, StringList bu
   DrawFrame(x1, y1, x2, y2, kFrameRaised, true);
   DrawFrame(x1 + 4, y1 + 4, x2 - 4, y2 - 4, kFrameSunken, false);
 
-  const int colour = TextColour(), back_colour = TextBackColour();
-  SetTextColour(13);
-  SetTextBackColour(7);
+  const ScopedTextStyle style(13, 7);
   const int v = TextScaleY();
   const int line_count = static_cast<int>(lines.size());
   for (int i = 0; i < line_count; ++i) PutText(x1 + 10, y1 + 10 + 16 * v * i, lines[i]);
@@ -45,11 +41,7 @@ int ButtonDialog(int x1, int y1, int x2, int y2, StringList lines, StringList bu
   DrawEtchedHLine(x1 + 6, x2 - 6, b);
 
   const int n = static_cast<int>(buttons.size());
-  if (n == 0) {
-    SetTextColour(colour);
-    SetTextBackColour(back_colour);
-    return 0;
-  }
+  if (n == 0) return 0;
   const int pitch = (x2 - x1 - 31) / n;
   std::vector<int> centre(n);
   for (int j = 0; j < n; ++j) {
@@ -71,8 +63,6 @@ int ButtonDialog(int x1, int y1, int x2, int y2, StringList lines, StringList bu
     if (key == key::kLeft) selected = (selected + n - 1) % n;
   }
 
-  SetTextColour(colour);
-  SetTextBackColour(back_colour);
   DrawButton(centre[selected] - HalfLabelWidth(buttons[selected]), b + 20, buttons[selected],
              false);
   return selected;

@@ -30,11 +30,9 @@ BoxRect RectCentred(StringList items) {
 void DrawList(int x1, int y1, int x2, int y2, StringList items) {
   const int w = x2 - x1 + 1, h = y2 - y1 + 1, v = TextScaleY();
   DrawFrame(x1, y1, x1 + w, y1 + h, kFrameRaised, true);
-  const int colour = TextColour();
-  SetTextColour(13);
+  const ScopedTextStyle style(13);
   for (std::size_t i = 0; i < items.size(); ++i)
     PutText(x1 + 6, y1 + 4 + 20 * v * static_cast<int>(i), items[i]);
-  SetTextColour(colour);
 }
 
 }  // namespace

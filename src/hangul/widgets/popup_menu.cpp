@@ -68,13 +68,9 @@ int MenuItemsBox(int x, int y, int fg, int bg, hangul::StringList items) {
   const int n = static_cast<int>(items.size()), w = hangul::LongestTextLength(items);
   const int pushed = MenuFrame(x, y, 8 * w + x + 24, 20 * (n + 1) + y - 5, bg);
   if (pushed != 1) return pushed;
-  const int colour = hangul::TextColour(), back_colour = hangul::TextBackColour();
-  hangul::SetTextColour(fg);
-  hangul::SetTextBackColour(bg);
+  const hangul::ScopedTextStyle style(fg, bg);
   for (int j = 0; j < n; ++j)
     hangul::PutText(x + 14, 20 * j + y + 12, items[static_cast<std::size_t>(j)]);
-  hangul::SetTextColour(colour);
-  hangul::SetTextBackColour(back_colour);
   return pushed;
 }
 

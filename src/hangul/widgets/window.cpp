@@ -20,11 +20,9 @@ void DrawPanel(const Panel& panel, int x, int y) {
   DrawFrameStyle(x + 24, y + 8, x + w - 24, y + 28, bar, true);
   DrawFrame(x + 12, y + 32, x + w - 12, y + h - 12, kFrameWhite, true);
 
-  const int colour = TextColour();
-  SetTextColour(panel.title_colour);
+  const ScopedTextStyle style(panel.title_colour);
   const int length = TextLength(panel.title.c_str());
   PutText((2 * x + w) / 2 - 4 * length, y + 10, panel.title.c_str());
-  SetTextColour(colour);
 }
 
 void OpenWindow(int x1, int y1, int x2, int y2, const char* title, StringList lines) {
