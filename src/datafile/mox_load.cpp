@@ -44,13 +44,13 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
 LoadFailure LoadMoxFile(std::string_view name, bool check_password,
                         const PasswordQuestion& ask_password) {
   CloseWorkFile();
-  const int handle = dos::Open(name, dos::kReadWrite);
-  if (handle < 0) {
+  dos::File file(dos::Open(name, dos::kReadWrite));
+  if (!file.valid()) {
     Fail();
     return LoadFailure::kOpen;
   }
   MoxHeader header;
-  const HeaderStatus status = ReadHeader(handle, header);
+  const HeaderStatus status = ReadHeader(file.get(), header);
   if (check_password && !header.password.empty()) {
     const std::optional<std::string> typed = ask_password();
     LoadFailure refusal = LoadFailure::kNone;
@@ -59,13 +59,13 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
     else if (*typed != header.password)
       refusal = LoadFailure::kPasswordWrong;
     if (refusal != LoadFailure::kNone) {
-      dos::Close(handle);
+      file.Close();
       Fail();
       return refusal;
     }
   }
   if (status != HeaderStatus::kOk) {
-    dos::Close(handle);
+    file.Close();
     Fail();
     return LoadFailure::kRead;
   }
@@ -76,7 +76,7 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
   w.record_count = header.record_count;
   w.count_offset = header.count_offset;
   w.data_start = header.data_start;
-  SetMoxWorkFile(w, name, handle);
+  SetMoxWorkFile(w, name, file.Release());
   return LoadFailure::kNone;
 }
 
@@ -85,20 +85,20 @@ CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_hea
   WorkFile& w = Work();
   AssignOffsets(w.structure);
   w.record_length = static_cast<std::uint16_t>(RecordLengthOf(w.structure));
-  const int created = dos::Create(name);
-  if (created < 0) {
+  dos::File created(dos::Create(name));
+  if (!created.valid()) {
     Fail();
     return CreateFailure::kOpen;
   }
   HeaderPlacement placement;
-  const int written = write_header(created, placement);
-  dos::Close(created);
+  int written = write_header(created.get(), placement);
+  if (!created.Close() && written == 1) written = 0;
   if (written != 1) {
     Fail();
     return written == 27 ? CreateFailure::kCancelled : CreateFailure::kWrite;
   }
-  const int handle = dos::Open(name, dos::kReadWrite);
-  if (handle < 0) {
+  dos::File file(dos::Open(name, dos::kReadWrite));
+  if (!file.valid()) {
     Fail();
     return CreateFailure::kOpen;
   }
@@ -106,7 +106,7 @@ CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_hea
   w.record_count = 0;
   w.count_offset = placement.count_offset;
   w.data_start = placement.data_start;
-  SetMoxWorkFile(w, name, handle);
+  SetMoxWorkFile(w, name, file.Release());
   return CreateFailure::kNone;
 }
 

@@ -22,6 +22,8 @@
 #include <span>
 #include <string_view>
 
+#include "hangul/input/field_rules.h"
+
 namespace datafile {
 
 inline constexpr int kMaxFields = 14;
@@ -41,6 +43,13 @@ enum class FieldType : std::int16_t {
   kDate = 4,       // 날짜형
   kComputed = 5,   // 계산형
 };
+
+// The line editor knows the types by the same numbers.
+static_assert(static_cast<int>(FieldType::kCharacter) == hangul::kCharacterField &&
+              static_cast<int>(FieldType::kNumeric) == hangul::kNumericField &&
+              static_cast<int>(FieldType::kLogical) == hangul::kLogicalField &&
+              static_cast<int>(FieldType::kDate) == hangul::kDateField &&
+              static_cast<int>(FieldType::kComputed) == hangul::kComputedField);
 
 struct FieldDef {
   std::uint16_t offset = 0;

@@ -109,8 +109,17 @@ hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::s
 hangul::KeyCode Prompt(const char* prompt, std::span<char> buffer, int len, PromptKind kind) {
   const int length = hangul::TextLength(prompt);
   const int h = len < length + 4 ? (length + 4) / 2 : len / 2;
-  const PromptLayout layout{296 - 8 * h, 160,         8 * h + 344, 224,         312 - 8 * h, 195,
-                            true,        296 - 8 * h, 160,         8 * h + 352, 240};
+  const PromptLayout layout{.box_x1 = 296 - 8 * h,
+                            .box_y1 = 160,
+                            .box_x2 = 8 * h + 344,
+                            .box_y2 = 224,
+                            .field_x = 312 - 8 * h,
+                            .field_y = 195,
+                            .on_stack = true,
+                            .save_x1 = 296 - 8 * h,
+                            .save_y1 = 160,
+                            .save_x2 = 8 * h + 352,
+                            .save_y2 = 240};
   return RunPrompt(layout, prompt, buffer, len, kind);
 }
 
@@ -122,7 +131,17 @@ hangul::KeyCode PromptAt(int x, int y, const char* prompt, std::span<char> buffe
   // pixels in and the box is only one cell wider than the field): the area
   // kept covers the panel and the field.
   const int right = std::max(x + 8 * w + 1, x + 16 + 8 * len);
-  const PromptLayout layout{x, y, x + 8 * w, y + 64, x + 16, y + 35, false, x, y, right, y + 65};
+  const PromptLayout layout{.box_x1 = x,
+                            .box_y1 = y,
+                            .box_x2 = x + 8 * w,
+                            .box_y2 = y + 64,
+                            .field_x = x + 16,
+                            .field_y = y + 35,
+                            .on_stack = false,
+                            .save_x1 = x,
+                            .save_y1 = y,
+                            .save_x2 = right,
+                            .save_y2 = y + 65};
   return RunPrompt(layout, prompt, buffer, len, kind);
 }
 

@@ -88,6 +88,42 @@ bool Exists(std::string_view dos_path);
 // Free bytes on a drive, or -1 when it is not ready.
 long long FreeDiskSpace(int drive);
 
+// A handle that closes itself: whoever holds it owns the open file, and every
+// way out of the holder's scope closes it.
+class File {
+ public:
+  File() = default;
+  explicit File(int handle) : handle_(handle) {}
+  ~File() { Reset(); }
+  File(File&& other) noexcept : handle_(other.Release()) {}
+  File& operator=(File&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = other.Release();
+    }
+    return *this;
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool valid() const { return handle_ >= 0; }
+  int get() const { return handle_; }
+  // Gives the handle up to the caller, who closes it.
+  int Release() {
+    const int handle = handle_;
+    handle_ = -1;
+    return handle;
+  }
+  // Closes now → false when the close failed (data not written).
+  bool Close() { return handle_ < 0 || dos::Close(Release()); }
+
+ private:
+  void Reset() {
+    if (handle_ >= 0) dos::Close(Release());
+  }
+  int handle_ = -1;
+};
+
 // The host path a DOS path stands for (for child programs' arguments and
 // traces); nullopt when the drive is not mapped or the path escapes it.
 std::optional<std::string> HostPath(std::string_view dos_path);
