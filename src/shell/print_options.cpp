@@ -5,13 +5,13 @@
 
 #include "platform/byte_order.h"
 #include "platform/dos.h"
+#include "platform/file_replacement.h"
 #include "platform/johab.h"
 
 namespace shell {
 
 namespace {
 
-constexpr const char* kTemporaryName = "moacfg.tem";
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
 // The stored words in file order.
@@ -64,28 +64,10 @@ bool LoadSettings() {
 }
 
 void SaveSettings() {
-  namespace dos = platform::dos;
   const auto bytes = EncodeSettings(output::Options());
-  const int handle = dos::Create(kTemporaryName);
-  if (handle < 0) {
-    dos::Delete(kSettingsFileName);
-    return;
-  }
-  const bool written = dos::Write(handle, bytes.data(), static_cast<long>(bytes.size())) ==
-                           static_cast<long>(bytes.size()) &&
-                       dos::Flush(handle);
-  const bool closed = dos::Close(handle);
-  if (!written || !closed) {
-    // The old file, if any, stays as it was.
-    dos::Delete(kTemporaryName);
-    return;
-  }
-  if (dos::Rename(kTemporaryName, kSettingsFileName)) return;
-  // DOS rename does not replace an existing file.
-  dos::Delete(kSettingsFileName);
-  if (dos::Rename(kTemporaryName, kSettingsFileName)) return;
-  dos::Delete(kTemporaryName);
-  dos::Delete(kSettingsFileName);
+  auto replacement = platform::FileReplacement::Begin(kSettingsFileName);
+  // When the new file cannot be put in place, the old one stays as it was.
+  if (replacement && replacement->Write(bytes)) replacement->Commit();
 }
 
 }  // namespace shell

@@ -43,10 +43,9 @@ std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const output::PrintO
 // Reads MOA.CFG into output::Options(); a missing file keeps the defaults. Returns
 // true when a file was read.
 bool LoadSettings();
-// Writes output::Options() to MOA.CFG. The bytes go to a temporary file that is
-// flushed and then renamed over MOA.CFG, so a failed write never leaves a
-// damaged file; when the file cannot be written at all, any file of that
-// name is deleted.
+// Writes output::Options() to MOA.CFG through a file replacement: the name
+// holds the old settings or the new ones at every instant, and when the new
+// file cannot be written the old one stays.
 void SaveSettings();
 
 }  // namespace shell

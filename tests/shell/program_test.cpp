@@ -1,8 +1,10 @@
 // Start-up, the run and shut-down of the whole program.
 #include <filesystem>
+#include <fstream>
 
 #include "output/print_options.h"
 #include "platform/dos.h"
+#include "platform/file_replacement.h"
 #include "shell/menu_state.h"
 #include "shell/print_options.h"
 #include "shell_fixture.h"
@@ -15,6 +17,8 @@ const std::string kFarewell = "Modaon V1.54  - Hangul data manager -\n< See you 
 const std::string kDefaultSettings("\0\0\4\0\24\0\10\0\144\0\0\0\0\0", 14);
 // 1, 6, 10, 4, 130, 1, 1.
 const std::string kExampleSettings("\1\0\6\0\12\0\4\0\202\0\1\0\1\0", 14);
+// The same with a layout word of 2, which is read, and saved again, as 0.
+const std::string kBadLayoutSettings("\1\0\6\0\12\0\4\0\202\0\1\0\2\0", 14);
 
 using Program = ShellTest;
 
@@ -78,12 +82,38 @@ TEST_F(Program, ShortSettingsFileKeepsMinusOneWordsAndTheFirstLayout) {
   EXPECT_EQ(hangul::KeyboardLayout(), 2);
 }
 
-TEST_F(Program, SettingsThatCannotBeWrittenAreDeleted) {
-  cwd.WriteFile("MOA.CFG", kExampleSettings);
-  // A directory in the way of the file the settings are written to first.
-  std::filesystem::create_directory(cwd.path() + "/moacfg.tem");
+TEST_F(Program, SettingsThatCannotBeWrittenLeaveTheOldFile) {
+  for (const auto step : {platform::ReplacementStep::kCreate, platform::ReplacementStep::kWrite,
+                          platform::ReplacementStep::kSync, platform::ReplacementStep::kRename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    SetUp();
+    cwd.WriteFile("MOA.CFG", kBadLayoutSettings);
+    platform::FailNextReplacementAt(step);
+    RunProgramWith("<Esc> <Alt-X>");
+    EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kBadLayoutSettings);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left";
+  }
+  SetUp();
+  cwd.WriteFile("MOA.CFG", kBadLayoutSettings);
   RunProgramWith("<Esc> <Alt-X>");
-  EXPECT_FALSE(std::filesystem::exists(cwd.path() + "/MOA.CFG"));
+  EXPECT_EQ(cwd.ReadFile("MOA.CFG")[12], '\0') << "without a failure the new bytes are saved";
+}
+
+TEST_F(Program, SettingsAreNotWrittenThroughAPlantedSymlink) {
+  const std::string victim = cwd.path() + ".victim";  // outside the drive
+  std::ofstream(victim) << "precious";
+  cwd.WriteFile("MOA.CFG", kBadLayoutSettings);
+  for (const char* name : {"moacfg.tem", "MOACFG.TEM"})
+    std::filesystem::create_symlink(victim, cwd.path() + "/" + name);
+  RunProgramWith("<Esc> <Alt-X>");
+  std::string kept;
+  std::getline(std::ifstream(victim), kept);
+  std::filesystem::remove(victim);
+  EXPECT_EQ(kept, "precious");
+  EXPECT_EQ(cwd.ReadFile("MOA.CFG")[12], '\0');
 }
 
 TEST_F(Program, StartDriveIsRestoredUnlessTheRunStartedOnA) {

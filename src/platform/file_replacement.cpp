@@ -1,0 +1,289 @@
+#include "platform/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include "platform/dos_paths.h"
+#include "platform/johab.h"
+#include "platform/trace.h"
+
+namespace platform {
+namespace {
+
+ReplacementStep& PendingFailure() {
+  static ReplacementStep step = ReplacementStep::kNone;
+  return step;
+}
+
+// True (once) when a test asked this step to fail.
+bool InjectedFailure(ReplacementStep step) {
+  if (PendingFailure() != step) return false;
+  PendingFailure() = ReplacementStep::kNone;
+  errno = EIO;
+  return true;
+}
+
+void SplitHostPath(const std::string& path, std::string& directory, std::string& name) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    directory = ".";
+    name = path;
+  } else {
+    directory = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+int OpenDirectory(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A new file `name` in `directory_fd`, made by this call: never an existing
+// name, never through a symlink.
+int CreateExclusive(int directory_fd, const std::string& name) {
+  int fd;
+  do {
+    fd = ::openat(directory_fd, name.c_str(),
+                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A uniquely named new file beside `base_name`: ".<base_name>.<random>~".
+// Its leading dot hides it from the file lists.
+int CreateUnique(int directory_fd, const std::string& base_name, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937_64 generator{std::random_device{}() ^
+                                   static_cast<std::uint64_t>(::getpid())};
+  std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = "." + base_name + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(generator)];
+    name += '~';
+    const int fd = CreateExclusive(directory_fd, name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::optional<std::uint64_t> offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (InjectedFailure(ReplacementStep::kWrite)) return false;
+    const ssize_t n =
+        offset ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                          static_cast<off_t>(*offset + done))
+               : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SyncFile(int fd) {
+  if (InjectedFailure(ReplacementStep::kSync)) return false;
+  return ::fsync(fd) == 0;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// A copy of `source_name` as the new file `copy_name`, synced.
+bool CopyFile(int from_directory, const std::string& source_name, int to_directory,
+              const std::string& copy_name) {
+  int source = ::openat(from_directory, source_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) return false;
+  int copy = CreateExclusive(to_directory, copy_name);
+  bool ok = copy >= 0;
+  std::array<std::uint8_t, 65536> buffer;
+  while (ok) {
+    const ssize_t n = ::read(source, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(copy, std::span(buffer.data(), static_cast<std::size_t>(n)), std::nullopt);
+  }
+  ok = ok && SyncFile(copy);
+  if (copy >= 0 && ::close(copy) != 0) ok = false;
+  ::close(source);
+  if (!ok && copy >= 0) ::unlinkat(to_directory, copy_name.c_str(), 0);
+  return ok;
+}
+
+// Keeps the file `target_name` also under `backup_name`: a hard link (or a
+// copy where the file system has none) under a fresh name, renamed over any
+// old backup. True when there is nothing to keep.
+bool KeepBackup(int directory_fd, const std::string& target_name, int backup_directory_fd,
+                const std::string& backup_name) {
+  struct stat info {};
+  if (::fstatat(directory_fd, target_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT;
+  if (!S_ISREG(info.st_mode)) return false;
+  if (InjectedFailure(ReplacementStep::kBackup)) return false;
+  std::string fresh;
+  int fd = CreateUnique(backup_directory_fd, backup_name, fresh);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlinkat(backup_directory_fd, fresh.c_str(), 0);
+  const bool kept =
+      ::linkat(directory_fd, target_name.c_str(), backup_directory_fd, fresh.c_str(), 0) == 0 ||
+      CopyFile(directory_fd, target_name, backup_directory_fd, fresh);
+  if (!kept) return false;
+  if (::renameat(backup_directory_fd, fresh.c_str(), backup_directory_fd, backup_name.c_str()) !=
+      0) {
+    ::unlinkat(backup_directory_fd, fresh.c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
+// The host directory and name a backup path stands for.
+bool BackupLocation(std::string_view backup, bool host, std::string& directory,
+                    std::string& name) {
+  if (host) {
+    SplitHostPath(std::string(backup), directory, name);
+    return !name.empty();
+  }
+  const auto resolved = dos::ResolvePath(backup, dos::NotReady::AskHandler);
+  if (!resolved || resolved->components.empty()) return false;
+  SplitHostPath(resolved->host, directory, name);
+  return true;
+}
+
+}  // namespace
+
+void FailNextReplacementAt(ReplacementStep step) {
+  PendingFailure() = step;
+}
+
+std::optional<FileReplacement> FileReplacement::Begin(std::string_view dos_target) {
+  const auto resolved = dos::ResolvePath(dos_target, dos::NotReady::AskHandler);
+  if (!resolved || resolved->components.empty()) return std::nullopt;
+  auto replacement = BeginHost(resolved->host);
+  if (replacement) {
+    replacement->host_ = false;
+    if (TraceEnabled()) Trace("create " + johab::ToUtf8(resolved->dos));
+  }
+  return replacement;
+}
+
+std::optional<FileReplacement> FileReplacement::BeginHost(const std::string& host_target) {
+  FileReplacement r;
+  r.host_ = true;
+  SplitHostPath(host_target, r.directory_, r.target_name_);
+  if (r.target_name_.empty() || r.target_name_ == "." || r.target_name_ == "..")
+    return std::nullopt;
+  r.directory_fd_ = OpenDirectory(r.directory_);
+  if (r.directory_fd_ < 0) return std::nullopt;
+  if (InjectedFailure(ReplacementStep::kCreate)) return std::nullopt;
+  r.fd_ = CreateUnique(r.directory_fd_, r.target_name_, r.temporary_name_);
+  if (r.fd_ < 0) return std::nullopt;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat info {};
+  if (::fstatat(r.directory_fd_, r.target_name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(info.st_mode))
+    ::fchmod(r.fd_, info.st_mode & 07777);
+  return r;
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept {
+  *this = std::move(other);
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    directory_fd_ = std::exchange(other.directory_fd_, -1);
+    fd_ = std::exchange(other.fd_, -1);
+    directory_ = std::move(other.directory_);
+    target_name_ = std::move(other.target_name_);
+    temporary_name_ = std::move(other.temporary_name_);
+    host_ = other.host_;
+    failed_ = other.failed_;
+  }
+  return *this;
+}
+
+FileReplacement::~FileReplacement() {
+  Abandon();
+}
+
+void FileReplacement::Abandon() {
+  CloseQuietly(fd_);
+  if (directory_fd_ >= 0 && !temporary_name_.empty())
+    ::unlinkat(directory_fd_, temporary_name_.c_str(), 0);
+  temporary_name_.clear();
+  CloseQuietly(directory_fd_);
+}
+
+bool FileReplacement::Write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, bytes, std::nullopt)) failed_ = true;
+  return !failed_;
+}
+
+bool FileReplacement::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, bytes, offset)) failed_ = true;
+  return !failed_;
+}
+
+bool FileReplacement::Commit(std::string_view backup) {
+  if (fd_ < 0 || failed_ || !SyncFile(fd_)) {
+    Abandon();
+    return false;
+  }
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) {
+    Abandon();
+    return false;
+  }
+  if (!backup.empty()) {
+    std::string backup_directory, backup_name;
+    if (!BackupLocation(backup, host_, backup_directory, backup_name)) {
+      Abandon();
+      return false;
+    }
+    int backup_fd = backup_directory == directory_ ? directory_fd_ : OpenDirectory(backup_directory);
+    const bool kept =
+        backup_fd >= 0 && KeepBackup(directory_fd_, target_name_, backup_fd, backup_name);
+    if (backup_fd >= 0 && backup_fd != directory_fd_) {
+      if (kept) ::fsync(backup_fd);
+      ::close(backup_fd);
+    }
+    if (!kept) {
+      Abandon();
+      return false;
+    }
+  }
+  if (InjectedFailure(ReplacementStep::kRename) ||
+      ::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) !=
+          0) {
+    Abandon();
+    return false;
+  }
+  temporary_name_.clear();
+  // The new file is in place from the rename on; the sync makes the rename
+  // itself lasting. A directory that cannot be synced changes nothing for
+  // the caller, since the name already holds the new file.
+  ::fsync(directory_fd_);
+  CloseQuietly(directory_fd_);
+  return true;
+}
+
+}  // namespace platform
