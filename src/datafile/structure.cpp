@@ -56,6 +56,15 @@ void SetFieldName(FieldDef& field, std::string_view name) {
   std::memcpy(field.name.data(), name.data(), n);
 }
 
+FieldPlace FieldPlaceIn(const Structure& structure, std::size_t record_size, int field) {
+  if (field < 0 || field >= structure.count || field >= kMaxFields) return {};
+  const FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
+  if (f.width < 0) return {};
+  const std::size_t bytes = static_cast<std::size_t>(f.width) + kFieldPad;
+  if (f.offset > record_size || record_size - f.offset < bytes) return {};
+  return {f.offset, bytes};
+}
+
 std::uint32_t RecordLengthOf(const Structure& structure) {
   std::uint32_t sum = 0;
   const int n = std::clamp<int>(structure.count, 0, kMaxFields);

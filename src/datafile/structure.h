@@ -79,6 +79,16 @@ std::array<std::uint8_t, kFieldDefSize> EncodeFieldDef(const FieldDef& field);
 std::string_view FieldName(const FieldDef& field);
 void SetFieldName(FieldDef& field, std::string_view name);  // cut to 10 bytes
 
+// Where field i lies in a record buffer of `record_size` bytes laid out by
+// `structure`: its offset and width + 4 bytes, or {0, 0} when the structure
+// and the buffer do not agree (no such field, a negative width, or a place
+// that runs past the buffer).
+struct FieldPlace {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+FieldPlace FieldPlaceIn(const Structure& structure, std::size_t record_size, int field);
+
 // Sum over the first `count` fields of (width + 4): the record length L.
 std::uint32_t RecordLengthOf(const Structure& structure);
 // Sets every field's offset to the running sum of (width + 4) before it.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "hangul/text/field_values.h"
 #include "platform/dos.h"
@@ -52,28 +51,13 @@ RecordBuffer NewRecordBuffer() {
   return RecordBuffer(work.record_length, '\0');
 }
 
-namespace {
-
-// Where field i lies in a record buffer of `size` bytes: {offset, width + 4},
-// or {0, 0} when the structure and the buffer do not agree.
-std::pair<std::size_t, std::size_t> FieldPlace(std::size_t size, int field) {
-  if (field < 0 || field >= work.structure.count || field >= kMaxFields) return {0, 0};
-  const FieldDef& f = work.structure.fields[static_cast<std::size_t>(field)];
-  if (f.width < 0) return {0, 0};
-  const std::size_t bytes = static_cast<std::size_t>(f.width) + kFieldPad;
-  if (f.offset > size || size - f.offset < bytes) return {0, 0};
-  return {f.offset, bytes};
-}
-
-}  // namespace
-
 std::span<char> FieldBytes(RecordBuffer& buffer, int field) {
-  const auto [offset, size] = FieldPlace(buffer.size(), field);
+  const auto [offset, size] = FieldPlaceIn(work.structure, buffer.size(), field);
   return std::span<char>(buffer).subspan(offset, size);
 }
 
 std::span<const char> FieldBytes(const RecordBuffer& buffer, int field) {
-  const auto [offset, size] = FieldPlace(buffer.size(), field);
+  const auto [offset, size] = FieldPlaceIn(work.structure, buffer.size(), field);
   return std::span<const char>(buffer).subspan(offset, size);
 }
 

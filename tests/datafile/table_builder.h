@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datafile/mox_format.h"
 #include "datafile/structure.h"
@@ -58,6 +59,23 @@ inline std::string TableBytes(int fields, Layout layout, std::uint32_t records,
     // Record 1's mark is the last descriptor byte (attribute high byte, 0).
   }
   for (std::uint32_t r = 1; r <= records; ++r) bytes += RecordSlot(s, r);
+  return bytes;
+}
+
+// A current-layout table of `s` (offsets assigned) whose record r holds
+// records[r][i] as the text of field i.
+inline std::string TableOf(const Structure& s,
+                           const std::vector<std::vector<std::string>>& records) {
+  const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
+  const auto header =
+      EncodeHeader(s, L, 0, static_cast<std::uint32_t>(records.size()), "TITLE", "");
+  std::string bytes(header.begin(), header.end());
+  for (const auto& fields : records) {
+    std::string slot(L, '\0');
+    for (std::size_t i = 0; i < fields.size() && i < static_cast<std::size_t>(s.count); ++i)
+      slot.replace(s.fields[i].offset, fields[i].size(), fields[i]);
+    bytes += slot;
+  }
   return bytes;
 }
 

@@ -1,0 +1,113 @@
+// Formulas over the work file: the accumulating field read from the window
+// or the file, and the recalculation of every record.
+#include "editing/formula.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafile/mox_load.h"
+#include "datafile/record_window.h"
+#include "datafile/table_builder.h"
+#include "harness/harness.h"
+#include "platform/johab.h"
+
+namespace editing {
+namespace {
+
+using datafile::FieldType;
+using datafile::Structure;
+using datafile::Work;
+
+// 가 numeric (4), then 누계 = 가 & (6) and 두배 = 누계 * 2 (8).
+Structure Table() {
+  Structure s;
+  s.count = 3;
+  s.fields[0].type = FieldType::kNumeric;
+  s.fields[0].width = 4;
+  s.fields[1].type = FieldType::kComputed;
+  s.fields[1].width = 6;
+  s.fields[1].operands = {0, kFormulaEnd};
+  s.fields[1].operators = {kAccumulate, kFormulaEnd};
+  s.fields[2].type = FieldType::kComputed;
+  s.fields[2].width = 8;
+  s.fields[2].operands = {1, kConstantOperand, kFormulaEnd};
+  s.fields[2].operators = {kMultiply, kFormulaEnd};
+  s.fields[2].constants = {0, 2};
+  datafile::SetFieldName(s.fields[0], "가"_jb);
+  datafile::SetFieldName(s.fields[1], "누계"_jb);
+  datafile::SetFieldName(s.fields[2], "두배"_jb);
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+class FormulaWorkTest : public ::testing::Test {
+ protected:
+  void Load(std::uint32_t records) {
+    harness::ResetMachine();
+    datafile::ResetWorkFile();
+    std::vector<std::vector<std::string>> rows;
+    for (std::uint32_t r = 1; r <= records; ++r) rows.push_back({std::to_string(r)});
+    cwd_.WriteFile("T.MOX", datafile::testing::TableOf(Table(), rows));
+    ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  }
+  void TearDown() override { datafile::ResetWorkFile(); }
+
+  // Field i's text in every record, read back from the file.
+  std::vector<std::string> Column(int field) {
+    std::vector<std::string> texts;
+    for (datafile::RecordNode* n = datafile::WindowFirst(); n != nullptr;
+         n = datafile::WindowNext(n))
+      texts.emplace_back(datafile::FieldText(n->buffer, field));
+    return texts;
+  }
+
+  harness::TempCwd cwd_;
+};
+
+TEST_F(FormulaWorkTest, RecalculateAllAccumulatesDownTheFile) {
+  Load(4);
+  Work().current_field = 2;
+  Work().current_record = 3;
+  EXPECT_EQ(RecalculateAll(), 2);
+  EXPECT_EQ(Work().current_record, 3u);
+  datafile::ResetWorkFile();
+  ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"     1", "     3", "     6", "    10"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"       2", "       6", "      12", "      20"}));
+}
+
+// The record being appended to 25 records reads record 25 from the window;
+// a record at the head of a later window reads its previous record from
+// the file, and the caller's window stays as it was, nodes included.
+TEST_F(FormulaWorkTest, AccumulateReadsThePreviousRecordWithoutMovingTheWindow) {
+  Load(25);
+  RecalculateAll();  // 누계 of record r is 1 + ... + r
+  datafile::RecordNode* last = datafile::WindowEndingAt(25);
+  ASSERT_NE(last, nullptr);
+  datafile::RecordBuffer appended = datafile::NewRecordBuffer();
+  std::copy_n("100", 3, appended.begin());
+  Work().current_field = 1;
+  Work().current_record = 26;
+  EXPECT_TRUE(EvaluateFormula(appended));
+  EXPECT_EQ(datafile::FieldText(appended, 1), "   425");
+
+  datafile::RecordNode* head = datafile::WindowAtRecord(11);
+  ASSERT_EQ(head->record, 11u);
+  const auto nodes = [] {
+    std::vector<const datafile::RecordNode*> v;
+    for (const auto& n : Work().window.nodes) v.push_back(n.get());
+    return v;
+  };
+  const auto before = nodes();
+  std::copy_n("   0", 4, head->buffer.begin());
+  Work().current_record = 11;
+  EXPECT_TRUE(EvaluateFormula(head->buffer));
+  EXPECT_EQ(datafile::FieldText(head->buffer, 1), "    55");
+  EXPECT_EQ(nodes(), before);
+  EXPECT_EQ(Work().window.First()->record, 11u);
+}
+
+}  // namespace
+}  // namespace editing
