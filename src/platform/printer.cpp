@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@ struct Port {
   pid_t pipe_child = -1;
   bool failed = false;  // the destination could not be opened or written
   std::optional<std::uint8_t> status_override;
+  std::deque<std::uint8_t> queued_statuses;
 };
 
 std::array<Port, kPrinterPorts>& Ports() {
@@ -100,13 +102,20 @@ std::uint8_t PrinterSend(int port, std::uint8_t byte) {
   if (!ValidPort(port)) return kPrinterTimeout;
   NoteDeviceWork();
   Port& p = Ports()[port];
-  if (p.status_override) return *p.status_override;
+  std::optional<std::uint8_t> queued;
+  if (!p.queued_statuses.empty()) {
+    queued = p.queued_statuses.front();
+    p.queued_statuses.pop_front();
+    if (*queued & (kPrinterTimeout | kPrinterIoError | kPrinterOutOfPaper)) return *queued;
+  } else if (p.status_override) {
+    return *p.status_override;
+  }
   if (!OpenPort(p, port)) return kPrinterFailed;
   if (std::fputc(byte, p.stream.get()) == EOF) {
     p.failed = true;
     return kPrinterFailed;
   }
-  return kPrinterReady;
+  return queued.value_or(kPrinterReady);
 }
 
 std::uint8_t PrinterStatus(int port) {
@@ -121,7 +130,13 @@ std::uint8_t PrinterStatus(int port) {
 }
 
 void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status) {
-  if (ValidPort(port)) Ports()[port].status_override = status;
+  if (!ValidPort(port)) return;
+  Ports()[port].status_override = status;
+  if (!status) Ports()[port].queued_statuses.clear();
+}
+
+void QueuePrinterStatuses(int port, std::vector<std::uint8_t> statuses) {
+  if (ValidPort(port)) Ports()[port].queued_statuses.assign(statuses.begin(), statuses.end());
 }
 
 void FlushPrinters(bool end_pipe_jobs) {

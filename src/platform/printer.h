@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -25,8 +26,11 @@ inline constexpr int kPrinterPorts = 3;
 // port 0 = LPT1. Returns the status after the byte.
 std::uint8_t PrinterSend(int port, std::uint8_t byte);
 std::uint8_t PrinterStatus(int port);
-// Tests: force a status (nullopt: the real one).
+// Tests: force a status (nullopt: the real one, and no queued statuses).
 void SetPrinterStatusOverride(int port, std::optional<std::uint8_t> status);
+// Tests: the next sends on the port give these statuses in turn, before any
+// forced one; a byte is written only when its status has no error bit.
+void QueuePrinterStatuses(int port, std::vector<std::uint8_t> statuses);
 // Closes the destinations (flushes files, ends pipes).
 void ClosePrinters();
 

@@ -12,7 +12,6 @@
 #include "hangul/widgets/screen_stack.h"
 #include "output/print_options.h"
 #include "platform/johab.h"
-#include "platform/printer.h"
 #include "platform/status.h"
 #include "shell/print_options.h"
 
@@ -138,34 +137,6 @@ void KeyboardLayoutCommand() {
   if (chosen < 0) return;
   output::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
   hangul::SetKeyboardLayout(chosen + 2);
-}
-
-PrinterProblem ClassifyPrinterStatus(std::uint8_t status) {
-  if (status & platform::kPrinterTimeout) return PrinterProblem::kTimeout;
-  if (status & platform::kPrinterIoError) return PrinterProblem::kIoError;
-  if (status & platform::kPrinterOutOfPaper) return PrinterProblem::kOutOfPaper;
-  return PrinterProblem::kNone;
-}
-
-int CheckPrinterReady() {
-  const int port = output::Options().port == 1 ? 1 : 0;
-  switch (ClassifyPrinterStatus(platform::PrinterStatus(port))) {
-    case PrinterProblem::kNone:
-      return 1;
-    case PrinterProblem::kTimeout:
-      dialogs::MessageBox("프린터 에러발생"_jb,
-                          {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
-      return 0;
-    case PrinterProblem::kIoError:
-      dialogs::MessageBox("프린터 에러발생"_jb,
-                          {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
-      return 0;
-    case PrinterProblem::kOutOfPaper:
-      dialogs::MessageBox("용지 없음"_jb,
-                          {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
-      return 0;
-  }
-  return 0;
 }
 
 }  // namespace shell

@@ -1,5 +1,4 @@
-// The menu commands that change the print options and the keyboard layout,
-// and the printer readiness check that comes before printing.
+// The menu commands that change the print options and the keyboard layout.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +28,5 @@ void PrintOptionsCommand();
 void PrinterChoiceCommand();
 // 자판 상태: stores the layout and hands it to the Hangul input.
 void KeyboardLayoutCommand();
-
-enum class PrinterProblem { kNone, kTimeout, kIoError, kOutOfPaper };
-PrinterProblem ClassifyPrinterStatus(std::uint8_t status);
-// Reads the status of the port printing goes to and tells the user what is
-// wrong → 1 ready, 0 not ready.
-int CheckPrinterReady();
 
 }  // namespace shell

@@ -1,8 +1,6 @@
-// The print-option, printer and keyboard-layout commands and the printer
-// readiness check.
+// The print-option, printer and keyboard-layout commands.
 #include "shell/print_commands.h"
 
-#include "platform/printer.h"
 #include "output/print_options.h"
 #include "shell/print_options.h"
 #include "shell/screen_session.h"
@@ -18,8 +16,6 @@ class PrintCommands : public ShellTest {
     output::ResetPrintOptions();
   }
   void TearDown() override {
-    platform::SetPrinterStatusOverride(0, std::nullopt);
-    platform::SetPrinterStatusOverride(1, std::nullopt);
     output::ResetPrintOptions();
     ShellTest::TearDown();
   }
@@ -127,41 +123,6 @@ TEST_F(PrintCommands, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
   output::Options().printer_model = -1;
   EXPECT_FALSE(RunCommand("<Enter>", PrinterChoice).stopped);
   EXPECT_EQ(output::Options().printer_model, output::kEpson24Pin);
-}
-
-TEST_F(PrintCommands, ReadinessCheckNamesTheProblem) {
-  struct Case {
-    std::uint8_t status;
-    int ready;
-    const char* line;
-  };
-  const Case cases[] = {
-      {platform::kPrinterReady, 1, nullptr},
-      {platform::kPrinterTimeout | platform::kPrinterOutOfPaper, 0,
-       "프린터와 연결이 안되어있습니다."},
-      {platform::kPrinterIoError | platform::kPrinterOutOfPaper, 0,
-       "프린터에 에러가 검출되었습니다."},
-      {platform::kPrinterOutOfPaper, 0, "프린터에 용지가 없습니다."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.status));
-    SetUp();
-    platform::SetPrinterStatusOverride(0, c.status);
-    const auto result = RunCommand(c.ready ? "" : "<Esc>", CheckPrinterReady);
-    EXPECT_FALSE(result.stopped);
-    EXPECT_EQ(result.status, c.ready);
-    if (c.line != nullptr) {
-      EXPECT_TRUE(TraceHas(c.line));
-    }
-    EXPECT_EQ(harness::Beeps().empty(), c.ready == 1);
-  }
-}
-
-TEST_F(PrintCommands, ReadinessCheckFollowsThePortSetting) {
-  output::Options().port = 1;
-  platform::SetPrinterStatusOverride(0, platform::kPrinterTimeout);
-  platform::SetPrinterStatusOverride(1, platform::kPrinterReady);
-  EXPECT_EQ(RunCommand("", CheckPrinterReady).status, 1);
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include "output/printer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialogs.h"
+#include "hangul/input/keys.h"
+#include "output/print_options.h"
+#include "output/printer_fonts.h"
+#include "output/printer_line.h"
+#include "output/printer_stream.h"
+#include "platform/johab.h"
+#include "platform/memory.h"
+#include "platform/printer.h"
+#include "platform/support_files.h"
+
+namespace output {
+namespace {
+
+constexpr std::uint8_t kStatusErrorBits =
+    platform::kPrinterTimeout | platform::kPrinterIoError | platform::kPrinterOutOfPaper;
+constexpr std::size_t kFormatBufferBytes = 300;
+constexpr std::uint8_t kFormFeed = 12;
+constexpr hangul::KeyCode kCtrlC = 3;
+
+struct PrintJob {
+  PrinterFonts fonts;
+  LineImage image;
+  int line_feed = 0;  // ESC 3 units of 1/180 inch (dot-matrix)
+};
+
+std::optional<PrintJob> job;
+bool aborted = false;
+
+// A message window with the line and "<ESC>키를 누르세요.", closed by ESC.
+void MessageWithEsc(const char* line) {
+  dialogs::MessageBox("", {line, "<ESC>키를 누르세요."_jb});
+}
+
+// Reads one font file whole into `out`. Missing file or lack of memory for
+// the `need` bytes held so far: its message, false. A file shorter than the
+// font leaves the rest of its glyphs blank.
+bool ReadFont(const char* name, std::size_t size, std::size_t need, const char* missing,
+              const char* no_memory, std::vector<std::uint8_t>& out) {
+  if (!platform::SupportFileExists(name)) {
+    MessageWithEsc(missing);
+    return false;
+  }
+  if (platform::FreeMemoryBytes() < need) {
+    MessageWithEsc(no_memory);
+    return false;
+  }
+  out.assign(size, 0);
+  if (platform::ReadSupportFile(name, out) < 0) {
+    MessageWithEsc(missing);
+    return false;
+  }
+  return true;
+}
+
+bool LoadFonts(PrinterFamily family, PrintJob& loaded) {
+  const PrinterGeometry& g = GeometryOf(family);
+  loaded.fonts.family = family;
+  const std::size_t ascii = g.ascii_file_bytes();
+  const std::size_t hangul = g.hangul_file_bytes();
+  if (!ReadFont(g.ascii_file, ascii, ascii, g.ascii_missing, g.no_memory, loaded.fonts.ascii))
+    return false;
+  if (!ReadFont(g.hangul_file, hangul, ascii + hangul, g.hangul_missing, g.no_memory,
+                loaded.fonts.hangul))
+    return false;
+  if (platform::FreeMemoryBytes() < ascii + hangul + g.image_bytes()) {
+    MessageWithEsc(g.no_memory);
+    return false;
+  }
+  loaded.image = MakeLineImage(family);
+  return true;
+}
+
+int PrintFormattedList(const char* format, va_list values) {
+  char buffer[kFormatBufferBytes];
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, values);
+  if (n < 0) return 0;
+  const std::size_t length = std::min(static_cast<std::size_t>(n), sizeof buffer - 1);
+  return PrintBytes(std::span(reinterpret_cast<const std::uint8_t*>(buffer), length));
+}
+
+}  // namespace
+
+PrinterProblem ClassifyPrinterStatus(std::uint8_t status) {
+  if (status & platform::kPrinterTimeout) return PrinterProblem::kTimeout;
+  if (status & platform::kPrinterIoError) return PrinterProblem::kIoError;
+  if (status & platform::kPrinterOutOfPaper) return PrinterProblem::kOutOfPaper;
+  return PrinterProblem::kNone;
+}
+
+int PrinterPort() {
+  return Options().port == 1 ? 1 : 0;
+}
+
+int CheckPrinterReady() {
+  switch (ClassifyPrinterStatus(platform::PrinterStatus(PrinterPort()))) {
+    case PrinterProblem::kNone:
+      return 1;
+    case PrinterProblem::kTimeout:
+      dialogs::MessageBox("프린터 에러발생"_jb,
+                          {"프린터와 연결이 안되어있습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+    case PrinterProblem::kIoError:
+      dialogs::MessageBox("프린터 에러발생"_jb,
+                          {"프린터에 에러가 검출되었습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+    case PrinterProblem::kOutOfPaper:
+      dialogs::MessageBox("용지 없음"_jb,
+                          {"프린터에 용지가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+      return 0;
+  }
+  return 0;
+}
+
+int PreparePrinter() {
+  if (CheckPrinterReady() == 0) return 0;
+  aborted = false;
+  ReleasePrinterFonts();
+  const PrinterFamily family = FamilyOfModel(Options().printer_model);
+  PrintJob loaded;
+  if (!LoadFonts(family, loaded)) return 0;
+  loaded.line_feed = 10 * Options().line_spacing;
+  job = std::move(loaded);
+  const int reset = family == PrinterFamily::kLaser
+                        ? PrintFormatted("\033E\033&l%dC", Options().line_spacing)
+                        : PrintString("\033@");
+  if (reset == 0) {
+    ReleasePrinterFonts();
+    return 0;
+  }
+  return 1;
+}
+
+void ReleasePrinterFonts() {
+  job.reset();
+}
+
+bool PrinterFontsLoaded() {
+  return job.has_value();
+}
+
+bool PrintAborted() {
+  return aborted;
+}
+
+int PrintByte(std::uint8_t byte) {
+  while (true) {
+    const std::uint8_t status = platform::PrinterSend(PrinterPort(), byte) & kStatusErrorBits;
+    if (status == platform::kPrinterTimeout) continue;
+    if (status == 0) return 1;
+    const int answer = dialogs::QuestionBox(
+        {"프린터에 에러가 발생했습니다."_jb, "그래도 계속 프린트를 할까요 ?"_jb});
+    if (answer == dialogs::kAnswerYes) continue;
+    aborted = true;
+    return 0;
+  }
+}
+
+int PrintBytes(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t byte : bytes)
+    if (PrintByte(byte) == 0) return 0;
+  return 1;
+}
+
+int PrintString(const char* text) {
+  const std::string_view view(text);
+  return PrintBytes(std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()));
+}
+
+int PrintFormatted(const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  const int result = PrintFormattedList(format, values);
+  va_end(values);
+  return result;
+}
+
+int PrintLine(std::string_view text, int magnification) {
+  if (hangul::GetKey(1) == kCtrlC) {
+    MessageWithEsc("사용자 중지 명령에 의해서 출력을 중지합니다."_jb);
+    PrintByte(kFormFeed);
+    return 0;
+  }
+  if (!job) return 0;
+  const std::string line = PrintableLineText(text, Options().tab_size);
+  const bool laser = job->fonts.family == PrinterFamily::kLaser;
+  std::vector<std::uint8_t> bytes;
+  if (!line.empty()) {
+    job->image.Clear();
+    DrawLineText(job->image, job->fonts, line, Options().left_margin);
+    const int used = UsedWidth(job->image);
+    if (laser) {
+      static constexpr std::string_view kPush = "\033&f0S", kPop = "\033&f1S";
+      bytes.insert(bytes.end(), kPush.begin(), kPush.end());
+      AppendRaster(job->image, used, magnification, bytes);
+      bytes.insert(bytes.end(), kPop.begin(), kPop.end());
+    } else {
+      AppendBitImage24(job->image, used, magnification, bytes);
+    }
+  }
+  if (PrintBytes(bytes) == 0) return 0;
+  if (laser) return PrintString("\r\n");
+  return PrintFormatted("\0333%c\r\n", job->line_feed & 0xFF);
+}
+
+}  // namespace output

@@ -1,0 +1,20 @@
+// Support files that come with the program (the printer fonts, the HWP
+// template): looked for in the current directory of the current drive
+// first, then in the program's data directory. The data directory is the
+// machine setting MODAON_DATA_DIR when it is set, else the first of: the
+// directory of the executable, share/modaon beside it, the install prefix's
+// share/modaon, and the build tree's fonts/ directory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+bool SupportFileExists(std::string_view dos_name);
+// Reads the first bytes of the file into the buffer (fewer when the file is
+// shorter) → the count read, -1 when the file is missing or unreadable.
+long ReadSupportFile(std::string_view dos_name, std::span<std::uint8_t> buffer);
+
+}  // namespace platform
