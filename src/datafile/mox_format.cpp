@@ -173,14 +173,20 @@ bool CountFits(std::uint32_t count_offset, std::uint32_t record_count) {
   return count_offset > kOlderCountOffset || record_count <= kMaxOlderCount16;
 }
 
-int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t record_count) {
-  if (!CountFits(count_offset, record_count)) return -1;
+std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset,
+                                            std::uint32_t record_count) {
   std::vector<std::uint8_t> bytes;
   ByteWriter out(bytes);
   if (count_offset <= kOlderCountOffset)
     out.U16(static_cast<std::uint16_t>(record_count));
   else
     out.U32(record_count);
+  return bytes;
+}
+
+int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t record_count) {
+  if (!CountFits(count_offset, record_count)) return -1;
+  const std::vector<std::uint8_t> bytes = EncodeRecordCount(count_offset, record_count);
   const long position = dos::Seek(handle, 0, dos::kSeekCur);
   if (position < 0 || dos::Seek(handle, count_offset, dos::kSeekSet) < 0) return -1;
   const long size = static_cast<long>(bytes.size());

@@ -38,6 +38,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,7 +122,13 @@ bool WriteHeader(int handle, const Structure& structure, std::uint16_t record_le
                  std::int16_t reserved_word, std::uint32_t record_count, std::string_view title,
                  std::string_view password, HeaderPlacement& placement);
 // Asks for the title ("제목 기입", 30 bytes) and the password ("암호 설정",
-// 16 bytes) and writes the header → 1 written, 27 ESC at either prompt
+// 16 bytes) of a new header; nullopt for ESC at either prompt.
+struct HeaderTexts {
+  std::string title;
+  std::string password;
+};
+std::optional<HeaderTexts> AskHeaderTexts();
+// Asks for them as AskHeaderTexts does and writes the header → 1 written, 27 ESC at either prompt
 // (nothing written), 0 a write failed.
 int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
                       std::int16_t reserved_word, std::uint32_t record_count,
@@ -132,6 +139,9 @@ int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t reco
 // the write fails or N does not fit a 16-bit count.
 int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t record_count);
 bool CountFits(std::uint32_t count_offset, std::uint32_t record_count);
+// The bytes WriteRecordCount writes (16 or 32 bits by the offset).
+std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset,
+                                            std::uint32_t record_count);
 
 // File offset of record k's first value byte (its mark is one byte before).
 constexpr std::uint64_t RecordPosition(std::uint32_t data_start, std::uint32_t stride,

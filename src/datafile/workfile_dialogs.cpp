@@ -92,16 +92,22 @@ int FloppyReady(int drive) {
   return 1;
 }
 
+std::optional<HeaderTexts> AskHeaderTexts() {
+  hangul::SetHangulInput();
+  const std::optional<std::string> title = AskText("제목 기입"_jb, kTitlePromptLength);
+  if (!title) return std::nullopt;
+  const std::optional<std::string> password = AskText("암호 설정"_jb, kPasswordPromptLength);
+  if (!password) return std::nullopt;
+  return HeaderTexts{*title, *password};
+}
+
 int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
                       std::int16_t reserved_word, std::uint32_t record_count,
                       HeaderPlacement& placement) {
-  hangul::SetHangulInput();
-  const std::optional<std::string> title = AskText("제목 기입"_jb, kTitlePromptLength);
-  if (!title) return status::kCancelled;
-  const std::optional<std::string> password = AskText("암호 설정"_jb, kPasswordPromptLength);
-  if (!password) return status::kCancelled;
-  return WriteHeader(handle, structure, record_length, reserved_word, record_count, *title,
-                     *password, placement)
+  const std::optional<HeaderTexts> texts = AskHeaderTexts();
+  if (!texts) return status::kCancelled;
+  return WriteHeader(handle, structure, record_length, reserved_word, record_count, texts->title,
+                     texts->password, placement)
              ? 1
              : 0;
 }

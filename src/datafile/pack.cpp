@@ -1,0 +1,97 @@
+#include "datafile/pack.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "datafile/workfile.h"
+#include "dialogs/dialogs.h"
+#include "hangul/input/refusal_beep.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+#include "platform/status.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+void ShowFailure(RebuildFailure failure) {
+  switch (failure) {
+    case RebuildFailure::kCreate:
+      dialogs::MessageBox("화일 열기실패"_jb, {"화일을 열수 없습니다. 현재의 작업은 취소됩니다."_jb,
+                                               "<ESC>키를 누르세요."_jb});
+      break;
+    case RebuildFailure::kMemory:
+      dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
+      break;
+    case RebuildFailure::kRead:
+    case RebuildFailure::kWrite:
+      dialogs::MessageBox("쓰기 실패"_jb,
+                          {"디스크에 이상이 있어서 쓰기작업을 할 수 없습니다."_jb,
+                           "디스크 남은 용량이나 FORMAT여부등 디스크 상태를  "_jb,
+                           "점검해 주셔요. <ESC>키를 누르세요.               "_jb});
+      break;
+    case RebuildFailure::kReopen:
+      dialogs::MessageBox("화일을 열기 에러"_jb,
+                          {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
+                           "ESC키를 누르시면 계속됩니다."_jb});
+      break;
+    case RebuildFailure::kNone:
+      break;
+  }
+}
+
+}  // namespace
+
+RebuildResult PackWorkFile() {
+  const WorkFile& w = Work();
+  if (!w.open || w.dbase || w.file < 0 || w.data_start == 0) return {RebuildFailure::kRead, 0};
+  RebuildLayout layout;
+  layout.header.resize(w.data_start);
+  if (dos::Seek(w.file, 0, dos::kSeekSet) != 0 ||
+      dos::Read(w.file, layout.header.data(), static_cast<long>(w.data_start)) !=
+          static_cast<long>(w.data_start))
+    return {RebuildFailure::kRead, 0};
+  layout.record_length = w.record_length;
+  layout.count_offset = w.count_offset;
+  const std::size_t values = w.record_length - 1u;
+  return RebuildWorkFile(layout, [values](std::uint32_t, bool deleted,
+                                          std::span<const char> old_values,
+                                          std::span<char> new_record) {
+    if (deleted) return false;
+    std::memcpy(new_record.data(), old_values.data(), values);
+    return true;
+  });
+}
+
+int PackCommand() {
+  const WorkFile& w = Work();
+  if (w.record_count == 0) {
+    hangul::Beep();
+    return status::kDone;
+  }
+  if (w.dbase) {
+    dialogs::MessageBox("dBASE화일은 완전히 지우기 안됨"_jb,
+                        {"dBASE화일은 완전히 지우기를 할 수 없습니다."_jb,
+                         "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
+                         "<ESC>키를 누르시면 계속됩니다."_jb});
+    return status::kDone;
+  }
+  const int answer = dialogs::QuestionBox(
+      {"           < 경    고 >            "_jb, "                                   "_jb,
+       "완전히 지우기 작업을 하시면  지워진"_jb, "자료를 되살릴 수 없습니다. "_jb,
+       "자료를 완전히 지우시겠습니까  ?    "_jb});
+  if (answer != dialogs::kAnswerYes) return status::kDone;
+  const RebuildResult result = PackWorkFile();
+  if (result.failure != RebuildFailure::kNone) {
+    ShowFailure(result.failure);
+    return WorkFileSet() ? status::kDone : status::kFailed;
+  }
+  const std::string line = std::to_string(result.kept) + "개의 레코드를 복사했습니다."_jb;
+  dialogs::MessageBox("완전히 지우기 완료"_jb, {line.c_str(), "<ESC>키를 누르시면 계속됩니다."_jb});
+  return status::kDone;
+}
+
+}  // namespace datafile

@@ -1,0 +1,75 @@
+// Copying every record of the work file into a changed structure.
+//
+// The structure in memory is already the new one; the old layout is known
+// only through the bookkeeping the structure editor keeps while the user
+// works (RewritePlan). Old records are read one after the other: each is
+// the sum of (old length + 4) bytes over the old fields, its last byte
+// being the next record's deletion mark. A new slot takes its bytes from
+// the old record in order, after skipping the bytes of the old fields
+// deleted just before it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "datafile/structure.h"
+
+namespace editing {
+
+// One entry per slot of the new structure: where the field's data lay in
+// the record as loaded. length 0: a field with no old data (inserted).
+struct OldField {
+  std::uint16_t offset = 0;
+  std::uint16_t length = 0;
+};
+using OldLayout = std::array<OldField, datafile::kMaxFields>;
+
+// An old field deleted while editing: its bytes (old length + 4) lie just
+// before the old data of the field now at slot `position`, or at the end of
+// the old record when the position is at or past the new field count.
+struct DeletedField {
+  int position = 0;
+  int old_length = 0;
+};
+using DeletedFieldList = std::vector<DeletedField>;
+
+struct RewritePlan {
+  OldLayout old_layout{};
+  DeletedFieldList deleted_fields;
+  int loaded_count = 0;  // fields of the file as loaded
+};
+
+// Copies one old record (old_record_length bytes) into `new_record` (the
+// new structure's L bytes, all written). The four bytes after every field's
+// width are zero, so the new record's last byte is a clear mark.
+//   new field: zeros; a date field "  /  /  ".
+//   same or greater length: the old text; a numeric or computed field is
+//     right-aligned in its new width.
+//   smaller length, numeric or computed: the value without its blanks,
+//     right-aligned; a value that does not fit is '*' across the width.
+//   smaller length, other types: cut at the last whole character that fits,
+//     never through a two-byte Hangul code.
+void RewriteRecord(const datafile::Structure& structure, const RewritePlan& plan,
+                   std::span<const char> old_record, std::span<char> new_record);
+
+// How many values of this old record would not fit their narrowed numeric
+// or computed field.
+int ValuesThatDoNotFit(const datafile::Structure& structure, const RewritePlan& plan,
+                       std::span<const char> old_record);
+// Whether any numeric or computed field became narrower (only then can a
+// value fail to fit).
+bool NarrowsANumber(const datafile::Structure& structure, const RewritePlan& plan);
+
+// The whole work file through the progress box "자료틀을 수정하고
+// 있습니다.": asks for the new header's title and password, counts first
+// the values that would not fit (a question lets the user keep or drop the
+// change), then writes every record, deleted ones keeping their mark, into
+// a new file that replaces the work file, the old one kept as .BAK. → 1
+// replaced (the work file is the new one, reopened), 27 not carried out
+// (the work file on disk is untouched; a failed write has shown "쓰기
+// 실패").
+int RewriteRecords(const RewritePlan& plan);
+
+}  // namespace editing
