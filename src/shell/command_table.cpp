@@ -10,6 +10,7 @@
 #include "shell/load_command.h"
 #include "shell/main_screen.h"
 #include "shell/print_commands.h"
+#include "shell/structure_commands.h"
 #include "shell/structure_view.h"
 
 namespace shell {
@@ -74,7 +75,7 @@ const std::array kCommands = {
             key::kAltR, true, false, Frame::kNone, After::kNothing, nullptr},
     Command{2, 5, "완전히 삭제 ^D"_jb,
             "원하시는 자료를 물리적으로 삭제합니다. 복구는 불가능함 < PACK >"_jb,
-            key::kCtrlD, true, false, Frame::kNone, After::kRecordCounter, nullptr},
+            key::kCtrlD, true, false, Frame::kNone, After::kRecordCounter, &PackRow},
 
     Command{3, 0, "자료  검 색 @F"_jb,
             "원하시는 자료를 찾아서 보여주고 프린터로 인쇄도 합니다. < LIST >"_jb,

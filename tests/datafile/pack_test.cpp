@@ -14,6 +14,7 @@
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "harness/harness.h"
+#include "hangul/widgets_fixture.h"
 #include "platform/file_replacement.h"
 #include "table_builder.h"
 
@@ -154,6 +155,56 @@ TEST_F(Pack, FailureAtAnyStepLeavesEveryFileAsItWas) {
     EXPECT_EQ(FilesInDirectory(), 2u) << "no temporary file left, step " << static_cast<int>(step);
     EXPECT_EQ(Work().record_count, 10u);
   }
+}
+
+}  // namespace
+}  // namespace datafile
+
+namespace datafile {
+namespace {
+
+class PackCommandTest : public Pack {
+ protected:
+  void SetUp() override { widgets_test::StartScreen(); }
+  bool Traced(std::string_view utf8) const {
+    for (const std::string& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(PackCommandTest, EmptyTableOnlyBeeps) {
+  Load(0);
+  widgets_test::RunWithKeys("", [] { return PackCommand(); });
+  EXPECT_EQ(harness::Beeps().size(), 2u);
+  EXPECT_FALSE(Traced("경    고"));
+}
+
+TEST_F(PackCommandTest, WarningQuestionThenCountBox) {
+  Load(10);
+  ASSERT_EQ(MarkDeleted(3), 1);
+  ASSERT_EQ(MarkDeleted(7), 1);
+  const std::string before = File();
+  // 아니오: nothing happens.
+  widgets_test::RunWithKeys("<Right> <Enter>", [] { return PackCommand(); });
+  EXPECT_TRUE(Traced("< 경    고 >"));
+  EXPECT_EQ(File(), before);
+  EXPECT_EQ(cwd_.ReadFile("T.BAK"), "");
+  harness::ClearTrace();
+  EXPECT_EQ(widgets_test::RunWithKeys("<Enter> <Esc>", [] { return PackCommand(); }), 1);
+  EXPECT_TRUE(Traced("완전히 지우기 완료"));
+  EXPECT_TRUE(Traced("8개의 레코드를 복사했습니다."));
+  EXPECT_EQ(Work().record_count, 8u);
+}
+
+TEST_F(PackCommandTest, DbaseWorkFileRefused) {
+  Load(3);
+  Work().dbase = true;
+  const std::string before = File();
+  widgets_test::RunWithKeys("<Esc>", [] { return PackCommand(); });
+  EXPECT_TRUE(Traced("dBASE화일은 완전히 지우기를 할 수 없습니다."));
+  EXPECT_EQ(File(), before);
+  Work().dbase = false;
 }
 
 }  // namespace
