@@ -43,8 +43,8 @@ bool FieldTextIn(const Structure& structure, std::span<const char> record, int f
   return true;
 }
 
-bool ClauseHolds(const Structure& structure, std::span<const char> record,
-                 const Condition& clause, bool contains_test) {
+bool ClauseHolds(const Structure& structure, std::span<const char> record, const Condition& clause,
+                 bool contains_test) {
   std::string_view text;
   if (!FieldTextIn(structure, record, clause.field, text)) return false;
   return RelationHolds(clause.op, CompareClause(text, ValueText(clause), contains_test));
