@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/help_line.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "shell/main_screen.h"
@@ -24,7 +25,7 @@ void ShowAboutScreen() {
 int ChooseDrive() {
   static const char* const kDrives[] = {"A 드라이버 "_jb, "B 드라이버 "_jb, "C 드라이버 "_jb,
                                         "D 드라이버 "_jb, "E 드라이버 "_jb};
-  ShowHelpLine("불러올 화일이 있는 드라이버로 바아를 이동후에 Enter키를 누르세요."_jb);
+  dialogs::ShowHelpLine("불러올 화일이 있는 드라이버로 바아를 이동후에 Enter키를 누르세요."_jb);
   const int current =
       std::clamp(platform::dos::GetCurrentDrive(), 0, platform::dos::kDriveCount - 1);
   const int chosen =

@@ -3,6 +3,7 @@
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help_line.h"
 #include "hangul/input/keys.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/frame.h"
@@ -148,7 +149,7 @@ int PullDown(int menu) {
     hangul::KeyCode key;
     if (enabled) {
       hangul::ShowHighlight(bar, x - 10, item * 20 + 71, true);
-      ShowHelpLine(ItemHelp(menu, item));
+      dialogs::ShowHelpLine(ItemHelp(menu, item));
       key = hangul::GetKey(0);
       hangul::ShowHighlight(bar, x - 10, item * 20 + 71, false);
     } else {
@@ -217,7 +218,7 @@ void RunMainMenu() {
   while (true) {
     const int x = s.bar_x[s.current_menu] - 7;
     hangul::ShowHighlight(bar, x, 37, true);
-    ShowHelpLine("<-   ->키로 원하는 메뉴로 이동해서 Enter키를 누르세요."_jb);
+    dialogs::ShowHelpLine("<-   ->키로 원하는 메뉴로 이동해서 Enter키를 누르세요."_jb);
     const hangul::KeyCode key = hangul::GetKey(0);
     hangul::ShowHighlight(bar, x, 37, false);
 

@@ -2,6 +2,7 @@
 
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
+#include "dialogs/help_line.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
@@ -16,7 +17,6 @@ namespace shell {
 
 namespace {
 
-constexpr int kMonoLift = 80;
 constexpr int kStatusTextY = 450;
 
 // Draws text with transparent background in a colour, putting the text
@@ -28,16 +28,12 @@ void Write(int x, int y, int colour, const char* text) {
 
 // An indicator of the status line: its cell cleared to grey, then the text.
 void Indicator(int x1, int x2, const char* text, int colour) {
-  const int y = BottomY(kStatusTextY);
+  const int y = dialogs::BottomY(kStatusTextY);
   hangul::FillBox(x1, y, x2, y + 16, 7);
   if (*text != '\0') Write(x1, y, colour, text);
 }
 
 }  // namespace
-
-int BottomY(int vga_y) {
-  return hangul::IsHercules() ? vga_y - kMonoLift : vga_y;
-}
 
 void DrawMainScreen() {
   const bool save = hangul::SaveBackgroundOn();
@@ -54,25 +50,20 @@ void DrawMainScreen() {
 }
 
 void RepaintWorkArea() {
-  hangul::FillBox(13, 63, 628, BottomY(447), dialogs::Colours().work_area);
+  hangul::FillBox(13, 63, 628, dialogs::BottomY(447), dialogs::Colours().work_area);
 }
 
 void RedrawHelpBox() {
   const bool save = hangul::SaveBackgroundOn();
   hangul::SetSaveBackground(0);
-  hangul::OpenTitledBox(30, BottomY(370), 610, BottomY(438), " < 도움말 > "_jb);
+  hangul::OpenTitledBox(30, dialogs::BottomY(370), 610, dialogs::BottomY(438), " < 도움말 > "_jb);
   hangul::SetSaveBackground(save ? 1 : 0);
 }
 
-void ShowHelpLine(const char* text) {
-  const int y = BottomY(408);
-  hangul::FillBox(50, y, 590, BottomY(425), 15);
-  Write(50, y, dialogs::Colours().message_text, text);
-}
-
 void RedrawStatusLine() {
-  const int y = BottomY(kStatusTextY);
-  hangul::DrawFrame(13, BottomY(448), 628, BottomY(467), hangul::kFrameSunken, true);
+  const int y = dialogs::BottomY(kStatusTextY);
+  hangul::DrawFrame(13, dialogs::BottomY(448), 628, dialogs::BottomY(467), hangul::kFrameSunken,
+                    true);
   Write(22, y, 13, "                             레코드 :                               "_jb);
   const std::string name(datafile::WorkFileLabel());
   Write(25, y, dialogs::Colours().message_text, name.c_str());
@@ -87,7 +78,7 @@ void RedrawRecordCounter() {
   if (!datafile::WorkFileSet()) return;
   const auto& work = datafile::Work();
   for (const auto& piece : RecordCounterPieces(work.current_record, work.record_count))
-    Write(piece.x, BottomY(kStatusTextY),
+    Write(piece.x, dialogs::BottomY(kStatusTextY),
           piece.highlighted ? dialogs::Colours().status_highlight : dialogs::Colours().dialog_text,
           piece.text.c_str());
 }

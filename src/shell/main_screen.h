@@ -8,15 +8,12 @@
 
 namespace shell {
 
-// A y coordinate anchored to the bottom of the VGA screen, for this screen.
-int BottomY(int vga_y);
-
 // Title frame, work area, help box and the whole status line.
 void DrawMainScreen();
 void RepaintWorkArea();
 void RedrawHelpBox();
-// Clears the help line and writes `text` there in the message colour.
-void ShowHelpLine(const char* text);
+// The help line itself: dialogs::ShowHelpLine; positions anchored to the
+// bottom: dialogs::BottomY.
 
 // The status line: caption, work file name and every indicator.
 void RedrawStatusLine();
