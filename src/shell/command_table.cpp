@@ -3,6 +3,7 @@
 #include <array>
 
 #include "datafile/workfile.h"
+#include "editing/entry_form.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "shell/child_programs.h"
@@ -60,7 +61,7 @@ const std::array kCommands = {
 
     Command{2, 0, "자 료 추 가 @A"_jb,
             "           새로운 자료를 추가하거나 수정합니다. < APPEND, EDIT >"_jb,
-            key::kAltA, true, false, Frame::kPullDownAndBar, After::kMainScreen, nullptr},
+            key::kAltA, true, false, Frame::kPullDownAndBar, After::kMainScreen, &editing::RunEntryForm},
     Command{2, 1, "자 료 요 약 @B"_jb,
             "        10개정도의 레코드를 한꺼번에 보면서 편집합니다. < BROWSE >"_jb,
             key::kAltB, true, false, Frame::kPullDownAndBar, After::kMainScreen, nullptr},

@@ -29,10 +29,17 @@ namespace {
 constexpr std::uint32_t kMinimumFreeMemory = 40000;
 
 void RedrawIndicator(hangul::Indicator which) {
-  if (which == hangul::Indicator::kInputMode)
-    RedrawInputModeIndicator();
-  else
-    RedrawInsertIndicator();
+  switch (which) {
+    case hangul::Indicator::kInputMode:
+      RedrawInputModeIndicator();
+      break;
+    case hangul::Indicator::kInsertMode:
+      RedrawInsertIndicator();
+      break;
+    case hangul::Indicator::kStatusLine:
+      RedrawStatusLine();
+      break;
+  }
 }
 
 // Steps 5 to 10 of start-up and the run; shut-down's work-file, handler,

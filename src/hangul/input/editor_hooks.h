@@ -8,7 +8,9 @@
 
 namespace hangul {
 
-enum class Indicator { kInputMode, kInsertMode };
+// kStatusLine: the whole status line (the record number and its deletion
+// state among the rest), for the record editing screens.
+enum class Indicator { kInputMode, kInsertMode, kStatusLine };
 using IndicatorHook = void (*)(Indicator which);
 // nullptr: no redraw.
 void SetIndicatorHook(IndicatorHook hook);

@@ -35,6 +35,10 @@ void SetDateCheckHook(DateCheckHook hook) {
   TheDateCheck() = hook;
 }
 
+DateCheckHook DateCheckInForce() {
+  return TheDateCheck();
+}
+
 int CheckDate(const char* text) {
   return TheDateCheck() != nullptr ? TheDateCheck()(text) : IsValidDateText(text);
 }

@@ -19,6 +19,8 @@ int IsValidDateText(const char* text);
 // by one that also tells the user; the default is the rule alone.
 using DateCheckHook = int (*)(const char* text);
 void SetDateCheckHook(DateCheckHook hook);
+// The check set last (nullptr: the rule alone).
+DateCheckHook DateCheckInForce();
 int CheckDate(const char* text);
 
 void ResetFieldRules();

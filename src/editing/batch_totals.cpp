@@ -1,0 +1,94 @@
+#include "editing/batch_totals.h"
+
+#include <limits>
+
+#include "datafile/record_window.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "editing/formula.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/field_values.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
+#include "platform/johab.h"
+#include "platform/status.h"
+
+namespace editing {
+
+namespace {
+
+constexpr int kMenuX = 300, kMenuY = 153, kMonoLift = 80;
+
+bool Computable(datafile::FieldType type) {
+  return type == datafile::FieldType::kNumeric || type == datafile::FieldType::kComputed;
+}
+
+// The menu of the two calculations → the kind, or nullopt for ESC.
+std::optional<BatchKind> ChooseBatchKind() {
+  const int y = hangul::IsHercules() ? kMenuY - kMonoLift : kMenuY;
+  const int pushed_or_chosen = hangul::PopupMenu(kMenuX, y, 0, dialogs::Colours().dialog_text, 7,
+                                                 {"누적합 구하기"_jb, "총평균 구하기"_jb});
+  hangul::PopScreenArea();
+  if (pushed_or_chosen == status::kCancelled) return std::nullopt;
+  return pushed_or_chosen == 0 ? BatchKind::kTotal : BatchKind::kAverage;
+}
+
+}  // namespace
+
+std::int64_t FieldTotal(int field, std::uint32_t last) {
+  std::int64_t total = 0;
+  for (datafile::RecordNode* node = datafile::WindowFirst(); node != nullptr && node->record <= last;
+       node = datafile::WindowNext(node))
+    total += ReadFieldNumber(datafile::FieldBytes(node->buffer, field)).value;
+  return total;
+}
+
+std::optional<std::string> BatchText(BatchKind kind, std::int64_t total, std::uint32_t records,
+                                     int width) {
+  if (records == 0) return std::nullopt;
+  const std::int64_t result = kind == BatchKind::kTotal ? total : total / records;
+  if (result < std::numeric_limits<std::int32_t>::min() ||
+      result > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  std::string text = std::to_string(result);
+  if (static_cast<int>(text.size()) > width) return std::nullopt;
+  return text;
+}
+
+int BatchCalculation(datafile::RecordBuffer& record, int field, std::uint32_t record_number) {
+  const datafile::WorkFile& w = datafile::Work();
+  if (w.record_count < 2) {
+    dialogs::MessageBox("레코드의 갯수가 적습니다."_jb,
+                        {"레코드의 갯수가 적어도 2개 이상이 되어야"_jb,
+                         "계산을 할 수 있습니다. <ESC>키를 누르세요."_jb});
+    return 0;
+  }
+  const datafile::FieldDef& def = w.structure.fields[static_cast<std::size_t>(field)];
+  if (!Computable(def.type)) {
+    dialogs::MessageBox("계산 불가능"_jb, {"필드의 형태가 숫자형 또는 계산형이 아니기 때문에"_jb,
+                                           "계산을 할 수 없습니다.  <ESC>키를 누르세요."_jb});
+    return 0;
+  }
+  if (record_number <= w.record_count) {
+    dialogs::MessageBox("레코드의 끝이 아닙니다."_jb, {"레코드의 끝에서만이 일괄계산기능을"_jb,
+                                                      "사용하실 수 있습니다 <ESC>키를 누르세요."_jb});
+    return 0;
+  }
+  const std::optional<BatchKind> kind = ChooseBatchKind();
+  if (!kind) return 0;
+  const std::uint32_t records = record_number - 1;
+  const std::optional<std::string> text =
+      BatchText(*kind, FieldTotal(field, records), records, def.width);
+  if (!text) {
+    dialogs::MessageBox("필드길이가 적습니다."_jb,
+                        {"필드의 길이가 적어서 계산된 결과를"_jb,
+                         "입력시킬 수 없습니다. 자료틀 수정에서"_jb,
+                         "필드의 길이를 늘려주세요. <ESC>키를 누르세요."_jb});
+    return 0;
+  }
+  datafile::SetFieldText(record, field, *text);
+  hangul::RightAlign(datafile::FieldBytes(record, field), def.width);
+  return 1;
+}
+
+}  // namespace editing

@@ -1,0 +1,141 @@
+// Runs the entry form or the browse grid on a small table in a temporary
+// directory with a key script, and reads back what reached the file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile/mox_format.h"
+#include "datafile/mox_load.h"
+#include "datafile/table_builder.h"
+#include "datafile/workfile.h"
+#include "editing/formula.h"
+#include "hangul/input/editor_hooks.h"
+#include "harness/harness.h"
+#include "platform/johab.h"
+#include "shell/main_screen.h"
+
+namespace editing::testing {
+
+using datafile::FieldType;
+using datafile::Structure;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct FieldSpec {
+  FieldType type;
+  const char* name;  // UTF-8
+  int width;
+};
+
+inline Structure MakeStructure(const std::vector<FieldSpec>& specs) {
+  Structure s;
+  s.count = static_cast<std::int16_t>(specs.size());
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    s.fields[i].type = specs[i].type;
+    s.fields[i].width = static_cast<std::int16_t>(specs[i].width);
+    s.fields[i].operands.fill(kFormulaEnd);
+    s.fields[i].operators.fill(kFormulaEnd);
+    datafile::SetFieldName(s.fields[i], *platform::johab::FromUtf8(specs[i].name));
+  }
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+// 이름 (character 10), 가 and 나 (numeric 4), 합계 = 가 + 나 (computed 6),
+// 날짜 (date).
+inline Structure SumTable() {
+  Structure s = MakeStructure({{FieldType::kCharacter, "이름", 10},
+                               {FieldType::kNumeric, "가", 4},
+                               {FieldType::kNumeric, "나", 4},
+                               {FieldType::kComputed, "합계", 6},
+                               {FieldType::kDate, "날짜", 8}});
+  s.fields[3].operands = {1, 2, kFormulaEnd};
+  s.fields[3].operators = {kAdd, kFormulaEnd};
+  return s;
+}
+
+class RecordScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::StartScreen(Adapter());
+    hangul::SetIndicatorHook([](hangul::Indicator which) {
+      if (which == hangul::Indicator::kStatusLine) shell::RedrawStatusLine();
+    });
+    hangul::SetCurrentFieldTypeHook([] { return static_cast<int>(datafile::CurrentFieldType()); });
+  }
+  void TearDown() override { datafile::ResetWorkFile(); }
+
+  virtual platform::Adapter Adapter() const { return platform::Adapter::Vga; }
+
+  // Writes the table (rows of UTF-8 field texts) and makes it the work file.
+  void Load(const Structure& s, const Rows& rows) {
+    structure_ = s;
+    Rows johab;
+    for (const auto& row : rows) {
+      johab.emplace_back();
+      for (const auto& text : row) johab.back().push_back(*platform::johab::FromUtf8(text));
+    }
+    cwd_.WriteFile("T.MOX", datafile::testing::TableOf(s, johab));
+    ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  }
+
+  // Runs the screen on the keys; the result, or -1 when the keys ran out
+  // while it waited.
+  static int Play(std::string_view keys, const std::function<int()>& screen) {
+    harness::QueueKeys(keys);
+    const harness::RunResult run = harness::Run(screen);
+    return run.stopped ? -1 : run.status;
+  }
+
+  // The records as the file holds them now: the header's count and each
+  // record's field texts in UTF-8, with its deletion mark.
+  struct Stored {
+    std::uint32_t count = 0;
+    Rows rows;
+    std::string marks;  // one byte a record: '*' or '.'
+  };
+  Stored Read() const {
+    const std::string bytes = cwd_.ReadFile("T.MOX");
+    Stored out;
+    datafile::MoxHeader header;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_EQ(datafile::ParseHeader({data, bytes.size()}, bytes.size(), header),
+              datafile::HeaderStatus::kOk);
+    out.count = header.record_count;
+    const std::uint32_t L = header.record_length;
+    for (std::uint32_t r = 0; r < header.record_count; ++r) {
+      const std::size_t start = header.data_start + r * L;
+      out.marks.push_back(bytes[start - 1] == '*' ? '*' : '.');
+      std::vector<std::string> fields;
+      for (int i = 0; i < structure_.count; ++i) {
+        const char* p = bytes.data() + start + structure_.fields[i].offset;
+        fields.push_back(platform::johab::ToUtf8(std::string(p, strnlen(p, structure_.fields[i].width))));
+      }
+      out.rows.push_back(fields);
+    }
+    return out;
+  }
+
+  static int TraceCount(std::string_view utf8) {
+    int n = 0;
+    for (const auto& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) ++n;
+    return n;
+  }
+  static int BeepCount() {
+    int n = 0;
+    for (const auto& line : harness::TraceLines())
+      if (line.rfind("beep 300", 0) == 0) ++n;
+    return n;
+  }
+
+  harness::TempCwd cwd_;
+  Structure structure_;
+};
+
+}  // namespace editing::testing
