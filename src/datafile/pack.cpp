@@ -6,6 +6,7 @@
 
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "hangul/input/refusal_beep.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -28,10 +29,7 @@ void ShowFailure(RebuildFailure failure) {
       break;
     case RebuildFailure::kRead:
     case RebuildFailure::kWrite:
-      dialogs::MessageBox("쓰기 실패"_jb,
-                          {"디스크에 이상이 있어서 쓰기작업을 할 수 없습니다."_jb,
-                           "디스크 남은 용량이나 FORMAT여부등 디스크 상태를  "_jb,
-                           "점검해 주셔요. <ESC>키를 누르세요.               "_jb});
+      dialogs::ShowWriteFailure();
       break;
     case RebuildFailure::kReopen:
       dialogs::MessageBox("화일을 열기 에러"_jb,

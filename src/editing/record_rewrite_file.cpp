@@ -7,6 +7,7 @@
 #include "datafile/rebuild.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "editing/record_rewrite.h"
 #include "editing/record_rewrite_work.h"
 #include "hangul/screen/screen.h"
@@ -47,18 +48,12 @@ bool KeepDespiteOverflow(std::uint64_t count) {
                                "그래도 자료틀을 바꾸시겠습니까 ?"_jb}) == dialogs::kAnswerYes;
 }
 
-void ShowWriteFailure() {
-  dialogs::MessageBox("쓰기 실패"_jb, {"디스크에 이상이 있어서 쓰기작업을 할 수 없습니다."_jb,
-                                       "디스크 남은 용량이나 FORMAT여부등 디스크 상태를  "_jb,
-                                       "점검해 주셔요. <ESC>키를 누르세요.               "_jb});
-}
-
 }  // namespace
 
 int RewriteRecords(const RewritePlan& plan) {
   const std::optional<std::uint64_t> overflow = CountValuesThatDoNotFit(plan);
   if (!overflow) {
-    ShowWriteFailure();
+    dialogs::ShowWriteFailure();
     return status::kCancelled;
   }
   if (!KeepDespiteOverflow(*overflow)) return status::kCancelled;
@@ -72,7 +67,7 @@ int RewriteRecords(const RewritePlan& plan) {
     case datafile::RebuildFailure::kCreate:
       return status::kCancelled;
     default:
-      ShowWriteFailure();
+      dialogs::ShowWriteFailure();
       return status::kCancelled;
   }
 }
