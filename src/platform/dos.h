@@ -59,6 +59,7 @@ struct FindData {
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
   // internal
+  std::string drive_root;
   std::string pattern_dir;
   std::string pattern;
   std::uint8_t search_attributes = 0;

@@ -12,6 +12,7 @@
 #include "platform/dos_paths.h"
 #include "platform/host_names.h"
 #include "platform/johab.h"
+#include "platform/johab.h"
 
 namespace platform::dos {
 namespace {
@@ -48,8 +49,9 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(path, error);
 }
 
-// Splits a Johab path into components at '\' and '/'.
-std::vector<std::string> SplitComponents(std::string_view path) {
+// Splits a Johab path into components at '\' and '/'. nullopt when a
+// component is no name: a NUL byte, or a lead byte with no second byte.
+std::optional<std::vector<std::string>> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
   std::string part;
   for (std::size_t i = 0; i < path.size(); ++i) {
@@ -57,7 +59,9 @@ std::vector<std::string> SplitComponents(std::string_view path) {
     if (b == '\\' || b == '/') {
       parts.push_back(std::move(part));
       part.clear();
-    } else if (johab::IsLeadByte(b) && i + 1 < path.size()) {
+    } else if (b == 0 || (johab::IsLeadByte(b) && i + 1 >= path.size())) {
+      return std::nullopt;
+    } else if (johab::IsLeadByte(b)) {
       part += path.substr(i, 2);
       ++i;
     } else {
@@ -66,6 +70,12 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   }
   parts.push_back(std::move(part));
   return parts;
+}
+
+// A host name that names an entry of its own directory.
+bool IsOwnHostName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // The entry of a host directory that a DOS name stands for, or the name a
@@ -184,10 +194,12 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
   if (not_ready == NotReady::AskHandler ? !WaitForDrive(drive) : !ReadyDriveRoot(drive))
     return std::nullopt;
 
+  const auto parts = SplitComponents(dos_path);
+  if (!parts) return std::nullopt;
   std::vector<std::string> components;
   if (dos_path.empty() || (dos_path[0] != '\\' && dos_path[0] != '/'))
     components = table.drives[drive].current;
-  for (auto& part : SplitComponents(dos_path)) {
+  for (auto part : *parts) {
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (components.empty()) return std::nullopt;  // never above the drive's root
@@ -199,7 +211,8 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
 
   ResolvedPath resolved;
   resolved.drive = drive;
-  resolved.host = *table.drives[drive].host_directory;
+  resolved.root = *table.drives[drive].host_directory;
+  resolved.host = resolved.root;
   resolved.dos = DriveLetterPrefix(drive);
   bool parent_exists = true;
   for (const auto& component : components) {
@@ -209,12 +222,16 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
     } else {
       match = {DosNameToHost(component), component, false};
     }
+    if (!IsOwnHostName(match.host_name)) return std::nullopt;
     parent_exists = match.exists;
+    if (!resolved.relative.empty()) resolved.relative += '/';
+    resolved.relative += match.host_name;
     resolved.host += "/" + match.host_name;
     resolved.dos += "\\" + match.dos_name;
     resolved.components.push_back(std::move(match.dos_name));
   }
   if (components.empty()) resolved.dos += "\\";
+  if (!StaysBeneath(resolved.root, resolved.host)) return std::nullopt;
   return resolved;
 }
 

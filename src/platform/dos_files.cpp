@@ -56,10 +56,7 @@ int OpenHost(std::string_view dos_path, int flags, const char* verb) {
   const auto resolved = ResolvePath(dos_path, NotReady::AskHandler);
   if (!resolved) return -1;
   if ((flags & O_CREAT) == 0 && !IsRegularFile(resolved->host)) return -1;
-  int fd;
-  do {
-    fd = ::open(resolved->host.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenBeneath(resolved->root, resolved->relative, flags);
   if (fd < 0) return -1;
   if (TraceEnabled()) Trace(std::string(verb) + " " + johab::ToUtf8(resolved->dos));
   return AddHandle(fd);
@@ -86,7 +83,8 @@ int Open(std::string_view dos_path, int mode) {
 }
 
 int Create(std::string_view dos_path) {
-  return OpenHost(dos_path, O_RDWR | O_CREAT | O_TRUNC, "create");
+  // A file the program creates is never reached through a symlink.
+  return OpenHost(dos_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
 }
 
 long Read(int handle, void* buffer, long count) {

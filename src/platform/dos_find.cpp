@@ -56,7 +56,9 @@ std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
 }
 
 // Entries sorted by name; a directory below the root also has "." and "..".
-const std::vector<Entry>& List(const std::string& host_directory, bool is_root) {
+// A symlink that leads outside the drive, or nowhere, is not there.
+const std::vector<Entry>& List(const std::string& drive_root, const std::string& host_directory,
+                               bool is_root) {
   auto& listing = LastListing();
   if (listing.host_directory == host_directory) return listing.entries;
   listing.host_directory = host_directory;
@@ -75,9 +77,11 @@ const std::vector<Entry>& List(const std::string& host_directory, bool is_root) 
       listing.entries.push_back(entry);
     }
   }
-  for (const auto& name : names)
-    if (auto entry = Describe(fs::path(host_directory) / name, HostNameToDos(name)))
-      listing.entries.push_back(std::move(*entry));
+  for (const auto& name : names) {
+    const fs::path path = fs::path(host_directory) / name;
+    if (fs::is_symlink(path, error) && !StaysBeneath(drive_root, path.string())) continue;
+    if (auto entry = Describe(path, HostNameToDos(name))) listing.entries.push_back(std::move(*entry));
+  }
   return listing.entries;
 }
 
@@ -109,6 +113,7 @@ bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& 
   const auto resolved = ResolvePath(directory, NotReady::AskHandler);
   if (!resolved || pattern.empty()) return false;
   LastListing().host_directory.clear();  // a new search sees the directory as it is now
+  data.drive_root = resolved->root;
   data.pattern_dir = resolved->host;
   data.pattern = std::string(pattern);
   data.search_attributes = attributes;
@@ -119,7 +124,7 @@ bool FindFirst(std::string_view dos_pattern, std::uint8_t attributes, FindData& 
 
 bool FindNext(FindData& data) {
   if (data.pattern_dir.empty()) return false;
-  const auto& entries = List(data.pattern_dir, !data.below_root);
+  const auto& entries = List(data.drive_root, data.pattern_dir, !data.below_root);
   while (data.next_index < entries.size()) {
     const Entry& entry = entries[data.next_index++];
     if (!Wanted(entry, data.search_attributes) || !MatchesPattern(data.pattern, entry.dos_name))

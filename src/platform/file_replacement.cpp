@@ -40,7 +40,7 @@ void SplitHostPath(const std::string& path, std::string& directory, std::string&
   }
 }
 
-int OpenDirectory(const std::string& path) {
+int OpenHostDirectory(const std::string& path) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -174,22 +174,30 @@ void FailNextReplacementAt(ReplacementStep step) {
 std::optional<FileReplacement> FileReplacement::Begin(std::string_view dos_target) {
   const auto resolved = dos::ResolvePath(dos_target, dos::NotReady::AskHandler);
   if (!resolved || resolved->components.empty()) return std::nullopt;
-  auto replacement = BeginHost(resolved->host);
-  if (replacement) {
-    replacement->host_ = false;
-    if (TraceEnabled()) Trace("create " + johab::ToUtf8(resolved->dos));
-  }
+  std::string parent, name;
+  SplitHostPath(resolved->relative, parent, name);
+  if (parent == ".") parent.clear();
+  auto replacement = Start(
+      dos::OpenBeneath(resolved->root, parent, O_RDONLY | O_DIRECTORY), resolved->host, false);
+  if (replacement && TraceEnabled()) Trace("create " + johab::ToUtf8(resolved->dos));
   return replacement;
 }
 
 std::optional<FileReplacement> FileReplacement::BeginHost(const std::string& host_target) {
+  std::string directory, name;
+  SplitHostPath(host_target, directory, name);
+  return Start(OpenHostDirectory(directory), host_target, true);
+}
+
+std::optional<FileReplacement> FileReplacement::Start(int directory_fd,
+                                                      const std::string& host_target, bool host) {
   FileReplacement r;
-  r.host_ = true;
+  r.directory_fd_ = directory_fd;
+  r.host_ = host;
   SplitHostPath(host_target, r.directory_, r.target_name_);
-  if (r.target_name_.empty() || r.target_name_ == "." || r.target_name_ == "..")
+  if (r.directory_fd_ < 0 || r.target_name_.empty() || r.target_name_ == "." ||
+      r.target_name_ == "..")
     return std::nullopt;
-  r.directory_fd_ = OpenDirectory(r.directory_);
-  if (r.directory_fd_ < 0) return std::nullopt;
   if (InjectedFailure(ReplacementStep::kCreate)) return std::nullopt;
   r.fd_ = CreateUnique(r.directory_fd_, r.target_name_, r.temporary_name_);
   if (r.fd_ < 0) return std::nullopt;
@@ -259,7 +267,8 @@ bool FileReplacement::Commit(std::string_view backup) {
       Abandon();
       return false;
     }
-    int backup_fd = backup_directory == directory_ ? directory_fd_ : OpenDirectory(backup_directory);
+    const int backup_fd =
+        backup_directory == directory_ ? directory_fd_ : OpenHostDirectory(backup_directory);
     const bool kept =
         backup_fd >= 0 && KeepBackup(directory_fd_, target_name_, backup_fd, backup_name);
     if (backup_fd >= 0 && backup_fd != directory_fd_) {

@@ -45,6 +45,9 @@ class FileReplacement {
 
  private:
   FileReplacement() = default;
+  // Takes over `directory_fd` (the target's directory; -1 fails).
+  static std::optional<FileReplacement> Start(int directory_fd, const std::string& host_target,
+                                              bool host);
   void Abandon();
 
   int directory_fd_ = -1;   // the target's directory

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +182,49 @@ TEST_F(Dos, NoPathLeavesItsDrive) {
   EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\");
   // Going down and up again stays inside.
   EXPECT_EQ(*dos::HostPath("sub\\..\\x.txt"), cwd_.path() + "/x.txt");
+}
+
+TEST_F(Dos, NamesThatAreNoHostNamesOfTheirOwnAreRefused) {
+  cwd_.WriteFile("sub/x.txt", "");
+  ASSERT_EQ(dos::ChangeDirectory("sub"), 0);
+  // A last lone lead byte would be dropped, leaving "..": the parent of the drive.
+  for (const auto& path :
+       {std::string("..\x80"), std::string("\\sub\\..\x80"), std::string("x\0.txt", 6)}) {
+    EXPECT_LT(dos::Create(path), 0);
+    EXPECT_FALSE(dos::HostPath(path));
+    EXPECT_EQ(dos::ChangeDirectory(path), -1);
+  }
+  EXPECT_EQ(dos::GetCurrentDirectory(dos::kDriveC), "\\sub");
+}
+
+TEST_F(Dos, SymlinksOutOfTheDriveAreNotThere) {
+  namespace fs = std::filesystem;
+  const std::string outside = cwd_.path() + ".outside";  // beside the drive's directory
+  fs::create_directories(outside + "/dir");
+  std::ofstream(outside + "/secret.txt") << "secret";
+  fs::create_symlink(outside + "/secret.txt", cwd_.path() + "/out.txt");
+  fs::create_symlink(outside + "/dir", cwd_.path() + "/outdir");
+  fs::create_symlink(outside + "/new.txt", cwd_.path() + "/dangling.txt");
+  fs::create_symlink("../" + fs::path(outside).filename().string(), cwd_.path() + "/up");
+  cwd_.WriteFile("inside.txt", "inside");
+  fs::create_symlink("inside.txt", cwd_.path() + "/in.txt");
+  for (const char* path : {"out.txt", "OUTDIR\\x.txt", "dangling.txt", "up\\secret.txt"}) {
+    EXPECT_LT(dos::Open(path, dos::kReadOnly), 0) << path;
+    EXPECT_LT(dos::Create(path), 0) << path;
+    EXPECT_FALSE(dos::HostPath(path)) << path;
+  }
+  EXPECT_EQ(dos::ChangeDirectory("outdir"), -1);
+  EXPECT_EQ(dos::ChangeDirectory("up"), -1);
+  EXPECT_FALSE(fs::exists(outside + "/new.txt"));
+  EXPECT_FALSE(fs::exists(outside + "/dir/x.txt"));
+  EXPECT_EQ(ReadAll("in.txt"), "inside") << "a link that stays inside works";
+  EXPECT_EQ(FindAll("*.*", dos::kAttrDirectory),
+            (std::vector<std::string>{"in.txt", "inside.txt"}));
+  std::ifstream secret(outside + "/secret.txt");
+  std::string kept;
+  std::getline(secret, kept);
+  fs::remove_all(outside);
+  EXPECT_EQ(kept, "secret");
 }
 
 TEST_F(Dos, ChangeDirectoryMakesPathsRelativeToIt) {

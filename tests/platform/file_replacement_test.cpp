@@ -106,14 +106,17 @@ TEST_F(FileReplacement, NeverWritesThroughAPlantedSymlink) {
   const std::string outside = cwd_.path() + ".outside";
   fs::create_directory(outside);
   std::ofstream(outside + "/victim") << "precious";
-  // Whatever temporary names it picks, planted links are never opened; a
-  // link under the target's own name is replaced, not written through.
-  fs::create_symlink(outside + "/victim", cwd_.path() + "/LINKED.MOX");
-  EXPECT_TRUE(Replace("LINKED.MOX", "new"));
+  fs::create_symlink(outside + "/victim", cwd_.path() + "/OUTWARD.MOX");
+  EXPECT_FALSE(Replace("OUTWARD.MOX", "new")) << "a link out of the drive is not there";
   std::string victim;
   std::getline(std::ifstream(outside + "/victim"), victim);
   fs::remove_all(outside);
   EXPECT_EQ(victim, "precious");
+  // A link inside the drive under the target's name is replaced, not written through.
+  cwd_.WriteFile("DATA.MOX", "old");
+  fs::create_symlink("DATA.MOX", cwd_.path() + "/LINKED.MOX");
+  EXPECT_TRUE(Replace("LINKED.MOX", "new"));
+  EXPECT_EQ(cwd_.ReadFile("DATA.MOX"), "old");
   EXPECT_FALSE(fs::is_symlink(cwd_.path() + "/LINKED.MOX"));
   EXPECT_EQ(cwd_.ReadFile("LINKED.MOX"), "new");
 }
