@@ -23,6 +23,21 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
+// The bytes a %XX escape stands for: those of characters with no Johab form
+// of their own (80 and above), the backslash, which would be a separator,
+// and the percent sign, so that a name's own "%XX" is never read as one.
+bool IsEscapedByte(int byte) {
+  return byte >= 0x80 || byte == '\\' || byte == '%';
+}
+
+// The byte of a %XX escape at `pos`, or -1 when there is none.
+int EscapeAt(std::string_view text, std::size_t pos) {
+  if (pos + 2 >= text.size() || text[pos] != '%') return -1;
+  const int high = HexValue(text[pos + 1]), low = HexValue(text[pos + 2]);
+  if (high < 0 || low < 0 || !IsEscapedByte(high * 16 + low)) return -1;
+  return high * 16 + low;
+}
+
 char FoldAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -69,7 +84,18 @@ std::string HostNameToDos(std::string_view host_name) {
       continue;
     }
     const std::string_view utf8 = host_name.substr(start, pos - start);
-    if (const auto johab = johab::FromUtf8(utf8); johab && !johab->empty()) {
+    if (*c == '%') {
+      // Only where it would read as an escape: "100%" stays as it is.
+      if (EscapeAt(host_name, start) >= 0)
+        AppendEscaped(out, utf8);
+      else
+        out += '%';
+      continue;
+    }
+    // A character is shown in Johab only when that Johab stands for it alone
+    // (the won sign is Johab 5C, which reads back as the backslash).
+    const auto johab = johab::FromUtf8(utf8);
+    if (johab && !johab->empty() && *johab != "\\" && johab::ToUtf8(*johab) == utf8) {
       out += *johab;
     } else {
       AppendEscaped(out, utf8);
@@ -83,9 +109,8 @@ std::string DosNameToHost(std::string_view dos_name) {
   std::size_t i = 0;
   while (i < dos_name.size()) {
     const auto b = static_cast<unsigned char>(dos_name[i]);
-    if (b == '%' && i + 2 < dos_name.size() && HexValue(dos_name[i + 1]) >= 8 &&
-        HexValue(dos_name[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(dos_name[i + 1]) * 16 + HexValue(dos_name[i + 2]));
+    if (const int escaped = EscapeAt(dos_name, i); escaped >= 0) {
+      out += static_cast<char>(escaped);
       i += 3;
     } else if (johab::IsLeadByte(b)) {
       out += johab::ToUtf8(dos_name.substr(i, 2));

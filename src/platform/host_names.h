@@ -7,12 +7,14 @@
 
 namespace platform::dos {
 
-// A host name in the program's own form: Johab where the host name has a
-// Johab form; every byte of a character that has none (or of bad UTF-8)
-// becomes %XX, so the name can be shown, typed and opened again.
+// A host name in the program's own form: Johab where a character has a
+// Johab form that stands for it alone; every byte of any other character (or
+// of bad UTF-8), of a backslash (and so of the won sign, Johab 5C) and of a
+// '%' that would read as an escape becomes %XX. So the name can be shown,
+// typed and opened again, and opens exactly its own file.
 std::string HostNameToDos(std::string_view host_name);
 // The host name a DOS name stands for: Johab to UTF-8, and %XX (XX a byte
-// of 80 or more, as HostNameToDos writes them) back to that byte.
+// of 80 or more, 5C or 25, as HostNameToDos writes them) back to that byte.
 std::string DosNameToHost(std::string_view dos_name);
 
 // DOS names are equal when they differ only in the case of ASCII letters.

@@ -105,6 +105,27 @@ TEST_F(Dos, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
   EXPECT_EQ(ReadAll("bad%FF.txt"), "raw byte");
 }
 
+TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
+  // Each pair: a name that used to open another file, and that other file.
+  const char* const names[] = {"a\\b.txt",       "b.txt",           // backslash
+                               "\xE2\x82\xA9won.txt", "won.txt",    // the won sign, Johab 5C
+                               "%E2.txt",       "\xE2.txt",        // a literal escape, the byte
+                               "%25.txt",       "%.txt",           // an escaped percent sign
+                               "100%.txt",      "%5c.txt"};
+  for (const char* name : names) cwd_.WriteFile(name, name);
+  const auto shown = FindAll("*.*");
+  ASSERT_EQ(shown.size(), std::size(names));
+  std::set<std::string> opened;
+  for (const auto& name : shown) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadAll(name);
+    EXPECT_TRUE(opened.insert(bytes).second) << "opens the same file as another name";
+    EXPECT_EQ(dos::HostNameToDos(bytes), name) << "opens a file of another name";
+  }
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).count("100%.txt"), 1u)
+      << "a percent sign that reads as no escape is shown as it is";
+}
+
 TEST(DosPattern, MatchesAsDosDoes) {
   struct Case {
     const char* pattern;
