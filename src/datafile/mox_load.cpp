@@ -45,6 +45,9 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
                         const PasswordQuestion& ask_password) {
   CloseWorkFile();
   dos::File file(dos::Open(name, dos::kReadWrite));
+  // A file that may not be written is still shown.
+  const bool read_only = !file.valid();
+  if (read_only) file = dos::File(dos::Open(name, dos::kReadOnly));
   if (!file.valid()) {
     Fail();
     return LoadFailure::kOpen;
@@ -77,6 +80,7 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
   w.count_offset = header.count_offset;
   w.data_start = header.data_start;
   SetMoxWorkFile(w, name, file.Release());
+  w.read_only = read_only;
   return LoadFailure::kNone;
 }
 
@@ -107,6 +111,7 @@ CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_hea
   w.count_offset = placement.count_offset;
   w.data_start = placement.data_start;
   SetMoxWorkFile(w, name, file.Release());
+  w.read_only = false;
   return CreateFailure::kNone;
 }
 

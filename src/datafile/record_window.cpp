@@ -91,6 +91,7 @@ RecordNode* WindowLast() {
 int RewriteCurrentRecord(const RecordBuffer& buffer) {
   WorkFile& w = Work();
   const std::uint32_t r = w.current_record;
+  if (Usable(w) && RefuseReadOnlyChange()) return 0;
   if (!Usable(w) || r < 1 || r > w.record_count || buffer.size() < w.record_length) return 0;
   if (w.format->rewrite(w, r, buffer) != 1) return 0;
   // Keep the window's copy of the record in step with the file.
@@ -102,6 +103,10 @@ int RewriteCurrentRecord(const RecordBuffer& buffer) {
 
 long AppendRecord(const RecordBuffer& buffer) {
   WorkFile& w = Work();
+  if (Usable(w) && RefuseReadOnlyChange()) {
+    w.record_count = RecordsOnDisk(w);
+    return -1;
+  }
   const bool fits = Usable(w) && buffer.size() >= w.record_length &&
                     w.record_count == RecordsOnDisk(w) + 1 &&
                     CountFits(w.count_offset, w.record_count);
@@ -115,7 +120,7 @@ long AppendRecord(const RecordBuffer& buffer) {
 
 int WriteWorkRecordCount() {
   const WorkFile& w = Work();
-  if (!Usable(w)) return -1;
+  if (!Usable(w) || RefuseReadOnlyChange()) return -1;
   return WriteRecordCount(w.file, w.count_offset, w.record_count);
 }
 

@@ -68,7 +68,9 @@ struct RecordFormat {
 struct WorkFile {
   bool open = false;
   std::string name;  // Johab; drive prefix "A:" to "E:" when chosen interactively
-  int file = -1;     // DOS handle, read and write
+  int file = -1;     // DOS handle, read and write (read only when read_only)
+  // The file could only be opened for reading: it is shown, never changed.
+  bool read_only = false;
   bool dbase = false;
   const RecordFormat* format = nullptr;
   Structure structure;
@@ -94,6 +96,10 @@ WorkFile& Work();
 void ResetWorkFile();
 
 bool WorkFileSet();
+// When the work file is read only, says so in a message box and returns
+// true. Every command that would change the work file asks this first; the
+// record writers refuse as well.
+bool RefuseReadOnlyChange();
 // The name shown on the status line: the work file's name, or "작업화일 없음".
 std::string_view WorkFileLabel();
 

@@ -38,6 +38,17 @@ std::optional<std::string> AskText(const char* prompt, int len) {
   return std::string(buffer.data());
 }
 
+}  // namespace
+
+bool RefuseReadOnlyChange() {
+  if (!Work().open || !Work().read_only) return false;
+  dialogs::MessageBox("읽기 전용 화일"_jb, {"읽기 전용 화일입니다."_jb,
+                                          "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+  return true;
+}
+
+namespace {
+
 void ShowOpenError() {
   dialogs::MessageBox("화일을 열기 에러"_jb,
                       {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,

@@ -1,4 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -116,6 +120,48 @@ TEST_F(MoxLoad, PasswordIsComparedByteForByte) {
   // The structure editor reloading its own file skips the question.
   EXPECT_EQ(LoadMoxFile("P.MOX", false, [] { return std::optional<std::string>(); }),
             LoadFailure::kNone);
+}
+
+// Runs `body` as a user other than root (a child process that drops to
+// nobody when the tests run as root) → its result, or -1.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool dropped = ::setresgid(65534, 65534, 65534) == 0 && ::setgroups(0, nullptr) == 0 &&
+                         ::setresuid(65534, 65534, 65534) == 0;
+    ::_exit(dropped ? body() : 100);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(MoxLoad, ReadOnlyTableLoadsAndRefusesEveryChange) {
+  const std::string bytes = Fixture("plain.mox");
+  const std::string path = cwd_.WriteFile("RO.MOX", bytes);
+  ::chmod(cwd_.path().c_str(), 0755);
+  ::chmod(path.c_str(), 0444);
+  // Each check that fails gives its own exit code.
+  const int failed = AsUnprivilegedUser([] {
+    if (LoadMoxFile("RO.MOX", true, nullptr) != LoadFailure::kNone) return 1;
+    if (!Work().read_only || Utf8(FieldText(WindowFirst()->buffer, 0)) != "홍길동") return 2;
+    RecordBuffer changed = WindowFirst()->buffer;
+    changed[0] = 'X';
+    if (WithKeys("<Esc>", [&] { return RewriteCurrentRecord(changed); }) != 0) return 3;
+    if (!Drew("읽기 전용 화일입니다.")) return 4;
+    Work().record_count += 1;
+    if (WithKeys("<Esc>", [&] { return static_cast<int>(AppendRecord(changed)); }) != -1) return 5;
+    if (Work().record_count != 3) return 6;
+    if (WithKeys("<Esc>", [] { return WriteWorkRecordCount(); }) != -1) return 7;
+    return 0;
+  });
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(cwd_.ReadFile("RO.MOX"), bytes);
+  // A file that can be written is no read-only work file.
+  ::chmod(path.c_str(), 0644);
+  ASSERT_EQ(LoadMoxFile("RO.MOX", true, nullptr), LoadFailure::kNone);
+  EXPECT_FALSE(Work().read_only);
 }
 
 TEST_F(MoxLoad, FailedLoadLeavesNoWorkFile) {
