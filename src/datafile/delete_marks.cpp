@@ -12,10 +12,16 @@ namespace {
 
 namespace dos = platform::dos;
 
+// A cleared mark: NUL in a .MOX file, the blank that marks a valid record
+// in a dBASE file.
+char ClearMark() {
+  return Work().dbase ? ' ' : '\0';
+}
+
 // Writes `mark` as record k's deletion mark and hands it to the disk.
 bool WriteMark(std::uint32_t k, char mark) {
   const WorkFile& w = Work();
-  if (!w.open || w.file < 0 || k < 1 || k > w.record_count) return false;
+  if (!w.open || w.read_only || w.file < 0 || k < 1 || k > w.record_count) return false;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, k) - 1;
   return dos::Seek(w.file, static_cast<long>(position), dos::kSeekSet) ==
              static_cast<long>(position) &&
@@ -40,7 +46,7 @@ int MarkDeleted(std::uint32_t k) {
 int Recall(std::uint32_t k) {
   std::uint32_t* slot = SlotOf(k);
   if (k == 0 || slot == nullptr) return 0;
-  if (!WriteMark(k, '\0')) return kMarkWriteFailed;
+  if (!WriteMark(k, ClearMark())) return kMarkWriteFailed;
   *slot = 0;
   return 1;
 }
@@ -48,7 +54,7 @@ int Recall(std::uint32_t k) {
 int ToggleDeleted(std::uint32_t k) {
   if (k == 0) return kMarkWriteFailed;
   if (std::uint32_t* slot = SlotOf(k)) {
-    if (!WriteMark(k, '\0')) return kMarkWriteFailed;
+    if (!WriteMark(k, ClearMark())) return kMarkWriteFailed;
     *slot = 0;
     return 1;
   }

@@ -3,8 +3,10 @@
 // clearing it recalls the record. The work file's deleted table mirrors the
 // marks of the records read most recently.
 //
-// Every mark is written to the disk at once; a write that fails leaves the
-// table as it was and is reported as -1.
+// Every mark is written to the disk at once; a write that fails (or a work
+// file loaded read only) leaves the table as it was and is reported as -1.
+// A cleared mark is NUL in a .MOX file and the blank of a valid record in a
+// dBASE file.
 #pragma once
 
 #include <cstdint>

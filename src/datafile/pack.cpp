@@ -77,6 +77,7 @@ int PackCommand() {
                          "<ESC>키를 누르시면 계속됩니다."_jb});
     return status::kDone;
   }
+  if (RefuseReadOnlyChange()) return status::kDone;
   const int answer = dialogs::QuestionBox(
       {"           < 경    고 >            "_jb, "                                   "_jb,
        "완전히 지우기 작업을 하시면  지워진"_jb, "자료를 되살릴 수 없습니다. "_jb,

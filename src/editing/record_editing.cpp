@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "datafile/deletion_mark.h"
+#include "datafile/delete_marks.h"
 #include "datafile/record_window.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/editor_hooks.h"
@@ -128,7 +128,7 @@ bool AppendNewRecord(const datafile::RecordBuffer& record) {
 }
 
 void ToggleRecordDeletion(std::uint32_t k) {
-  if (datafile::ToggleDeletionMark(k) != 1) ShowWriteFailure();
+  if (datafile::ToggleDeleted(k) != 1) ShowWriteFailure();
   RedrawStatusLine();
 }
 

@@ -7,10 +7,10 @@
 #include "datafile/rebuild.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help_line.h"
 #include "dialogs/failure_boxes.h"
 #include "editing/record_rewrite.h"
 #include "editing/record_rewrite_work.h"
-#include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
@@ -20,23 +20,18 @@ namespace editing {
 
 namespace {
 
-// The bottom-anchored y of the 480-line screen on the screen in use.
-int FromBottom(int y) {
-  return hangul::IsHercules() ? y - 80 : y;
-}
-
 constexpr int kCountRight = 260;
 
 void ShowProgressBox() {
-  hangul::OpenWindowAt(180, FromBottom(200), "자료틀을 수정하고 있습니다."_jb,
+  hangul::OpenWindowAt(180, dialogs::BottomY(200), "자료틀을 수정하고 있습니다."_jb,
                        {"        개의 레코드를 수정했습니다."_jb});
 }
 
 void ShowCount(std::uint32_t record) {
   const std::string digits = std::to_string(record);
   const int n = static_cast<int>(digits.size());
-  const int y = FromBottom(237);
-  dialogs::FillRect(kCountRight - 8 * n, y, kCountRight, FromBottom(253), 15);
+  const int y = dialogs::BottomY(237);
+  dialogs::FillRect(kCountRight - 8 * n, y, kCountRight, dialogs::BottomY(253), 15);
   hangul::PutTextColoured(kCountRight - 8 * n, y, digits.c_str(), 13, 15);
 }
 
