@@ -43,19 +43,22 @@ OrTerm PrinterTerm(unsigned code) {
   return term;
 }
 
-std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables,
-                                  OrTerm (*term_of)(unsigned)) {
+// Syllable s is term s; weights empty: all 1.
+std::vector<OrTerm> SyllableTerms(const std::vector<Bitmap>& syllables, OrTerm (*term_of)(unsigned),
+                                  const std::vector<long>& weights) {
   std::vector<OrTerm> terms;
   for (int s = 0; s < kSyllables; ++s) {
     OrTerm t = term_of(SyllableCode(s));
     t.target = &syllables[s];
+    if (!weights.empty()) t.weight = weights[s];
     terms.push_back(t);
   }
   return terms;
 }
 
-Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts,
-                 OrTerm (*term_of)(unsigned)) {
+// Per syllable, the pixels in which the composed glyph differs from Unifont's.
+std::vector<int> Differences(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts,
+                             OrTerm (*term_of)(unsigned)) {
   std::vector<int> d;
   d.reserve(kSyllables);
   for (int s = 0; s < kSyllables; ++s) {
@@ -64,7 +67,22 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
     for (std::size_t k = 0; k < c.pixels.size(); ++k) n += c.pixels[k] != syllables[s].pixels[k];
     d.push_back(n);
   }
+  return d;
+}
+
+Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>& parts,
+                 OrTerm (*term_of)(unsigned), const SyllableFrequency& frequency) {
   Distance r;
+  r.differing = Differences(syllables, parts, term_of);
+  std::vector<int> d = r.differing;
+  double weighted = 0;
+  for (int s : frequency.ranked) weighted += static_cast<double>(frequency.count[s]) * d[s];
+  r.weighted_mean = frequency.total > 0 ? weighted / frequency.total : 0;
+  for (std::size_t k = 0; k < frequency.ranked.size() && k < 500; ++k) {
+    const int n = d[frequency.ranked[k]];
+    if (k < 100) r.top100_worst = std::max(r.top100_worst, n);
+    r.top500_worst = std::max(r.top500_worst, n);
+  }
   long sum = 0;
   for (int n : d) sum += n, r.exact += n == 0;
   r.mean = static_cast<double>(sum) / kSyllables;
@@ -73,6 +91,15 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
   r.p95 = d[d.size() * 95 / 100];
   r.worst = d.back();
   return r;
+}
+
+std::vector<TableConflict> Conflicts(const std::vector<Bitmap>& syllables,
+                                     const std::vector<Bitmap>& parts, OrTerm (*term_of)(unsigned),
+                                     int part_count, const std::vector<int>& looked_at) {
+  std::vector<Bitmap> composed;
+  for (int s = 0; s < kSyllables; ++s)
+    composed.push_back(ComposeParts(parts, term_of(SyllableCode(s)), 16, 16));
+  return FindTableConflicts(SyllableTerms(syllables, term_of, {}), composed, part_count, looked_at);
 }
 
 // Calls visit(glyph, part) for every glyph of the screen sets but the blank
@@ -121,18 +148,27 @@ std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
 
 // Where one initial set serves both ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, Unifont sets the
 // consonant one or two rows higher over ㅜ than over ㅗ. Fitting both at once
-// gives a blend of the two that reads as neither; the higher consonant still
-// reads well over ㅗ, the lower one runs into ㅜ. So those sets are fitted to
-// the ㅝ ㅞ ㅟ syllables alone (the first 11,172 terms, without or with a
-// final) and then kept.
-std::vector<Bitmap> FitHighConsonants(int part_count, const std::vector<OrTerm>& terms,
-                                      const OrFitOptions& options, bool with_final) {
-  std::vector<OrTerm> high;
+// gives a blend of the two that reads as neither. So each consonant of such
+// a set is fitted to one of the two vowel groups alone (the first 11,172
+// terms, without or with a final), the group its syllables weigh more in,
+// and then kept: set_parts holds the set's part for each consonant.
+std::vector<Bitmap> FitSharedConsonants(int part_count, const std::vector<OrTerm>& terms,
+                                        const OrFitOptions& options, bool with_final,
+                                        const std::vector<int>& set_parts) {
+  std::vector<OrTerm> group[2];  // ㅘ ㅙ ㅚ ㅢ, ㅝ ㅞ ㅟ
+  std::vector<long> weight[2] = {std::vector<long>(kInitials, 0), std::vector<long>(kInitials, 0)};
   for (int s = 0; s < kSyllables; ++s) {
-    const int m = (s % 588) / 28;
-    if (m >= 14 && m <= 16 && (s % 28 != 0) == with_final) high.push_back(terms[s]);
+    const int m = (s % 588) / 28;  // medial index less one
+    const int g = m >= 14 && m <= 16 ? 1 : m == 9 || m == 10 || m == 11 || m == 19 ? 0 : -1;
+    if (g < 0 || (s % 28 != 0) != with_final) continue;
+    group[g].push_back(terms[s]);
+    weight[g][s / 588] += terms[s].weight;
   }
-  return FitOrParts(part_count, 16, 16, high, options);
+  const std::vector<Bitmap> low = FitOrParts(part_count, 16, 16, group[0], options);
+  std::vector<Bitmap> fitted = FitOrParts(part_count, 16, 16, group[1], options);
+  for (int i = 0; i < kInitials; ++i)
+    if (weight[0][i] > weight[1][i]) fitted[set_parts[i]] = low[set_parts[i]];
+  return fitted;
 }
 
 // Fixes the given parts to their images in fitted (which must outlive the
@@ -164,22 +200,21 @@ std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
   return out;
 }
 
-ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
-  const std::vector<OrTerm> terms = SyllableTerms(syllables, ScreenTerm);
+ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables, const std::vector<long>& weights) {
+  const std::vector<OrTerm> terms = SyllableTerms(syllables, ScreenTerm, weights);
   OrFitOptions options;
   options.limited.assign(kScreenParts, false);
   options.rank.assign(kScreenParts, 1);
   // Lone jamo are drawn with one part alone (consonants with initial set 0,
   // vowels with medial set 1, the consonant clusters with final set 0), so
-  // those parts keep to the strokes that their syllables agree on; so do the
-  // vowels over a final (medial set 3), which would otherwise pick up bits
-  // of the consonants that many of their syllables share.
+  // those parts keep to the strokes that their syllables agree on. The
+  // vowels over a final (medial set 3) are left free: Unifont sets their bar
+  // a row higher or lower with the final below, and the weighted fit puts it
+  // where the frequent syllables have it.
   for (int i = 1; i <= kInitials; ++i)
     options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
-  for (int m = 1; m <= kMedials; ++m) {
+  for (int m = 1; m <= kMedials; ++m)
     options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
-    options.limited[MedialPart(3, m)] = true;
-  }
   for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
   for (int s = 0; s < hangul::kFinalSets; ++s)
     for (int f = 1; f <= kFinals; ++f) options.rank[FinalPart(s, f)] = 0;
@@ -196,8 +231,8 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   // Initial set 7 serves ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ over a final.
   std::vector<int> set7;
   for (int i = 1; i <= kInitials; ++i) set7.push_back(InitialPart(7, i));
-  const std::vector<Bitmap> high = FitHighConsonants(kScreenParts, terms, options, true);
-  FixParts(options, set7, high);
+  const std::vector<Bitmap> shared = FitSharedConsonants(kScreenParts, terms, options, true, set7);
+  FixParts(options, set7, shared);
 
   const auto parts = FitOrParts(kScreenParts, 16, 16, terms, options);
   ScreenJamo jamo;
@@ -208,8 +243,9 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables) {
   return jamo;
 }
 
-PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen) {
-  std::vector<OrTerm> terms = SyllableTerms(syllables, PrinterTerm);
+PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen,
+                           const std::vector<long>& weights) {
+  std::vector<OrTerm> terms = SyllableTerms(syllables, PrinterTerm, weights);
   // No syllable uses the lone consonants (glyphs 1..19): they are the
   // screen's lone consonants.
   for (int i = 1; i <= kInitials; ++i) {
@@ -220,8 +256,9 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
   }
   OrFitOptions options;
   // A printer vowel serves every consonant, ㄱ and ㅋ too, beside which
-  // Unifont draws some vowels a little apart: the vowels take what 17 of
-  // the 19 consonants agree on.
+  // Unifont draws some vowels a little apart: the vowels without a final,
+  // which are also drawn alone, take what 17 of the 19 consonants agree on.
+  // The vowels over a final are left free, as on the screen.
   options.limit_share = 0.85;
   options.limited.assign(hangul::kPrinterGlyphCount, false);
   options.rank.assign(hangul::kPrinterGlyphCount, 1);
@@ -229,19 +266,18 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
     if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
     if (k > 152 && k <= 173)
       options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
-    if (k > 173 && k <= 194) options.limited[k - 1] = true;    // vowels over a final
     if (k > 194) options.rank[k - 1] = 0;                      // finals
   }
   // Initial sets 6 and 7 serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, without and with a final.
   std::vector<int> set6, set7;
   for (int i = 1; i <= kInitials; ++i)
     set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
-  const std::vector<Bitmap> high_open =
-      FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, false);
-  const std::vector<Bitmap> high_closed =
-      FitHighConsonants(hangul::kPrinterGlyphCount, terms, options, true);
-  FixParts(options, set6, high_open);
-  FixParts(options, set7, high_closed);
+  const std::vector<Bitmap> shared_open =
+      FitSharedConsonants(hangul::kPrinterGlyphCount, terms, options, false, set6);
+  const std::vector<Bitmap> shared_closed =
+      FitSharedConsonants(hangul::kPrinterGlyphCount, terms, options, true, set7);
+  FixParts(options, set6, shared_open);
+  FixParts(options, set7, shared_closed);
   return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));
 }
 
@@ -254,13 +290,28 @@ Bitmap ComposePrinter(const PrinterJamo& jamo, unsigned code) {
   return ComposeParts(parts, PrinterTerm(code), 16, 16);
 }
 
-Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables) {
-  return Measure(syllables, ScreenParts(jamo), ScreenTerm);
+Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables,
+                       const SyllableFrequency& frequency) {
+  return Measure(syllables, ScreenParts(jamo), ScreenTerm, frequency);
 }
 
-Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syllables) {
+Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syllables,
+                        const SyllableFrequency& frequency) {
   const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
-  return Measure(syllables, parts, PrinterTerm);
+  return Measure(syllables, parts, PrinterTerm, frequency);
+}
+
+std::vector<TableConflict> ScreenConflicts(const ScreenJamo& jamo,
+                                           const std::vector<Bitmap>& syllables,
+                                           const std::vector<int>& looked_at) {
+  return Conflicts(syllables, ScreenParts(jamo), ScreenTerm, kScreenParts, looked_at);
+}
+
+std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
+                                            const std::vector<Bitmap>& syllables,
+                                            const std::vector<int>& looked_at) {
+  const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
+  return Conflicts(syllables, parts, PrinterTerm, hangul::kPrinterGlyphCount, looked_at);
 }
 
 }  // namespace fontgen

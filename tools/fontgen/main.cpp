@@ -1,13 +1,18 @@
 // modaon-fontgen: builds the program's fonts from GNU Unifont.
 //
-//   modaon-fontgen UNIFONT.HEX OUTDIR
+//   modaon-fontgen UNIFONT.HEX COUNTS.TXT OUTDIR [--measure OTHER.TXT]...
 //
-// writes into OUTDIR the screen fonts ASCII816.FNT and JAMO844.FNT, the
+// fits the jamo sets with each syllable weighted by how often it occurs in
+// the text COUNTS.TXT was counted from (see count_syllables.py) and writes
+// into OUTDIR the screen fonts ASCII816.FNT and JAMO844.FNT, the
 // printer fonts ASCII.PFT, HANGUL.PFT, ASCII.LFT and HANGUL.LFT, the source
 // font_data.cpp that embeds the two screen fonts, and three sheets to look
 // at: syllables.png (composed syllables against Unifont's: missing pixels
 // red, extra ones blue), jamo.png (every set) and printer.png. It
-// prints how far the composed syllables lie from Unifont's own.
+// prints how far the composed syllables lie from Unifont's own, over all
+// syllables and weighted by COUNTS.TXT and by each OTHER.TXT, and the
+// frequent syllables that the selection tables cannot make exact.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +21,7 @@
 
 #include "bitmap.h"
 #include "cp437.h"
+#include "frequency.h"
 #include "hangul/text/glyph_printer.h"
 #include "hangul/text/glyph_tables.h"
 #include "jamo_sets.h"
@@ -160,6 +166,33 @@ bool WritePrinterFonts(const std::string& dir, const PrinterSize& size,
          WriteFile(dir + "/" + size.hangul_file, Pack(numbered));
 }
 
+// The frequent syllables looked at for table conflicts: the 500 most
+// frequent of the fitting table, then the 100 most frequent of each other.
+constexpr int kConflictTop = 500, kConflictTopOther = 100;
+
+struct CountTable {
+  std::string path;
+  SyllableFrequency frequency;
+};
+
+std::vector<int> LookedAt(const std::vector<CountTable>& tables) {
+  std::vector<int> list;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const std::vector<int>& ranked = tables[t].frequency.ranked;
+    const std::size_t n =
+        std::min<std::size_t>(ranked.size(), t == 0 ? kConflictTop : kConflictTopOther);
+    for (std::size_t k = 0; k < n; ++k)
+      if (std::find(list.begin(), list.end(), ranked[k]) == list.end()) list.push_back(ranked[k]);
+  }
+  return list;
+}
+
+std::string Utf8(int syllable) {
+  const char32_t c = 0xAC00 + syllable;
+  return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 void PrintDistance(const char* what, const Distance& d) {
   std::printf(
       "modaon-fontgen: %s: %d of %d syllables exact, differing pixels per syllable: mean %.2f, "
@@ -168,13 +201,58 @@ void PrintDistance(const char* what, const Distance& d) {
       what, d.exact, kSyllables, d.mean, d.median, d.p95, d.worst);
 }
 
-int Run(const std::string& hex_path, const std::string& dir) {
+void PrintWeighted(const char* what, const std::string& table, const Distance& d,
+                   const SyllableFrequency& frequency,
+                   const std::vector<TableConflict>& conflicts) {
+  std::printf(
+      "modaon-fontgen: %s weighted by %s: mean %.3f differing pixels, worst among the 100 most "
+      "frequent %d, among the 500 most frequent %d\n",
+      what, table.c_str(), d.weighted_mean, d.top100_worst, d.top500_worst);
+  std::string beyond;
+  for (std::size_t k = 0; k < frequency.ranked.size() && k < 100; ++k) {
+    const int s = frequency.ranked[k];
+    if (d.differing[s] <= 2) continue;
+    int bound = 0;
+    for (const TableConflict& c : conflicts)
+      if (c.syllable == s) bound = c.pixels;
+    beyond +=
+        " " + Utf8(s) + " " + std::to_string(d.differing[s]) + " (" + std::to_string(bound) + ")";
+  }
+  if (!beyond.empty())
+    std::printf(
+        "  more than 2 px off among the 100 most frequent (px, of them table conflicts):%s\n",
+        beyond.c_str());
+}
+
+void PrintConflicts(const char* what, const std::vector<TableConflict>& conflicts,
+                    const SyllableFrequency& frequency, std::size_t looked_at) {
+  std::printf("modaon-fontgen: %s: table conflicts, %zu of the %zu frequent syllables%s\n", what,
+              conflicts.size(), looked_at, conflicts.empty() ? "" : " (count, pixels, against):");
+  for (const TableConflict& c : conflicts) {
+    std::string against;
+    for (int s : c.with) against += " " + Utf8(s);
+    std::printf("  %s %ld, %d px, against%s\n", Utf8(c.syllable).c_str(),
+                frequency.count[c.syllable], c.pixels, against.c_str());
+  }
+}
+
+int Run(const std::string& hex_path, const std::string& counts_path, const std::string& dir,
+        const std::vector<std::string>& measure_paths) {
   std::string error;
   const auto font = Unifont::Load(hex_path, error);
-  if (!font) {
+  std::vector<CountTable> tables;
+  for (const std::string& path : measure_paths) {
+    if (auto f = LoadSyllableFrequency(path, error); f)
+      tables.push_back({path, *f});
+    else
+      break;
+  }
+  const auto counts = LoadSyllableFrequency(counts_path, error);
+  if (!font || !counts || tables.size() != measure_paths.size()) {
     std::fprintf(stderr, "modaon-fontgen: %s\n", error.c_str());
     return 1;
   }
+  tables.insert(tables.begin(), {counts_path, *counts});
   bool ascii_ok = false, syllables_ok = false;
   const std::vector<Bitmap> ascii = AsciiGlyphs(*font, ascii_ok);
   const std::vector<Bitmap> syllables = UnifontSyllables(*font, syllables_ok);
@@ -183,10 +261,22 @@ int Run(const std::string& hex_path, const std::string& dir) {
     return 1;
   }
 
-  const ScreenJamo screen = FitScreenJamo(syllables);
-  PrintDistance("screen jamo", MeasureScreen(screen, syllables));
-  const PrinterJamo printer = FitPrinterJamo(syllables, screen);
-  PrintDistance("printer jamo", MeasurePrinter(printer, syllables));
+  const std::vector<long> weights = FitWeights(*counts);
+  const ScreenJamo screen = FitScreenJamo(syllables, weights);
+  const PrinterJamo printer = FitPrinterJamo(syllables, screen, weights);
+  const std::vector<int> looked_at = LookedAt(tables);
+  const auto screen_conflicts = ScreenConflicts(screen, syllables, looked_at);
+  PrintDistance("screen jamo", MeasureScreen(screen, syllables, *counts));
+  for (const CountTable& t : tables)
+    PrintWeighted("screen jamo", t.path, MeasureScreen(screen, syllables, t.frequency), t.frequency,
+                  screen_conflicts);
+  PrintConflicts("screen jamo", screen_conflicts, *counts, looked_at.size());
+  const auto printer_conflicts = PrinterConflicts(printer, syllables, looked_at);
+  PrintDistance("printer jamo", MeasurePrinter(printer, syllables, *counts));
+  for (const CountTable& t : tables)
+    PrintWeighted("printer jamo", t.path, MeasurePrinter(printer, syllables, t.frequency),
+                  t.frequency, printer_conflicts);
+  PrintConflicts("printer jamo", printer_conflicts, *counts, looked_at.size());
 
   std::vector<Bitmap> jamo_glyphs = screen.initial;
   jamo_glyphs.insert(jamo_glyphs.end(), screen.medial.begin(), screen.medial.end());
@@ -222,9 +312,16 @@ int Run(const std::string& hex_path, const std::string& dir) {
 }  // namespace fontgen
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: modaon-fontgen UNIFONT.HEX OUTDIR\n");
+  std::vector<std::string> measure;
+  bool usage = argc < 4 || (argc - 4) % 2 != 0;
+  for (int k = 4; !usage && k + 1 < argc; k += 2) {
+    usage = std::string_view(argv[k]) != "--measure";
+    measure.push_back(argv[k + 1]);
+  }
+  if (usage) {
+    std::fprintf(stderr,
+                 "usage: modaon-fontgen UNIFONT.HEX COUNTS.TXT OUTDIR [--measure OTHER.TXT]...\n");
     return 2;
   }
-  return fontgen::Run(argv[1], argv[2]);
+  return fontgen::Run(argv[1], argv[2], argv[3], measure);
 }

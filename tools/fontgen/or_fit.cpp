@@ -16,17 +16,26 @@ struct PixelProblem {
   int x, y;                          // the pixel
   std::vector<std::uint8_t> target;  // per term
   std::vector<std::uint8_t> value;   // per part
-  std::vector<double> share;         // per part
+  std::vector<double> share;         // per part, by weight
+  std::vector<double> agreement;     // per part, by count
   std::vector<int> on_count;         // per term: parts that are on
 
-  // The share of each part's targets that show the pixel.
+  // Per part, the share of its targets' weight that shows the pixel (for
+  // the starts) and the share of its targets that do (for the limit).
   void Measure() {
     const int parts = static_cast<int>(terms_of_part.size());
     share.assign(parts, 0.0);
+    agreement.assign(parts, 0.0);
     for (int p = 0; p < parts; ++p) {
-      long on = 0;
-      for (int t : terms_of_part[p]) on += target[t];
-      share[p] = terms_of_part[p].empty() ? 0.0 : static_cast<double>(on) / terms_of_part[p].size();
+      if (terms_of_part[p].empty()) continue;
+      long on = 0, on_weight = 0, weight = 0;
+      for (int t : terms_of_part[p]) {
+        on += target[t];
+        on_weight += target[t] * terms[t].weight;
+        weight += terms[t].weight;
+      }
+      share[p] = static_cast<double>(on_weight) / weight;
+      agreement[p] = static_cast<double>(on) / terms_of_part[p].size();
     }
   }
 
@@ -37,9 +46,9 @@ struct PixelProblem {
     const int parts = static_cast<int>(terms_of_part.size());
     value.assign(parts, 0);
     for (int p = 0; p < parts; ++p)
-      value[p] = Fixed(p) ? options.fixed[p]->at(x, y)
-                          : !terms_of_part[p].empty() &&
-                                share[p] >= (Limited(p) ? options.limit_share : start_share);
+      value[p] = Fixed(p)     ? options.fixed[p]->at(x, y)
+                 : Limited(p) ? agreement[p] >= options.limit_share
+                              : !terms_of_part[p].empty() && share[p] >= start_share;
     on_count.assign(terms.size(), 0);
     for (std::size_t t = 0; t < terms.size(); ++t)
       for (int p : terms[t].parts)
@@ -49,18 +58,18 @@ struct PixelProblem {
   long Cost() const {
     long cost = 0;
     for (std::size_t t = 0; t < terms.size(); ++t)
-      if ((on_count[t] > 0) != (target[t] != 0)) ++cost;
+      if ((on_count[t] > 0) != (target[t] != 0)) cost += terms[t].weight;
     return cost;
   }
 
-  // Change in the number of differing pixels when part p flips.
+  // Change in the weight of differing pixels when part p flips.
   long FlipDelta(int p) const {
     long delta = 0;
     for (int t : terms_of_part[p]) {
       const bool before = on_count[t] > 0;
       const bool after = value[p] ? on_count[t] > 1 : true;
       if (before == after) continue;
-      delta += after == (target[t] != 0) ? -1 : 1;
+      delta += after == (target[t] != 0) ? -terms[t].weight : terms[t].weight;
     }
     return delta;
   }
@@ -77,7 +86,7 @@ struct PixelProblem {
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
       bool changed = false;
       for (int p : order) {
-        if (Fixed(p) || (!value[p] && Limited(p) && share[p] < options.limit_share)) continue;
+        if (Fixed(p) || (!value[p] && Limited(p) && agreement[p] < options.limit_share)) continue;
         const long delta = FlipDelta(p);
         if (delta < 0 || (delta == 0 && value[p])) {
           Flip(p);
@@ -109,7 +118,7 @@ std::vector<Bitmap> FitOrParts(int part_count, int width, int height,
           rank[p] = -1;
       }
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[a] < rank[b]; });
-      PixelProblem problem{terms, terms_of_part, options, order, x, y, {}, {}, {}, {}};
+      PixelProblem problem{terms, terms_of_part, options, order, x, y, {}, {}, {}, {}, {}};
       problem.target.resize(terms.size());
       for (std::size_t t = 0; t < terms.size(); ++t) problem.target[t] = terms[t].target->at(x, y);
       problem.Measure();

@@ -1,11 +1,12 @@
 // Fits glyph parts that are ORed together: given target images and, for each
 // target, the parts it is the OR of (one part in each of three slots:
-// initial, medial, final), finds part images whose ORs come as close as
-// possible to the targets.
+// initial, medial, final) and a weight, finds part images whose ORs come as
+// close as possible to the targets, a differing pixel costing the weight of
+// its target.
 //
 // Pixels are independent under OR, so each pixel position is a small problem
 // of its own: a part starts with the pixels that most of its targets show,
-// then a greedy descent flips single pixels while the count of
+// then a greedy descent flips single pixels while the weighted count of
 // differing pixels drops. Parts that are also drawn alone (lone jamo) can be
 // limited to the strokes their targets agree on, and a rank decides which
 // of two parts that both cover a pixel gives it up, so the parts stay clean.
@@ -22,14 +23,17 @@ namespace fontgen {
 struct OrTerm {
   std::array<int, 3> parts{-1, -1, -1};  // part number per slot, -1 absent
   const Bitmap* target = nullptr;
+  long weight = 1;
 };
 
 struct OrFitOptions {
   // The descent is run from several starts, the best result kept: in each a
-  // part starts with the pixels shown by at least this share of its targets.
+  // part starts with the pixels shown by at least this share of its targets'
+  // weight.
   std::vector<double> starts{0.9, 0.5};
   // A limited part holds only pixels that at least limit_share of its
-  // targets show, whatever the descent would gain otherwise.
+  // targets show (counted alike, whatever their weight), whatever the
+  // descent would gain otherwise.
   double limit_share = 0.9;
   std::vector<bool> limited;  // per part; empty: none
   // Where two parts both cover a pixel in all their targets, the part of

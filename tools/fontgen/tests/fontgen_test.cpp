@@ -1,0 +1,112 @@
+// The font generator's weighted fit, its table-conflict finder and the
+// syllable-count table reader, on one-pixel cases small enough to work out
+// by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frequency.h"
+#include "or_fit.h"
+#include "table_conflicts.h"
+
+namespace fontgen {
+namespace {
+
+Bitmap Pixel(bool on) {
+  Bitmap b(1, 1);
+  b.at(0, 0) = on;
+  return b;
+}
+
+const Bitmap kOn = Pixel(true), kOff = Pixel(false);
+
+OrTerm Term(std::array<int, 3> parts, const Bitmap& target, long weight = 1) {
+  OrTerm t;
+  t.parts = parts;
+  t.target = &target;
+  t.weight = weight;
+  return t;
+}
+
+// One part shared by three targets: one shows the pixel, two do not. The
+// part shows it when the one outweighs the two.
+TEST(WeightedFit, TheHeavierTargetsDecideASharedPart) {
+  struct Case {
+    long on_weight, off_weight;
+    bool part_on;
+  };
+  for (const Case& c : {Case{1, 1, false}, Case{10, 1, true}, Case{3, 2, false}}) {
+    const std::vector<OrTerm> terms = {Term({0, -1, -1}, kOn, c.on_weight),
+                                       Term({0, -1, -1}, kOff, c.off_weight),
+                                       Term({0, -1, -1}, kOff, c.off_weight)};
+    EXPECT_EQ(FitOrParts(1, 1, 1, terms)[0].at(0, 0), c.part_on)
+        << c.on_weight << " against twice " << c.off_weight;
+  }
+}
+
+// Syllable 0 shows the pixel and is made of parts 0 and 1; syllable 1
+// (parts 0, 2) and syllable 2 (parts 1, 2) do not. All three cannot be right:
+// the one the fit drew wrong is the conflict, against those that need its
+// parts the other way.
+TEST(TableConflicts, TheSyllableTheFitGaveUpIsNamedAgainstTheOthers) {
+  const std::vector<OrTerm> terms = {Term({0, 1, -1}, kOn), Term({0, 2, -1}, kOff),
+                                     Term({1, 2, -1}, kOff)};
+  const std::vector<int> ranked = {0, 1, 2};
+
+  const auto gave_up_0 = FindTableConflicts(terms, {kOff, kOff, kOff}, 3, ranked);
+  ASSERT_EQ(gave_up_0.size(), 1u);
+  EXPECT_EQ(gave_up_0[0].syllable, 0);
+  EXPECT_EQ(gave_up_0[0].pixels, 1);
+  EXPECT_EQ(gave_up_0[0].with, (std::vector<int>{1, 2}));
+
+  const auto gave_up_1 = FindTableConflicts(terms, {kOn, kOn, kOff}, 3, ranked);
+  ASSERT_EQ(gave_up_1.size(), 1u);
+  EXPECT_EQ(gave_up_1[0].syllable, 1);
+  EXPECT_EQ(gave_up_1[0].with, (std::vector<int>{0}));
+}
+
+TEST(TableConflicts, NoneWhereAPartOfItsOwnCanShowThePixel) {
+  const std::vector<OrTerm> terms = {Term({0, 3, -1}, kOn), Term({0, 2, -1}, kOff),
+                                     Term({1, 2, -1}, kOff)};
+  EXPECT_TRUE(FindTableConflicts(terms, {kOff, kOff, kOff}, 4, {0, 1, 2}).empty());
+}
+
+class CountTableTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& text) {
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("fontgen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         std::to_string(paths_.size()) + ".txt");
+    std::ofstream(path) << text;
+    paths_.push_back(path);
+    return path.string();
+  }
+  void TearDown() override {
+    for (const auto& p : paths_) std::filesystem::remove(p);
+  }
+  std::vector<std::filesystem::path> paths_;
+};
+
+TEST_F(CountTableTest, ReadsCountsMostFrequentFirstTiesInCodeOrder) {
+  std::string error;
+  const auto f = LoadSyllableFrequency(Write("# counted\n다 5\n나 7\n가 5\n\n힣 0\n"), error);
+  ASSERT_TRUE(f) << error;
+  EXPECT_EQ(f->total, 17);
+  EXPECT_EQ(f->count[0], 5);                                                      // 가
+  EXPECT_EQ(f->ranked, (std::vector<int>{0xB098 - 0xAC00, 0, 0xB2E4 - 0xAC00}));  // 나 가 다
+}
+
+TEST_F(CountTableTest, RefusesWhatIsNotASyllableAndACount) {
+  for (const char* text : {"가 x\n", "A 3\n", "가 1\n가 2\n", "가  3\n", "가\n", "ㄱ 4\n"}) {
+    std::string error;
+    EXPECT_FALSE(LoadSyllableFrequency(Write(text), error)) << text;
+    EXPECT_NE(error.find(":"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace fontgen
