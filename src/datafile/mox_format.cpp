@@ -17,7 +17,7 @@ constexpr std::size_t kTitleOffset = kLayoutByteOffset + 1;      // 19
 constexpr std::size_t kHeadReserved = 20;
 constexpr std::uint32_t kMaxOlderCount16 = 0x7FFF;
 
-std::string TextUpToNul(ByteReader& in, std::size_t size) {
+std::string TextUpToNul(platform::ByteReader& in, std::size_t size) {
   std::string text;
   bool ended = false;
   for (std::size_t i = 0; i < size; ++i) {
@@ -65,7 +65,7 @@ std::string PasswordFromWords(std::span<const std::uint16_t> words, std::uint16_
 HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,
                          MoxHeader& header) {
   header = MoxHeader{};
-  ByteReader in(bytes);
+  platform::ByteReader in(bytes);
   std::int16_t n = 0;
   header.older_layout =
       !(bytes.size() > kLayoutByteOffset && bytes[kLayoutByteOffset] == kMoxLayoutByte);
@@ -138,7 +138,7 @@ std::vector<std::uint8_t> EncodeHeader(const Structure& structure, std::uint16_t
   const int n = std::clamp<int>(structure.count, 0, kMaxFields);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(MoxDataStart(n));
-  ByteWriter out(bytes);
+  platform::ByteWriter out(bytes);
   for (char c : kMoxSignature) out.U8(static_cast<std::uint8_t>(c));
   out.U8(kMoxLayoutByte);
   const std::size_t title_length = hangul::JohabPrefixLength(title, kTitleSize);
@@ -176,7 +176,7 @@ bool CountFits(std::uint32_t count_offset, std::uint32_t record_count) {
 std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset,
                                             std::uint32_t record_count) {
   std::vector<std::uint8_t> bytes;
-  ByteWriter out(bytes);
+  platform::ByteWriter out(bytes);
   if (count_offset <= kOlderCountOffset)
     out.U16(static_cast<std::uint16_t>(record_count));
   else

@@ -55,13 +55,13 @@ RebuildResult PackWorkFile() {
   layout.record_length = w.record_length;
   layout.count_offset = w.count_offset;
   const std::size_t values = w.record_length - 1u;
-  return RebuildWorkFile(layout, [values](std::uint32_t, bool deleted,
-                                          std::span<const char> old_values,
-                                          std::span<char> new_record) {
-    if (deleted) return false;
-    std::memcpy(new_record.data(), old_values.data(), values);
-    return true;
-  });
+  return RebuildWorkFile(layout,
+                         [values](std::uint32_t, bool deleted, std::span<const char> old_values,
+                                  std::span<char> new_record) {
+                           if (deleted) return false;
+                           std::memcpy(new_record.data(), old_values.data(), values);
+                           return true;
+                         });
 }
 
 int PackCommand() {
@@ -71,10 +71,10 @@ int PackCommand() {
     return status::kDone;
   }
   if (w.dbase) {
-    dialogs::MessageBox("dBASE화일은 완전히 지우기 안됨"_jb,
-                        {"dBASE화일은 완전히 지우기를 할 수 없습니다."_jb,
-                         "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb,
-                         "<ESC>키를 누르시면 계속됩니다."_jb});
+    dialogs::MessageBox(
+        "dBASE화일은 완전히 지우기 안됨"_jb,
+        {"dBASE화일은 완전히 지우기를 할 수 없습니다."_jb,
+         "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb, "<ESC>키를 누르시면 계속됩니다."_jb});
     return status::kDone;
   }
   if (RefuseReadOnlyChange()) return status::kDone;

@@ -9,7 +9,7 @@
 namespace datafile {
 
 FieldDef DecodeFieldDef(std::span<const std::uint8_t, kFieldDefSize> bytes) {
-  ByteReader in(bytes);
+  platform::ByteReader in(bytes);
   FieldDef f;
   f.offset = in.U16();
   for (auto& c : f.constants) c = in.I16();
@@ -28,7 +28,7 @@ FieldDef DecodeFieldDef(std::span<const std::uint8_t, kFieldDefSize> bytes) {
 std::array<std::uint8_t, kFieldDefSize> EncodeFieldDef(const FieldDef& f) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(kFieldDefSize);
-  ByteWriter out(bytes);
+  platform::ByteWriter out(bytes);
   out.U16(f.offset);
   for (auto c : f.constants) out.I16(c);
   out.I16(static_cast<std::int16_t>(f.type));

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace datafile {
+namespace platform {
 
 // Reads from a byte span. A read past the end yields zeros and marks the
 // reader as short, so a caller can decode a whole layout and check once.
@@ -83,4 +83,4 @@ class ByteWriter {
   std::vector<std::uint8_t>& out_;
 };
 
-}  // namespace datafile
+}  // namespace platform

@@ -35,7 +35,7 @@ const std::array<Paper, kPaperCount>& PaperList() {
 output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
                                     const output::PrintOptions& base) {
   output::PrintOptions result = base;
-  datafile::ByteReader reader(bytes);
+  platform::ByteReader reader(bytes);
   for (std::int16_t* word : Words(result)) *word = reader.Has(2) ? reader.I16() : -1;
   if (result.keyboard_layout != 0 && result.keyboard_layout != 1) result.keyboard_layout = 0;
   return result;
@@ -45,7 +45,7 @@ std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(
     const output::PrintOptions& options_in) {
   output::PrintOptions copy = options_in;
   std::vector<std::uint8_t> out;
-  datafile::ByteWriter writer(out);
+  platform::ByteWriter writer(out);
   for (const std::int16_t* word : Words(copy)) writer.I16(*word);
   std::array<std::uint8_t, kSettingsFileBytes> bytes{};
   std::copy(out.begin(), out.end(), bytes.begin());

@@ -1,0 +1,108 @@
+#include "query/reorganise_files.h"
+
+#include <string>
+#include <vector>
+
+#include "datafile/mox_format.h"
+#include "datafile/workfile.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
+#include "dialogs/help_line.h"
+#include "hangul/screen/screen.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/window.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace query {
+namespace {
+
+namespace dos = platform::dos;
+
+// The names compare as DOS names do: without a drive prefix, whatever the
+// letter case.
+std::string Comparable(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+  while (!name.empty() && name.front() == '\\') name.remove_prefix(1);
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+}  // namespace
+
+TableLayout WorkTableLayout() {
+  const datafile::WorkFile& w = datafile::Work();
+  return TableLayout{.header_size = w.data_start > 0 ? w.data_start - 1 : 0,
+                     .slot_size = w.record_length,
+                     .record_count = w.record_count};
+}
+
+ReadAt DosReader(int handle) {
+  return [handle](std::uint64_t position, std::span<std::uint8_t> out) {
+    if (dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) !=
+        static_cast<long>(position))
+      return false;
+    return dos::Read(handle, out.data(), static_cast<long>(out.size())) ==
+           static_cast<long>(out.size());
+  };
+}
+
+bool RefuseOutputOverInput(std::string_view name, std::string_view other) {
+  const std::string target = Comparable(name);
+  if (target != Comparable(datafile::Work().name) && (other.empty() || target != Comparable(other)))
+    return false;
+  dialogs::MessageBox("화일이름이 같음"_jb,
+                      {"읽고 있는 화일과 같은 이름으로는"_jb,
+                       "저장할 수 없습니다. 작업은 취소됩니다."_jb, "<ESC>키를 누르세요."_jb});
+  return true;
+}
+
+std::optional<OutputFile> OutputFile::Begin(std::string_view name, const char* cancelled_line) {
+  std::optional<platform::FileReplacement> file = platform::FileReplacement::Begin(name);
+  if (!file) {
+    dialogs::ShowOpenFailure(cancelled_line);
+    return std::nullopt;
+  }
+  return OutputFile(std::move(*file));
+}
+
+WriteBytes OutputFile::Writer() {
+  return [this](std::span<const std::uint8_t> bytes) { return file_.Write(bytes); };
+}
+
+bool OutputFile::Finish(std::uint32_t record_count) {
+  const std::uint32_t offset = datafile::Work().count_offset;
+  const std::vector<std::uint8_t> count = datafile::EncodeRecordCount(offset, record_count);
+  if (!file_.WriteAt(offset, count) || !file_.Commit()) {
+    dialogs::ShowWriteFailure();
+    return false;
+  }
+  return true;
+}
+
+ProgressWindow::ProgressWindow(int x, int y, const char* title, const char* line_1,
+                               const char* line_2) {
+  hangul::SetSaveBackground(1);
+  const hangul::ScopedTextStyle style(dialogs::Colours().message_text);
+  hangul::OpenWindowAt(x, dialogs::BottomY(y), title, {line_1, line_2});
+  hangul::SetSaveBackground(0);
+}
+
+ProgressWindow::~ProgressWindow() {
+  hangul::RestoreBackground();
+}
+
+void ShowCount(std::uint32_t count, int end) {
+  const std::string digits = std::to_string(count);
+  const int n = static_cast<int>(digits.size());
+  const int y = dialogs::BottomY(237);
+  hangul::FillBox(end - 8 * n, y, 260, dialogs::BottomY(253), 15);
+  const hangul::ScopedTextStyle style(dialogs::Colours().message_text);
+  hangul::PutText(end + 1 - 8 * n, y, digits.c_str());
+}
+
+}  // namespace query
