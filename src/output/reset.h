@@ -1,5 +1,5 @@
-// The output commands' process-wide records (the print options) back to
-// their start.
+// The output commands' process-wide records (the print options, the table
+// export's options and its last document) back to their start.
 #pragma once
 
 namespace output {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/host_names.h"
 
@@ -37,6 +38,9 @@ std::vector<std::string> DataDirectories() {
 #endif
 #ifdef MODAON_BUILD_DATA_DIR
   directories.push_back(MODAON_BUILD_DATA_DIR);
+#endif
+#ifdef MODAON_BUILD_TEMPLATE_DIR
+  directories.push_back(MODAON_BUILD_TEMPLATE_DIR);
 #endif
   return directories;
 }
@@ -79,6 +83,13 @@ long ReadSupportFile(std::string_view dos_name, std::span<std::uint8_t> buffer) 
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   return failed ? -1 : static_cast<long>(got);
+}
+
+std::optional<std::string> FindCompanionProgram(std::string_view name) {
+  if (!PlainName(name)) return std::nullopt;
+  if (const std::string exe = ExecutableDirectory(); !exe.empty())
+    if (auto beside = FindProgramOnPath(exe + "/" + std::string(name))) return beside;
+  return FindProgramOnPath(name);
 }
 
 }  // namespace platform

@@ -3,11 +3,13 @@
 // first, then in the program's data directory. The data directory is the
 // machine setting MODAON_DATA_DIR when it is set, else the first of: the
 // directory of the executable, share/modaon beside it, the install prefix's
-// share/modaon, and the build tree's fonts/ directory.
+// share/modaon, and the build tree's fonts/ and data/ directories.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -16,5 +18,9 @@ bool SupportFileExists(std::string_view dos_name);
 // Reads the first bytes of the file into the buffer (fewer when the file is
 // shorter) → the count read, -1 when the file is missing or unreadable.
 long ReadSupportFile(std::string_view dos_name, std::span<std::uint8_t> buffer);
+
+// A program that comes with this one (the document viewer): beside the
+// executable, else along PATH; its host path, nullopt when there is none.
+std::optional<std::string> FindCompanionProgram(std::string_view name);
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
+#include "output/table_export.h"
 #include "platform/child.h"
 #include "platform/dos.h"
+#include "platform/support_files.h"
 #include "platform/johab.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
@@ -17,14 +19,6 @@
 namespace shell {
 
 namespace {
-
-// What the last exported document reads until there is one.
-const char* const kNoDocument = "현재작업화일 없음"_jb;
-
-std::string& LastDocument() {
-  static std::string name = kNoDocument;
-  return name;
-}
 
 std::string Repeat(std::string_view piece, int count) {
   std::string out;
@@ -37,18 +31,6 @@ void ShowChildMemoryBox(hangul::StringList lines) {
 }
 
 }  // namespace
-
-const std::string& LastExportedDocument() {
-  return LastDocument();
-}
-
-void SetLastExportedDocument(std::string_view name) {
-  LastDocument() = name;
-}
-
-void ResetLastExportedDocument() {
-  LastDocument() = kNoDocument;
-}
 
 std::string ShellBanner() {
   const std::string light = "\u2592", dark = "\u2593", indent(5, ' ');
@@ -63,8 +45,8 @@ std::string ShellBanner() {
 
 std::vector<std::string> WordProcessorArguments(const std::string& program) {
   std::vector<std::string> argv = {program};
-  const std::string& document = LastExportedDocument();
-  if (document == kNoDocument) return argv;
+  if (!output::DocumentExported()) return argv;
+  const std::string& document = output::LastExportedDocument();
   const std::optional<std::string> host = platform::dos::HostPath(document);
   argv.push_back(host ? *host : platform::johab::ToUtf8(document));
   return argv;
@@ -100,7 +82,10 @@ int LaunchWordProcessor() {
     hangul::RestoreBackground();
     hangul::SetSaveBackground(0);
   }
-  const std::optional<std::string> program = platform::FindProgramOnPath("hwp");
+  std::optional<std::string> program = platform::FindProgramOnPath("hwp");
+  // Without the word processor the document opens in the viewer shipped
+  // with this program.
+  if (!program && output::DocumentExported()) program = platform::FindCompanionProgram("modaon-hwp");
   if (!program) {
     dialogs::MessageBox("아래아한글(HWP)가 없음"_jb,
                         {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,

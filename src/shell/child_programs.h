@@ -8,12 +8,6 @@
 
 namespace shell {
 
-// The name of the last document the table export wrote (Johab DOS path),
-// "현재작업화일 없음" until the first export.
-const std::string& LastExportedDocument();
-void SetLastExportedDocument(std::string_view name);
-void ResetLastExportedDocument();
-
 // The five banner lines printed before the command interpreter starts, as
 // UTF-8 for the host console (the shade blocks as their Unicode forms).
 std::string ShellBanner();

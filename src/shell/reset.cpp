@@ -13,7 +13,6 @@ namespace shell {
 void ResetAll() {
   ResetMenuState();
   ResetStartDrive();
-  ResetLastExportedDocument();
   output::ResetAll();
   datafile::ResetAll();
   dialogs::ResetAll();

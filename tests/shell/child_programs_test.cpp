@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "output/table_export.h"
 #include "platform/dos.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
@@ -42,7 +43,7 @@ class ChildPrograms : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ResetLastExportedDocument();
+    output::ResetLastExportedDocument();
     std::filesystem::create_directory(cwd.path() + "/bin");
   }
   // An executable shell script in the test's bin directory.
@@ -115,7 +116,7 @@ TEST_F(ChildPrograms, WordProcessorFoundAlongPathGetsItsArgv) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     SetUp();
-    if (c.document) SetLastExportedDocument(*c.document);
+    if (c.document) output::SetLastExportedDocument(*c.document);
     const harness::RunResult result = harness::Run(Launch);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.status, 1);
@@ -132,6 +133,17 @@ TEST_F(ChildPrograms, WordProcessorNotFoundYieldsZero) {
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(TraceHas("아래아한글(HWP)가 없음"));
   EXPECT_FALSE(TraceHas("run "));
+}
+
+TEST_F(ChildPrograms, WithoutTheWordProcessorTheViewerOpensTheDocument) {
+  const std::string viewer = Script("modaon-hwp", "printf '%s\\n' \"$@\" > viewer-args\n");
+  ScopedEnv path("PATH", Bin());
+  output::SetLastExportedDocument("TABLE.hwp");
+  const harness::RunResult result = harness::Run(Launch);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(cwd.ReadFile("viewer-args"), cwd.path() + "/TABLE.hwp\n");
+  EXPECT_TRUE(TraceHas("run " + viewer + " " + cwd.path() + "/TABLE.hwp"));
+  EXPECT_FALSE(TraceHas("아래아한글(HWP)가 없음"));
 }
 
 TEST_F(ChildPrograms, WordProcessorFromDriveAAsksForTheDiskFirst) {

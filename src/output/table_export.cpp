@@ -1,0 +1,166 @@
+// The export: the table's documents from the work file's records.
+#include "output/table_export.h"
+
+#include <string>
+#include <vector>
+
+#include "datafile/record_window.h"
+#include "datafile/workfile.h"
+#include "dialogs/dialogs.h"
+#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/window.h"
+#include "output/hwp_writer.h"
+#include "output/table_export_layout.h"
+#include "platform/johab.h"
+#include "platform/status.h"
+#include "query/conditions.h"
+
+namespace output {
+
+namespace {
+
+// The work file's name without drive, directory and extension.
+std::string WorkFileBase() {
+  const std::string& name = datafile::Work().name;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80) {
+      ++i;  // a syllable's second byte may look like a backslash
+    } else if (name[i] == '\\' || name[i] == ':') {
+      start = i + 1;
+    }
+  }
+  const std::string base = name.substr(start);
+  return base.substr(0, base.find('.'));
+}
+
+std::string FirstDocumentName(const TableOptions& options) {
+  std::string name = options.custom_name ? options.name : WorkFileBase();
+  if (name.find('.') == std::string::npos) name += ".hwp";
+  return name;
+}
+
+int Start(HwpWriter& writer, const std::string& name) {
+  if (StartDocument(writer, name) != status::kDone) return status::kFailed;
+  SetLastExportedDocument(name);
+  return status::kDone;
+}
+
+// The record after `node` (the one that meets the condition when it is
+// on), keeping the work file's current record number with it.
+datafile::RecordNode* NextRecord(const TableOptions& options, datafile::RecordNode* node) {
+  datafile::RecordNode* next = datafile::WindowNext(node);
+  ++datafile::Work().current_record;
+  return options.condition_on && next ? query::FindNextMatch(next) : next;
+}
+
+void ShowDiskFull() {
+  dialogs::MessageBox("디스크가 꽉참"_jb, {"디스크의 여유공간(free space)이 부족해서"_jb,
+                                          "도표로 출력할 수 없습니다. ESC키를 누르세요."_jb});
+}
+
+// Ruling line, heading line, ruling line → false when the document could
+// not be written.
+bool WriteHeading(HwpWriter& writer, const TableLayout& layout, std::uint8_t base) {
+  if (WriteRuleParagraph(writer, base) != status::kDone) return false;
+  WriteTextParagraph(writer, layout.heading);
+  return WriteRuleParagraph(writer, base) == status::kDone;
+}
+
+// The records from `node` on, with the heading on every page and the next
+// document started every `pages_per_document` pages.
+int WriteRecords(const TableOptions& options, HwpWriter& writer, const TableLayout& layout,
+                 const std::string& first_name, datafile::RecordNode* node) {
+  const std::uint8_t base = hwp::kLineStyles[static_cast<std::size_t>(options.line_style)].base;
+  int document_number = 1;
+  std::uint32_t row = 0;
+  std::vector<std::string> lines;
+  while (node) {
+    lines.clear();
+    AppendRecordLines(layout, node->buffer, ++row, lines);
+    for (const std::string& line : lines) WriteTextParagraph(writer, line);
+    node = NextRecord(options, node);
+    if (!node) writer.last_paragraph = writer.paragraph_number;
+    if (WriteRuleParagraph(writer, base) != status::kDone) {
+      ShowDiskFull();
+      return status::kFailed;
+    }
+    if (!node) break;
+    if (options.pages_per_document > 0 && writer.page_number >= options.pages_per_document) {
+      if (!CloseDocument(writer)) {
+        ShowDiskFull();
+        return status::kFailed;
+      }
+      if (Start(writer, ContinuationName(first_name, document_number)) != status::kDone)
+        return status::kFailed;
+      writer.page_number = 0;
+      writer.paragraph_number = 0;
+      ++document_number;
+    }
+    if (writer.line_in_page == 1 && !WriteHeading(writer, layout, base)) {
+      ShowDiskFull();
+      return status::kFailed;
+    }
+  }
+  return status::kDone;
+}
+
+}  // namespace
+
+int WriteTableDocuments(const TableOptions& options) {
+  if (!datafile::WorkFileSet()) return status::kFailed;
+  if (options.widths_state == kWidthsNotSet) {
+    dialogs::MessageBox("오른쪽끝 설정"_jb, {"오른쪽 끝이 지정이 않돼어 있거나"_jb,
+                                              "설정이 잘못되어 있습니다.       "_jb,
+                                              "<ESC>키를 누르세요. "_jb});
+    return status::kFailed;
+  }
+  const std::string name = FirstDocumentName(options);
+  HwpWriter writer;
+  if (Start(writer, name) != status::kDone) return status::kFailed;
+  const std::uint8_t base = hwp::kLineStyles[static_cast<std::size_t>(options.line_style)].base;
+  const char separator = hwp::SpaceSeparators(options.line_state)
+                             ? ' '
+                             : static_cast<char>(hwp::kLineStyles[static_cast<std::size_t>(
+                                                                      options.line_style)]
+                                                     .vertical);
+
+  hangul::SetSaveBackground(1);
+  hangul::OpenWindow(120, 160, 400, 300, "HWP화일로 변환중"_jb,
+                     {"아래아 한글(HWP) 화일로 변환중입니다."_jb, "잠시만 기다리셔요."_jb});
+  hangul::SetSaveBackground(0);
+
+  datafile::WorkFile& work = datafile::Work();
+  const TableLayout layout = BuildTableLayout(options, work.structure, work.record_count, separator);
+  writer.line_state = options.line_state;
+  writer.page_length = PageLength(options);
+  writer.line_width = static_cast<int>(layout.heading.size()) - 1;
+  writer.separators = layout.separators;
+
+  work.current_record = 1;
+  datafile::RecordNode* first = datafile::WindowAtRecord(1);
+  if (options.condition_on && first) first = query::FindNextMatch(first);
+  // A table without records ends with the ruling line under its heading.
+  if (!first) writer.last_paragraph = 2;
+  int result = status::kDone;
+  if (!WriteHeading(writer, layout, base)) {
+    ShowDiskFull();
+    result = status::kFailed;
+  } else if (!first && options.condition_on) {
+    dialogs::MessageBox("해당자료 없음"_jb, {"조건에 해당하는 자료가 현재의"_jb,
+                                             "화일에는 없습니다. 도표만들기"_jb,
+                                             "작업은 취소됩니다. ESC키를 누르세요."_jb});
+    result = status::kFailed;
+  } else {
+    result = WriteRecords(options, writer, layout, name, first);
+  }
+  hangul::RestoreBackground();
+  if (!CloseDocument(writer) && result == status::kDone) {
+    ShowDiskFull();
+    result = status::kFailed;
+  }
+  return result;
+}
+
+}  // namespace output
