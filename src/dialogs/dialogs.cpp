@@ -102,9 +102,11 @@ int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::String
   return chosen;
 }
 
-void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n) {
+void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n,
+                 int min_width) {
   items = FirstItems(items, n);
-  const int x = 8 * a, y = 16 * b, c = hangul::LongestTextLength(items);
+  const int x = 8 * a, y = 16 * b;
+  const int c = std::max(hangul::LongestTextLength(items), min_width);
   const int bottom = 20 * (b + n + 2);
   hangul::OpenTitledBox(x, y, x + 8 * c + 40, bottom - 10, title);
   hangul::FillBox(x + 14, y + 33, x + 8 * c + 29, bottom - 22, 7);

@@ -67,8 +67,10 @@ int ChooseTitled(int initial, int n, const char* title, hangul::StringList items
 // the items.
 int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::StringList items);
 // Draws a framed, titled box listing the first n items at text column a,
-// row b, and returns at once.
-void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n);
+// row b, and returns at once. The box is as wide as the longest item, or
+// `min_width` characters when that is more.
+void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n,
+                 int min_width = 0);
 
 // Drawing routines.
 void FillRect(int x1, int y1, int x2, int y2, int colour);

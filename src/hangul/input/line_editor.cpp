@@ -425,6 +425,16 @@ void ResetLineEditor() {
   EditorSwitches() = LineEditorSwitches{};
 }
 
+ScopedEditorSwitches::ScopedEditorSwitches() : found_(EditorSwitches()) {}
+
+ScopedEditorSwitches::~ScopedEditorSwitches() {
+  LineEditorSwitches& s = EditorSwitches();
+  s.typed_field_mode = found_.typed_field_mode;
+  s.right_align_numbers = found_.right_align_numbers;
+  s.validate_date_on_exit = found_.validate_date_on_exit;
+  s.track_changes = found_.track_changes;
+}
+
 void SetInsertMode() {
   EditorSwitches().insert_mode = 1;
 }

@@ -23,6 +23,20 @@ struct LineEditorSwitches {
 LineEditorSwitches& EditorSwitches();
 void ResetLineEditor();
 
+// While it lives the caller may change the typed-field, right-align,
+// date-check and change-tracking switches; it puts back the ones it found
+// when it goes, on every way out.
+class ScopedEditorSwitches {
+ public:
+  ScopedEditorSwitches();
+  ~ScopedEditorSwitches();
+  ScopedEditorSwitches(const ScopedEditorSwitches&) = delete;
+  ScopedEditorSwitches& operator=(const ScopedEditorSwitches&) = delete;
+
+ private:
+  LineEditorSwitches found_;
+};
+
 // The cursor cell: inverse glyphs in light red. The monochrome screen shows
 // light red as white, which would vanish on a white field, so there the
 // cursor takes the text colour of the field instead.
