@@ -45,7 +45,7 @@ std::variant<Document, std::string> ReadDocument(std::span<const std::uint8_t> b
     return "it ends inside its document information (" + std::to_string(bytes.size()) +
            " bytes, " + std::to_string(hwp::kBeginningSize) + " needed)";
   Document document;
-  datafile::ByteReader info(bytes, hwp::kSignatureSize);
+  platform::ByteReader info(bytes, hwp::kSignatureSize);
   auto word = [&](std::size_t offset) {
     info.Seek(hwp::kSignatureSize + offset);
     return info.U16();
