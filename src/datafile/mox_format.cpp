@@ -170,14 +170,14 @@ bool WriteHeader(int handle, const Structure& structure, std::uint16_t record_le
 }
 
 bool CountFits(std::uint32_t count_offset, std::uint32_t record_count) {
-  return count_offset > kOlderCountOffset || record_count <= kMaxOlderCount16;
+  return count_offset != kOlderCountOffset || record_count <= kMaxOlderCount16;
 }
 
 std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset,
                                             std::uint32_t record_count) {
   std::vector<std::uint8_t> bytes;
   platform::ByteWriter out(bytes);
-  if (count_offset <= kOlderCountOffset)
+  if (count_offset == kOlderCountOffset)
     out.U16(static_cast<std::uint16_t>(record_count));
   else
     out.U32(record_count);

@@ -134,9 +134,10 @@ int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t reco
                       std::int16_t reserved_word, std::uint32_t record_count,
                       HeaderPlacement& placement);
 
-// Writes N at `count_offset`: 16 bits when the offset is 6 or less (older
-// layout, dBASE), else 32 bits; the file position is kept. → 1, or -1 when
-// the write fails or N does not fit a 16-bit count.
+// Writes N at `count_offset`: 16 bits at offset 6 (the older layout), else
+// 32 bits (the current layout at 87, a dBASE header at 4); the file
+// position is kept. → 1, or -1 when the write fails or N does not fit a
+// 16-bit count.
 int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t record_count);
 bool CountFits(std::uint32_t count_offset, std::uint32_t record_count);
 // The bytes WriteRecordCount writes (16 or 32 bits by the offset).

@@ -1,0 +1,87 @@
+// The dialog steps of the dBASE load command: the drive's readiness, the
+// chooser and the boxes around the work done in dbase_load.cpp.
+#include <string>
+
+#include "datafile/dbase_load.h"
+#include "datafile/file_names.h"
+#include "datafile/workfile.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "hangul/text/text.h"
+#include "hangul/widgets/file_chooser.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+#include "platform/status.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+void ShowLoadFailure(const DbaseLoadResult& result) {
+  switch (result.failure) {
+    case DbaseLoadFailure::kOpen:
+      dialogs::MessageBox("화일을 열기 에러"_jb,
+                          {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
+                           "ESC키를 누르시면 계속됩니다."_jb});
+      break;
+    case DbaseLoadFailure::kRead:
+      dialogs::MessageBox("불러오기 에러"_jb,
+                          {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
+                           "ESC키를 누르시면 계속됩니다."_jb});
+      break;
+    case DbaseLoadFailure::kMemo:
+      dialogs::MessageBox("메모필드가 있음"_jb, {"메모필드를 포함하고 있기 때문에"_jb,
+                                                 "불러올 수 없습니다. ESC키를 누르셔요."_jb});
+      break;
+    case DbaseLoadFailure::kTooManyFields:
+      dialogs::MessageBox("필드수 초과"_jb,
+                          {"필드가 14개를 넘으면 모다온으로 불러올 수 없습니다."_jb,
+                           "dBASE에서 필드를 14개 이하로 줄여주셔요. ESC키를 누르셔요."_jb});
+      break;
+    case DbaseLoadFailure::kTooWide:
+      dialogs::MessageBox("필드길이 초과"_jb,
+                          {"필드길이가 60이상이면 모다온으로 불러올 수 없습니다."_jb,
+                           "dBSAE에서 길이를 60이하로 수정해주셔요. ESC키를 누세요."_jb});
+      break;
+    case DbaseLoadFailure::kFieldType: {
+      const char type = result.field_type > ' ' && result.field_type < 0x7F ? result.field_type : '?';
+      const std::string field = "필드 "_jb + result.field_name + " ("_jb + "형 "_jb + type + ")";
+      dialogs::MessageBox("필드형 에러"_jb,
+                          {field.c_str(), "모다온에서 다룰 수 없는 형이라 불러올 수 없습니다."_jb,
+                           "ESC키를 누르셔요."_jb});
+      break;
+    }
+    case DbaseLoadFailure::kText:
+      dialogs::MessageBox("한글 코드 에러"_jb,
+                          {"화일의 글자가 CP949나 UTF-8의 한글이 아니라서"_jb,
+                           "불러올 수 없습니다. ESC키를 누르셔요."_jb});
+      break;
+    case DbaseLoadFailure::kNone:
+      break;
+  }
+}
+
+}  // namespace
+
+int LoadDbaseInteractive() {
+  hangul::SetTextColour(dialogs::Colours().dialog_text);
+  const int drive = dos::GetCurrentDrive();
+  if ((drive == dos::kDriveA || drive == dos::kDriveB) && FloppyReady(drive) == 0)
+    return status::kCancelled;
+  std::string chosen;
+  hangul::ChooseFileCentred("*.DBF", chosen);
+  // The chooser gives a lone backslash when it is left with ESC.
+  if (chosen.size() < 2 || chosen[1] == '\0') return status::kCancelled;
+  if (chosen.starts_with("\\\\")) chosen = std::string(FromLastBackslash(chosen));
+  const DbaseLoadResult result = LoadDbaseFile(chosen);
+  if (result.failure != DbaseLoadFailure::kNone) {
+    ShowLoadFailure(result);
+    return status::kFailed;
+  }
+  Work().name = WithDrivePrefix(chosen, drive);
+  return status::kDone;
+}
+
+}  // namespace datafile
