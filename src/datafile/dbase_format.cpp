@@ -98,6 +98,14 @@ std::size_t DecodeField(const DbaseField& field, TextEncoding encoding, std::str
   }
 }
 
+// The text the buffer holds for the field's bytes `src`: up to its first NUL.
+std::string FieldText(const DbaseField& field, TextEncoding encoding, std::string_view src) {
+  std::string text(std::max<std::size_t>(field.width, kDbaseDateWidth), '\0');
+  text.resize(DecodeField(field, encoding, src, text.data()));
+  text.resize(std::min(text.size(), text.find('\0')));
+  return text;
+}
+
 std::string_view FieldSource(const DbaseField& field, std::span<const char> values) {
   if (static_cast<std::size_t>(field.offset) + field.width > values.size()) return {};
   return {values.data() + field.offset, field.width};
@@ -215,17 +223,12 @@ void DecodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
 
 std::string DbaseFieldText(const DbaseField& field, TextEncoding encoding,
                            std::span<const char> values) {
-  std::string text(std::max<std::size_t>(field.width, kDbaseDateWidth), '\0');
-  text.resize(DecodeField(field, encoding, FieldSource(field, values), text.data()));
-  // The buffer's text ends at its first NUL.
-  text.resize(std::min(text.size(), text.find('\0')));
-  return text;
+  return FieldText(field, encoding, FieldSource(field, values));
 }
 
 FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding,
                             std::string_view text, std::string_view old, std::string& bytes) {
-  if (old.size() == field.width &&
-      DbaseFieldText(field, encoding, std::span<const char>(old.data(), old.size())) == text) {
+  if (old.size() == field.width && FieldText(field, encoding, old) == text) {
     bytes.assign(old);
     return FieldStore::kFits;
   }

@@ -57,7 +57,7 @@ const std::array kCommands = {
             key::kAltC, false, false, Frame::kNone, After::kNothing, nullptr},
     Command{1, 3, "dBASE화일 부르기 ^O"_jb,
             "dBASE의 데이타화일을 불러와서 모다온에서 사용할 수 있게 해줍니다"_jb,
-            key::kCtrlO, false, false, Frame::kNone, After::kNothing, nullptr},
+            key::kCtrlO, false, false, Frame::kNone, After::kNothing, &DbaseLoadCommand},
 
     Command{2, 0, "자 료 추 가 @A"_jb,
             "           새로운 자료를 추가하거나 수정합니다. < APPEND, EDIT >"_jb,

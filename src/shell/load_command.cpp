@@ -1,5 +1,6 @@
 #include "shell/load_command.h"
 
+#include "datafile/dbase_load.h"
 #include "datafile/workfile.h"
 #include "hangul/input/line_editor.h"
 #include "platform/status.h"
@@ -10,10 +11,14 @@
 
 namespace shell {
 
-int LoadCommand() {
+namespace {
+
+// The drive choice, then `load` (1 loaded, 0 failed, 27 cancelled), with
+// the menus and the status line following its result.
+int LoadWith(int (*load)()) {
   const bool was_set = datafile::WorkFileSet();
   if (ChooseDrive() == status::kCancelled) return status::kCancelled;
-  const int result = datafile::LoadMoxInteractive();
+  const int result = load();
   if (result == status::kDone) {
     // A new work file: nothing of the last one's records is being edited.
     hangul::EditorSwitches().record_modified = 0;
@@ -26,6 +31,16 @@ int LoadCommand() {
     RedrawStatusLine();
   }
   return result;
+}
+
+}  // namespace
+
+int LoadCommand() {
+  return LoadWith(&datafile::LoadMoxInteractive);
+}
+
+int DbaseLoadCommand() {
+  return LoadWith(&datafile::LoadDbaseInteractive);
 }
 
 }  // namespace shell
