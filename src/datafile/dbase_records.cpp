@@ -68,6 +68,7 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
 int Append(WorkFile& w, const RecordBuffer& buffer) {
   const std::size_t stride = w.stride;
   std::vector<char> bytes(stride + 1, ' ');
+  bytes[0] = kDbaseValidFlag;
   bytes[stride] = static_cast<char>(kDbaseEndByte);
   if (EncodeDbaseRecord(table.header, table.encoding, buffer,
                         std::span<char>(bytes.data() + 1, stride - 1)) != FieldStore::kFits)
@@ -82,7 +83,7 @@ int Append(WorkFile& w, const RecordBuffer& buffer) {
 
 }  // namespace
 
-const RecordFormat kDbaseRecords = {&ReadWindow, &Rewrite, &Append, kDbaseValidFlag};
+const RecordFormat kDbaseRecords = {&ReadWindow, &Rewrite, &Append};
 
 DbaseTable& TheDbaseTable() {
   return table;

@@ -63,8 +63,6 @@ struct RecordFormat {
   int (*rewrite)(WorkFile& work, std::uint32_t record, const RecordBuffer& buffer);
   // Writes `buffer` as record N (already counted) and then the count → 1, 0.
   int (*append)(WorkFile& work, const RecordBuffer& buffer);
-  // The mark byte of a record that is not deleted (recall writes it).
-  char clear_mark = '\0';
 };
 
 struct WorkFile {

@@ -177,10 +177,6 @@ TEST_F(DbaseRecords, AppendToATableWithoutEndByteOrWithJunkAfterIt) {
   }
 }
 
-TEST_F(DbaseRecords, RecallWritesTheValidFlag) {
-  EXPECT_EQ(kDbaseRecords.clear_mark, ' ');
-}
-
 TEST_F(DbaseRecords, EncodingFollowsTheCodePageOrTheText) {
   const std::string korean = "한글";
   const struct {
