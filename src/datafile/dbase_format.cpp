@@ -144,7 +144,7 @@ DbaseVerdict ParseDbaseHeader(std::span<const std::uint8_t> bytes, std::uint64_t
   header = DbaseHeader{};
   const DbaseVerdict read_error{DbaseRefusal::kRead};
   if (bytes.size() < kDbaseHeadSize || file_length < kDbaseHeadSize) return read_error;
-  ByteReader in(bytes);
+  platform::ByteReader in(bytes);
   header.version = in.U8();
   in.Skip(3);
   header.stored_count = in.U32();
