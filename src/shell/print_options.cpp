@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialogs/dialogs.h"
 #include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/file_replacement.h"
@@ -11,6 +12,9 @@
 namespace shell {
 
 namespace {
+
+// The settings file of this run could not be read and stays as it is.
+bool keep_unreadable_file = false;
 
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
@@ -52,18 +56,35 @@ std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(
   return bytes;
 }
 
-bool LoadSettings() {
-  const int handle = platform::dos::Open(kSettingsFileName, platform::dos::kReadOnly);
-  if (handle < 0) return false;
+SettingsLoad LoadSettings() {
+  namespace dos = platform::dos;
+  keep_unreadable_file = false;
+  const int handle = dos::Open(kSettingsFileName, dos::kReadOnly);
+  long got = -1;
   std::array<std::uint8_t, kSettingsFileBytes> bytes{};
-  const long got = platform::dos::Read(handle, bytes.data(), static_cast<long>(bytes.size()));
-  platform::dos::Close(handle);
-  const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
-  output::Options() = DecodeSettings(std::span(bytes.data(), count), output::Options());
-  return true;
+  if (handle >= 0) {
+    got = dos::Read(handle, bytes.data(), static_cast<long>(bytes.size()));
+    dos::Close(handle);
+  }
+  if (got < 0) {
+    // A file that is there but cannot be read keeps the user's settings for
+    // a later run: it is not replaced by the defaults at exit.
+    keep_unreadable_file = handle >= 0 || dos::Exists(kSettingsFileName);
+    return keep_unreadable_file ? SettingsLoad::kUnreadable : SettingsLoad::kMissing;
+  }
+  output::Options() =
+      DecodeSettings(std::span(bytes.data(), static_cast<std::size_t>(got)), output::Options());
+  return SettingsLoad::kRead;
+}
+
+void ReportUnreadableSettings() {
+  dialogs::MessageBox("설정화일 에러"_jb, {"MOA.CFG 화일을 읽을 수 없습니다."_jb,
+                                         "기본 설정으로 시작하고 화일은 그대로 둡니다."_jb,
+                                         "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 void SaveSettings() {
+  if (keep_unreadable_file) return;
   const auto bytes = EncodeSettings(output::Options());
   auto replacement = platform::FileReplacement::Begin(kSettingsFileName);
   // When the new file cannot be put in place, the old one stays as it was.

@@ -40,9 +40,13 @@ output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
                                     const output::PrintOptions& base);
 std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const output::PrintOptions& options);
 
-// Reads MOA.CFG into output::Options(); a missing file keeps the defaults. Returns
-// true when a file was read.
-bool LoadSettings();
+// Reads MOA.CFG into output::Options(); a missing file keeps the defaults,
+// and so does one that is there but cannot be read: that one is kept as it
+// is, SaveSettings leaves it alone.
+enum class SettingsLoad { kRead, kMissing, kUnreadable };
+SettingsLoad LoadSettings();
+// The message box that says an unreadable MOA.CFG is kept.
+void ReportUnreadableSettings();
 // Writes output::Options() to MOA.CFG through a file replacement: the name
 // holds the old settings or the new ones at every instant, and when the new
 // file cannot be written the old one stays.

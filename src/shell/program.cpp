@@ -46,10 +46,11 @@ void RedrawIndicator(hangul::Indicator which) {
 // drive and settings steps follow in RunProgram.
 void StartAndRun() {
   InstallCriticalErrorHandler();
-  LoadSettings();
+  const SettingsLoad settings = LoadSettings();
   hangul::SetKeyboardLayout(output::Options().keyboard_layout + 2);
   hangul::SetHangulInput();
   DrawMainScreen();
+  if (settings == SettingsLoad::kUnreadable) ReportUnreadableSettings();
   datafile::ResetWorkFile();
   RunMainMenu();
 }

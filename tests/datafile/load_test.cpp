@@ -1,8 +1,5 @@
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -122,28 +119,13 @@ TEST_F(MoxLoad, PasswordIsComparedByteForByte) {
             LoadFailure::kNone);
 }
 
-// Runs `body` as a user other than root (a child process that drops to
-// nobody when the tests run as root) → its result, or -1.
-int AsUnprivilegedUser(const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const bool dropped = ::setresgid(65534, 65534, 65534) == 0 && ::setgroups(0, nullptr) == 0 &&
-                         ::setresuid(65534, 65534, 65534) == 0;
-    ::_exit(dropped ? body() : 100);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST_F(MoxLoad, ReadOnlyTableLoadsAndRefusesEveryChange) {
   const std::string bytes = Fixture("plain.mox");
   const std::string path = cwd_.WriteFile("RO.MOX", bytes);
   ::chmod(cwd_.path().c_str(), 0755);
   ::chmod(path.c_str(), 0444);
   // Each check that fails gives its own exit code.
-  const int failed = AsUnprivilegedUser([] {
+  const int failed = harness::AsUnprivilegedUser([] {
     if (LoadMoxFile("RO.MOX", true, nullptr) != LoadFailure::kNone) return 1;
     if (!Work().read_only || Utf8(FieldText(WindowFirst()->buffer, 0)) != "홍길동") return 2;
     RecordBuffer changed = WindowFirst()->buffer;

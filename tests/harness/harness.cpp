@@ -1,6 +1,8 @@
 #include "harness/harness.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,6 +64,21 @@ void StartScreen(platform::Adapter adapter, int clear_colour) {
   ResetAll(adapter);
   hangul::StartGraphicsScreen(static_cast<std::uint8_t>(clear_colour));
   hangul::ResetTextAndInput();
+}
+
+int AsUnprivilegedUser(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    const bool dropped = ::setgroups(0, nullptr) == 0 &&
+                         ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                         ::setresuid(kNobody, kNobody, kNobody) == 0;
+    ::_exit(dropped ? body() : 100);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 TempCwd::TempCwd() {

@@ -43,6 +43,11 @@ class TempCwd {
   std::string previous_;
 };
 
+// Runs `body` as a user other than root (in a child process that drops to
+// nobody when the tests run as root, so that file permissions hold) → its
+// result, or -1 when the child did not end normally.
+int AsUnprivilegedUser(const std::function<int()>& body);
+
 // Appends keys in the driver's script syntax; a bad script fails the test.
 void QueueKeys(std::string_view script);
 bool ScriptDone();

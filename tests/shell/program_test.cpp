@@ -1,4 +1,6 @@
 // Start-up, the run and shut-down of the whole program.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +102,28 @@ TEST_F(Program, SettingsThatCannotBeWrittenLeaveTheOldFile) {
   cwd.WriteFile("MOA.CFG", kBadLayoutSettings);
   RunProgramWith("<Esc> <Alt-X>");
   EXPECT_EQ(cwd.ReadFile("MOA.CFG")[12], '\0') << "without a failure the new bytes are saved";
+}
+
+TEST_F(Program, UnreadableSettingsAreKeptAndReportedOnce) {
+  const std::string path = cwd.WriteFile("MOA.CFG", kExampleSettings);
+  ::chmod(cwd.path().c_str(), 0777);
+  ::chmod(path.c_str(), 0);
+  // The first ESC closes the report, the second the about screen.
+  const int failed = harness::AsUnprivilegedUser([this] {
+    const ProgramRun run = RunProgramWith("<Esc> <Esc> <Alt-X>");
+    if (run.status != kExitNormal || !harness::ScriptDone()) return 1;
+    if (TraceCount("MOA.CFG 화일을 읽을 수 없습니다.") != 1) return 2;
+    if (output::Options().paper_width != 100) return 3;  // the defaults apply
+    return 0;
+  });
+  EXPECT_EQ(failed, 0);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kExampleSettings);
+  // A missing file is no error: no report, and the defaults are saved.
+  std::filesystem::remove(path);
+  RunProgramWith("<Esc> <Alt-X>");
+  EXPECT_FALSE(TraceHas("MOA.CFG 화일을 읽을 수 없습니다."));
+  EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kDefaultSettings);
 }
 
 TEST_F(Program, SettingsAreNotWrittenThroughAPlantedSymlink) {
