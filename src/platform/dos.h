@@ -8,10 +8,13 @@
 // case-insensitively, Hangul is UTF-8 on the host side, and no path can
 // leave the directory its drive maps to.
 //
-// A drive that is not mapped, or whose directory is missing, is a drive whose
-// door is open: the operation calls the critical-error handler and retries
-// while the handler answers retry; when it answers fail, the operation fails
-// (-1 / false) and the command reports it.
+// A: and B: are floppy drives: when one is not mapped, or its directory is
+// missing, its door is open: the operation calls the critical-error handler
+// and retries while the handler answers retry; when it answers fail, the
+// operation fails (-1 / false) and the command reports it. A mapped C:, D:
+// or E: whose directory is missing is a drive without its disk in the same
+// way; an unmapped one does not exist: choosing it keeps the current drive,
+// and a path on it fails at once.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +42,7 @@ void ResetDrives();
 
 int GetCurrentDrive();        // 0 = A:
 void SelectDrive(int drive);  // a drive that does not exist keeps the current one
-bool DriveExists(int drive);  // A: to E: always exist; an unmapped one has no disk in it
+bool DriveExists(int drive);  // A: and B: always; C: to E: when mapped
 // BIOS disk verify of a floppy drive (A:, B:): true when a disk is in it.
 bool VerifyFloppy(int drive);
 
@@ -47,6 +50,10 @@ bool VerifyFloppy(int drive);
 std::string GetCurrentDirectory(int drive);
 // 0 on success, -1 when there is no such directory.
 int ChangeDirectory(std::string_view dos_path);
+// Puts back a current directory that GetCurrentDirectory gave for the
+// drive, without touching the disk (so never the critical-error handler):
+// for clean-ups, which may run while the program is being stopped.
+void RestoreCurrentDirectory(int drive, std::string_view dos_directory);
 
 // Find first / next. Attribute bits as DOS has them.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;

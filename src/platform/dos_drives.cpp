@@ -152,10 +152,11 @@ void SelectDrive(int drive) {
   if (DriveExists(drive)) Table().current = drive;
 }
 
-// Every drive letter A: to E: exists for DOS; an unmapped one is a drive
-// without a disk.
+// The floppy drives A: and B: exist whether or not a disk is in them; a
+// hard drive exists when it is mapped.
 bool DriveExists(int drive) {
-  return ValidDrive(drive);
+  if (!ValidDrive(drive)) return false;
+  return drive <= kDriveB || Table().drives[drive].host_directory.has_value();
 }
 
 std::optional<std::string> ReadyDriveRoot(int drive) {
@@ -170,6 +171,7 @@ bool VerifyFloppy(int drive) {
 }
 
 bool WaitForDrive(int drive) {
+  if (!DriveExists(drive)) return false;  // no drive to wait for
   while (!ReadyDriveRoot(drive)) {
     const CriticalErrorHandler handler = Table().handler;
     if (handler == nullptr || handler(drive) != kRetry) return false;
@@ -188,7 +190,7 @@ std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_
       drive = letter - 'A';
     else
       return std::nullopt;
-    if (!ValidDrive(drive)) return std::nullopt;
+    if (!DriveExists(drive)) return std::nullopt;
     dos_path.remove_prefix(2);
   }
   if (not_ready == NotReady::AskHandler ? !WaitForDrive(drive) : !ReadyDriveRoot(drive))
@@ -247,6 +249,15 @@ int ChangeDirectory(std::string_view dos_path) {
   if (!resolved || !IsDirectory(resolved->host)) return -1;
   Table().drives[resolved->drive].current = resolved->components;
   return 0;
+}
+
+void RestoreCurrentDirectory(int drive, std::string_view dos_directory) {
+  if (!ValidDrive(drive)) return;
+  std::vector<std::string> components;
+  if (const auto parts = SplitComponents(dos_directory))
+    for (const auto& part : *parts)
+      if (!part.empty()) components.push_back(part);
+  Table().drives[drive].current = std::move(components);
 }
 
 long long FreeDiskSpace(int drive) {

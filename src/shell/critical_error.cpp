@@ -1,5 +1,7 @@
 #include "shell/critical_error.h"
 
+#include <exception>
+
 #include "dialogs/colour_scheme.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
@@ -21,6 +23,8 @@ bool installed = false;
 }  // namespace
 
 int HandleCriticalError(int /*drive*/) {
+  // While the program is being stopped no box may open: the operation fails.
+  if (std::uncaught_exceptions() > 0) return platform::dos::kFail;
   static const char* const kLines[] = {
       " 드라이브문이 열려 있습니다. "_jb,
       " 드라이브문을 닫아 주세요. "_jb,

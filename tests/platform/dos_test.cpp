@@ -328,4 +328,30 @@ TEST_F(Dos, NoHandlerMeansFail) {
   EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveB) << "no such drive: the current one stays";
 }
 
+TEST_F(Dos, UnmappedHardDrivesDoNotExist) {
+  static int asked = 0;
+  asked = 0;
+  dos::SetCriticalErrorHandler([](int) {
+    ++asked;
+    return dos::kFail;
+  });
+  for (const int drive : {dos::kDriveD, dos::kDriveE}) {
+    SCOPED_TRACE(drive);
+    dos::MapDrive(drive, std::nullopt);
+    EXPECT_FALSE(dos::DriveExists(drive));
+    dos::SelectDrive(drive);
+    EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveC) << "choosing it keeps the current drive";
+    const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":DATA.MOX";
+    EXPECT_LT(dos::Open(path, dos::kReadOnly), 0);
+    EXPECT_LT(dos::Create(path), 0);
+  }
+  EXPECT_EQ(asked, 0) << "no drive error box for a drive that is not there";
+  // Mapped to a directory that is missing, D: is a drive without its disk.
+  dos::MapDrive(dos::kDriveD, cwd_.path() + "/missing");
+  dos::SelectDrive(dos::kDriveD);
+  EXPECT_EQ(dos::GetCurrentDrive(), dos::kDriveD);
+  EXPECT_LT(dos::Open("D:DATA.MOX", dos::kReadOnly), 0);
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace

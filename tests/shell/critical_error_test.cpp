@@ -20,8 +20,8 @@ TEST_F(CriticalError, EscRetriesF10GivesUpAndTheScreenComesBack) {
     DrawMainScreen();
     const platform::VideoMemory before = platform::Vram();
     InstallCriticalErrorHandler();
-    // D: is not mapped: its door is open.
-    const int handle = platform::dos::Open("D:\\DATA.MOX", platform::dos::kReadOnly);
+    // A: is not mapped: its door is open.
+    const int handle = platform::dos::Open("A:\\DATA.MOX", platform::dos::kReadOnly);
     RemoveCriticalErrorHandler();
     screen_kept = platform::Vram().plane == before.plane;
     return handle;

@@ -140,6 +140,29 @@ TEST_F(Program, SettingsAreNotWrittenThroughAPlantedSymlink) {
   EXPECT_EQ(cwd.ReadFile("MOA.CFG")[12], '\0');
 }
 
+TEST_F(Program, AStopInsideTheDriveErrorBoxEndsNormally) {
+  // D: is mapped to a directory that is not there: a drive without its disk.
+  // The chooser's listing brings up the drive error box, where the keys end.
+  platform::dos::MapDrive(platform::dos::kDriveD, cwd.path() + "/no-such-disk");
+  EXPECT_EXIT(
+      {
+        const ProgramRun run = RunProgramWith("<Esc> <Alt-O> <Down> <Enter>");
+        const bool boxed = TraceHas("드라이브문을 닫아 주세요.");
+        std::exit(run.status == kExitNormal && run.out == kFarewell && boxed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kDefaultSettings);
+}
+
+TEST_F(Program, ChoosingAnUnmappedDriveKeepsTheCurrentOne) {
+  cwd.WriteFile("ON-C.MOX", "");
+  // 불러오기 on D: lists C:, the current drive, without a drive error box.
+  RunProgramWith("<Esc> <Alt-O> <Down> <Enter> <Esc> <Alt-X>");
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("ON-C.MOX"));
+  EXPECT_FALSE(TraceHas("드라이브문을 닫아 주세요."));
+}
+
 TEST_F(Program, StartDriveIsRestoredUnlessTheRunStartedOnA) {
   std::filesystem::create_directory(cwd.path() + "/a");
   struct Case {

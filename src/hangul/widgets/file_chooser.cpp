@@ -197,20 +197,24 @@ std::string ChooseFromGridCentred(StringList names, const char* title) {
 namespace {
 
 // Puts the current directory and the background-save switch back when the
-// chooser is left, also when the program is stopped inside it.
+// chooser is left, also when the program is stopped inside it: without
+// touching the disk, since a drive that is not ready would open its error
+// box in the middle of the unwinding.
 class ChooserState {
  public:
   ChooserState()
-      : directory_(platform::dos::GetCurrentDirectory(platform::dos::GetCurrentDrive())),
+      : drive_(platform::dos::GetCurrentDrive()),
+        directory_(platform::dos::GetCurrentDirectory(drive_)),
         save_background_(SaveBackgroundOn()) {}
   ~ChooserState() {
-    platform::dos::ChangeDirectory(directory_);
+    platform::dos::RestoreCurrentDirectory(drive_, directory_);
     SetSaveBackground(save_background_ ? 1 : 0);
   }
   ChooserState(const ChooserState&) = delete;
   ChooserState& operator=(const ChooserState&) = delete;
 
  private:
+  int drive_;
   std::string directory_;
   bool save_background_;
 };
