@@ -15,5 +15,5 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 }
 
-BUILD_PACKAGES="g++ cmake make libsdl2-dev unifont libpng-dev"
+BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev unifont libpng-dev libcairo2-dev"
 TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev"

@@ -1,0 +1,211 @@
+// The print preview reads back what the printer output sends: every glyph
+// of a printed line at the dot where the font and the layout put it, for
+// both printer families; line feeds and form feeds; malformed streams.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/printer_fixture.h"
+#include "output/printer_line.h"
+#include "platform/johab.h"
+#include "platform/support_files.h"
+#include "print_stream.h"
+
+namespace print_preview {
+namespace {
+
+using output::PrinterFamily;
+
+std::vector<PageBitmap> Read(std::string_view stream, StreamReport* report = nullptr,
+                             StreamFamily family = StreamFamily::kAuto) {
+  std::vector<PageBitmap> pages;
+  const auto r = ReadPrinterStream(
+      std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()), family,
+      [&](const PageBitmap& page) { pages.push_back(page); });
+  if (report) *report = r;
+  return pages;
+}
+
+// The fonts as the build made them, read straight from their files.
+output::PrinterFonts FontsFromFiles(PrinterFamily family) {
+  const output::PrinterGeometry& g = output::GeometryOf(family);
+  output::PrinterFonts fonts{family, std::vector<std::uint8_t>(g.ascii_file_bytes()),
+                             std::vector<std::uint8_t>(g.hangul_file_bytes())};
+  EXPECT_EQ(platform::ReadSupportFile(g.ascii_file, fonts.ascii), long(fonts.ascii.size()));
+  EXPECT_EQ(platform::ReadSupportFile(g.hangul_file, fonts.hangul), long(fonts.hangul.size()));
+  return fonts;
+}
+
+// Whether the page holds exactly the glyph's dots in its cell at (x, y).
+::testing::AssertionResult GlyphAt(const PageBitmap& page, int x, int y,
+                                   std::span<const std::uint8_t> glyph, int row_bytes, int width,
+                                   int rows) {
+  int black = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < width; ++c) {
+      const bool want = glyph[std::size_t(r) * row_bytes + c / 8] & (0x80 >> (c % 8));
+      if (page.Dot(x + c, y + r) != want)
+        return ::testing::AssertionFailure() << "dot (" << c << ", " << r << ") of the cell at ("
+                                             << x << ", " << y << ") differs";
+      black += want;
+    }
+  if (black == 0) return ::testing::AssertionFailure() << "blank glyph: nothing shown";
+  return ::testing::AssertionSuccess();
+}
+
+class PrintPreview : public output::testing::PrinterTest {
+ protected:
+  // Prints the lines with the generated fonts and reads the stream back.
+  std::vector<PageBitmap> PrintAndRead(const std::vector<std::string>& lines) {
+    UseDataDirectory(output::testing::BuildFontDirectory());
+    EXPECT_EQ(RunWith("",
+                      [&] {
+                        if (!output::PreparePrinter()) return 0;
+                        for (const auto& line : lines)
+                          if (!output::PrintLine(line, 1)) return 0;
+                        output::PrintByte(12);
+                        output::ReleasePrinterFonts();
+                        return 1;
+                      }),
+              1);
+    return Read(Printed());
+  }
+
+  // Checks every character of the line on the page, band top at y.
+  void ExpectLine(const PageBitmap& page, const output::PrinterFonts& fonts, std::string_view line,
+                  int margin, int y) {
+    const output::PrinterGeometry& g = output::GeometryOf(fonts.family);
+    int x = g.ascii_width * margin;
+    std::vector<std::uint8_t> syllable(g.hangul_glyph_bytes());
+    for (std::size_t i = 0; i < line.size();) {
+      const auto byte = static_cast<std::uint8_t>(line[i]);
+      if (byte & 0x80) {
+        output::ComposeSyllable(fonts, std::uint16_t(byte << 8 | std::uint8_t(line[i + 1])),
+                                syllable);
+        EXPECT_TRUE(GlyphAt(page, x, y, syllable, g.hangul_row_bytes, g.hangul_width, g.rows))
+            << "syllable at byte " << i;
+        x += g.hangul_width;
+        i += 2;
+      } else {
+        if (byte != ' ') {
+          EXPECT_TRUE(GlyphAt(page, x, y, output::AsciiGlyph(fonts, byte), g.ascii_row_bytes,
+                              g.ascii_width, g.rows))
+              << "'" << line[i] << "'";
+        }
+        x += g.ascii_width;
+        ++i;
+      }
+    }
+  }
+};
+
+TEST_F(PrintPreview, DotMatrixGlyphsLandWhereTheFontAndTheMarginPutThem) {
+  output::Options().left_margin = 3;
+  output::Options().line_spacing = 4;  // 40/180 inch a line
+  const std::vector<std::string> lines = {"레코드#   이름   Age"_jb, "      1   홍길동  37"_jb, "",
+                                          "가각갂 ABC xyz 뷁"_jb};
+  const auto pages = PrintAndRead(lines);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].dpi, 180);
+  const auto fonts = FontsFromFiles(PrinterFamily::kDotMatrix);
+  for (std::size_t k = 0; k < lines.size(); ++k) ExpectLine(pages[0], fonts, lines[k], 3, 40 * k);
+}
+
+TEST_F(PrintPreview, LaserGlyphsLandWhereTheFontAndTheMarginPutThem) {
+  output::Options().printer_model = output::kHpLaser;
+  output::Options().left_margin = 2;
+  output::Options().line_spacing = 8;  // 8/48 inch: 50 dots at 300 dots an inch
+  const std::vector<std::string> lines = {"레코드#   이름"_jb, "      2   김철수 Kim"_jb};
+  const auto pages = PrintAndRead(lines);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].dpi, 300);
+  const auto fonts = FontsFromFiles(PrinterFamily::kLaser);
+  for (std::size_t k = 0; k < lines.size(); ++k) ExpectLine(pages[0], fonts, lines[k], 2, 50 * k);
+}
+
+TEST(PrinterStream, FormFeedsAndLongRunsOfLinesMakePages) {
+  // ESC 3 180: an inch a line; 11 lines fill a page and the twelfth goes
+  // onto the next one.
+  std::string stream =
+      "\x1b@\x1b"
+      "3\xb4";
+  const std::string band = std::string("\x1b*\x27\x01\x00\x80\x00\x00", 8);
+  for (int i = 0; i < 12; ++i) stream += band + "\r\n";
+  stream += "\x0c\x0c";
+  const auto pages = Read(stream);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_TRUE(pages[0].Dot(0, 0));
+  EXPECT_TRUE(pages[0].Dot(0, 180 * 10));
+  EXPECT_TRUE(pages[1].Dot(0, 0));
+  EXPECT_TRUE(pages[2].bits.empty()) << "the second form feed ejects a blank sheet";
+  EXPECT_EQ(pages[0].width, 1530);
+  EXPECT_EQ(pages[0].height, 1980);
+}
+
+TEST(PrinterStream, MalformedStreamsAreSkippedWithWarnings) {
+  struct Case {
+    std::string name;
+    std::string stream;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"ESC at the end", "\x1b@\x1b", 0},
+      {"cut bit image", std::string("\x1b@\x1b*\x27\xff\xff\x80\0\0\x80", 10), 1},
+      {"unknown mode", std::string("\x1b@\x1b*\x07\x01\x00\x0c", 8), 1},
+      {"unknown ESC/P command", "\x1b@\x1bxZ\x0c", 1},
+      {"plain text", "\x1b@hello\r\n", 0},
+      {"PCL row longer than the stream",
+       "\x1b"
+       "E\x1b*r1A\x1b*b99999W\xff",
+       1},
+      {"PCL negative row",
+       "\x1b"
+       "E\x1b*b-5W\x0c",
+       1},
+      {"PCL number overflow",
+       "\x1b"
+       "E\x1b&l99999999999999999999C\r\n",
+       1},
+      {"PCL broken parameter",
+       "\x1b"
+       "E\x1b*t3\x01\x0c",
+       1},
+      {"PCL resolution 0",
+       "\x1b"
+       "E\x1b*t0R\x1b*r1A\x1b*b1W\xff\x1b*rB",
+       1},
+      {"PCL compression",
+       "\x1b"
+       "E\x1b*b2M\x1b*b1W\xff",
+       0},
+      {"PCL huge move",
+       "\x1b"
+       "E\x1b*p-99999999X\x1b*p99999999Y\x1b*b1W\xff",
+       2},
+      {"pop without push",
+       "\x1b"
+       "E\x1b&f1S\x1b&f1S",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamReport report;
+    EXPECT_EQ(Read(c.stream, &report).size(), c.pages);
+    if (c.name != "pop without push") {
+      EXPECT_FALSE(report.warnings.empty());
+    }
+  }
+}
+
+TEST(PrinterStream, FormFeedsAloneStopAtThePageLimit) {
+  StreamReport report;
+  int pages = 0;
+  const std::string stream(kMaxPages + 50, '\x0c');
+  ReadPrinterStream(std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()),
+                    StreamFamily::kEscP, [&](const PageBitmap&) { ++pages; });
+  EXPECT_EQ(pages, kMaxPages);
+}
+
+}  // namespace
+}  // namespace print_preview
