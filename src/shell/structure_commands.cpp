@@ -2,6 +2,7 @@
 
 #include "datafile/pack.h"
 #include "datafile/workfile.h"
+#include "editing/structure_editor.h"
 #include "platform/status.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
@@ -18,6 +19,28 @@ void FollowLostWorkFile() {
 }
 
 }  // namespace
+
+int CreateStructureRow() {
+  const bool was_set = datafile::WorkFileSet();
+  const int result = editing::EditStructure(editing::kCreateStructure);
+  if (result == status::kNoChoice) return status::kDone;
+  DrawMainScreen();
+  if (result == status::kFailed) {
+    if (was_set) DisableWorkMenus();
+    else RedrawHelpBox();
+  } else {
+    EnableWorkMenus();
+  }
+  return status::kDone;
+}
+
+int ModifyStructureRow() {
+  if (datafile::RefuseReadOnlyChange()) return status::kDone;
+  const int result = editing::EditStructure(editing::kModifyStructure);
+  if (result != status::kNoChoice) DrawMainScreen();
+  FollowLostWorkFile();
+  return status::kDone;
+}
 
 int PackRow() {
   const int result = datafile::PackCommand();

@@ -5,6 +5,10 @@
 
 namespace shell {
 
+// 자료틀 만들기: the structure editor on a new structure.
+int CreateStructureRow();
+// 자료틀 수정: the structure editor on the work file's structure.
+int ModifyStructureRow();
 // 완전히 삭제 (pack).
 int PackRow();
 

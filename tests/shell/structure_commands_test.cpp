@@ -1,0 +1,176 @@
+// The structure editor, the record rewrite and pack driven by keys through
+// the whole program: a new file of five fields created and loaded again,
+// a structure change of a file with records checked byte by byte, the
+// refusals and the abandon.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datafile/mox_format.h"
+#include "datafile/mox_load.h"
+#include "datafile/structure.h"
+#include "platform/johab.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+using datafile::FieldType;
+
+// The five types, the last computed as NUM * 2; then saved with the title 1.
+constexpr std::string_view kFiveFields =
+    "<Esc> <Alt-C> <Hangul> test <Enter> "
+    "NAME <Enter> <Enter> 10 <Enter> "
+    "NUM <Enter> <Down> <Enter> 5 <Enter> "
+    "FLAG <Enter> <Down> <Down> <Enter> "
+    "DAY <Enter> <Down> <Down> <Down> <Enter> "
+    "CALC <Enter> <Down> <Down> <Down> <Down> <Enter> "
+    "<Enter> <Right> <Right> <Enter> <Down> <Enter> 2 <Enter> <Right> <Enter> "
+    "<Enter> <Enter> "
+    "<Alt-S> 1 <Enter> <Enter> <Right> <Enter> ";
+
+datafile::MoxHeader HeaderOf(const std::string& bytes) {
+  datafile::MoxHeader header;
+  EXPECT_EQ(datafile::ParseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                  bytes.size(), header),
+            datafile::HeaderStatus::kOk);
+  return header;
+}
+
+// A table of NAME (character 6) and NUM (numeric 4) with three records,
+// the second one marked deleted.
+std::string ThreeRecords() {
+  datafile::Structure s;
+  s.count = 2;
+  datafile::SetFieldName(s.fields[0], "NAME");
+  s.fields[0].type = FieldType::kCharacter;
+  s.fields[0].width = 6;
+  datafile::SetFieldName(s.fields[1], "NUM");
+  s.fields[1].type = FieldType::kNumeric;
+  s.fields[1].width = 4;
+  for (auto& f : s.fields) f.operands.fill(27), f.operators.fill(27);
+  datafile::AssignOffsets(s);
+  const auto header = datafile::EncodeHeader(s, 18, 0, 3, "T", "");
+  std::string bytes(header.begin(), header.end());
+  const char* names[] = {"ab", "cdef", "x"};
+  const char* numbers[] = {"  12", "1234", "   7"};
+  for (int r = 0; r < 3; ++r) {
+    std::string record(18, '\0');
+    record.replace(0, std::strlen(names[r]), names[r]);
+    record.replace(10, 4, numbers[r]);
+    bytes += record;
+  }
+  bytes[header.size() + 18 - 1] = '*';
+  return bytes;
+}
+
+using StructureCommands = ShellTest;
+
+TEST_F(StructureCommands, NewFileOfFiveTypesCreatedAndLoadedAgain) {
+  RunProgramWith(std::string(kFiveFields) + "<Alt-V> <Esc> <Alt-O> <Enter> <Enter> <Alt-V>");
+  const std::string bytes = cwd.ReadFile("TEST.MOX");
+  ASSERT_EQ(bytes.size(), datafile::MoxDataStart(5)) << "no records";
+  const datafile::MoxHeader header = HeaderOf(bytes);
+  EXPECT_EQ(header.title, "1");
+  EXPECT_EQ(header.record_count, 0u);
+  const auto& f = header.structure.fields;
+  const struct {
+    const char* name;
+    FieldType type;
+    int width;
+  } expected[] = {{"NAME", FieldType::kCharacter, 10}, {"NUM", FieldType::kNumeric, 5},
+                  {"FLAG", FieldType::kLogical, 1},    {"DAY", FieldType::kDate, 8},
+                  {"CALC", FieldType::kComputed, 6}};
+  ASSERT_EQ(header.structure.count, 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(datafile::FieldName(f[i]), expected[i].name);
+    EXPECT_EQ(f[i].type, expected[i].type) << i;
+    EXPECT_EQ(f[i].width, expected[i].width) << i;
+  }
+  EXPECT_EQ(header.record_length, 14 + 9 + 5 + 12 + 10);
+  // NUM * 2: operand slot 1, multiply, the constant 2.
+  EXPECT_EQ(f[4].operands[0], 1);
+  EXPECT_EQ(f[4].operators[0], 2);
+  EXPECT_EQ(f[4].operands[1], 25);
+  EXPECT_EQ(f[4].constants[1], 2);
+  EXPECT_EQ(f[4].operators[1], 27);
+  // The structure view of the new work file, and again after loading it.
+  for (const char* line : {"  1   NAME        문자형      10  보통", "  2   NUM         숫자형       5  보통",
+                           "  3   FLAG        논리형       1  보통", "  4   DAY         날짜형       8  보통",
+                           "  5   CALC        계산형       6  보통"})
+    EXPECT_EQ(TraceCount(line), 2) << line;
+  EXPECT_TRUE(TraceHas("TEST.MOX"));
+}
+
+TEST_F(StructureCommands, StructureChangeRewritesEveryRecord) {
+  const std::string before = ThreeRecords();
+  cwd.WriteFile("T.MOX", before);
+  // NUM widened to 6, DAY added after it, then saved with the title 2.
+  RunProgramWith(
+      "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 6 <Enter> "
+      "<Hangul> DAY <Enter> <Down> <Down> <Down> <Enter> <Alt-S> 2 <Enter> <Enter>");
+  EXPECT_EQ(cwd.ReadFile("T.BAK"), before);
+  const std::string after = cwd.ReadFile("T.MOX");
+  const datafile::MoxHeader header = HeaderOf(after);
+  EXPECT_EQ(header.title, "2");
+  ASSERT_EQ(header.structure.count, 3);
+  EXPECT_EQ(header.record_length, 32);
+  const std::size_t d = datafile::MoxDataStart(3);
+  ASSERT_EQ(after.size(), d + 3 * 32);
+  const std::string records = after.substr(d - 1);
+  auto slot = [](char mark, const char* name, const char* number) {
+    std::string s(1, mark);
+    std::string r(32, '\0');
+    r.replace(0, std::strlen(name), name);
+    r.replace(10, 6, number);
+    r.replace(20, 8, "  /  /  ");
+    return s + r.substr(0, 31);
+  };
+  EXPECT_EQ(records, slot('\0', "ab", "    12") + slot('*', "cdef", "  1234") +
+                         slot('\0', "x", "     7") + std::string(1, '\0'));
+  EXPECT_TRUE(TraceHas("자료틀을 수정하고 있습니다."));
+}
+
+TEST_F(StructureCommands, NarrowedNumberAsksAndStars) {
+  cwd.WriteFile("T.MOX", ThreeRecords());
+  // NUM narrowed to 2: "  12" and "   7" fit, "1234" does not.
+  const std::string keys = "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 2 <Enter> <Alt-S> ";
+  // 아니오: the change is dropped and the file reloaded as it was.
+  RunProgramWith(keys + "<Right> <Enter>");
+  EXPECT_TRUE(TraceHas("1개의 값이 줄어든 필드에 들어가지 않습니다."));
+  EXPECT_EQ(cwd.ReadFile("T.MOX"), ThreeRecords());
+  EXPECT_EQ(cwd.ReadFile("T.BAK"), "");
+  SetUp();
+  cwd.WriteFile("T.MOX", ThreeRecords());
+  RunProgramWith(keys + "<Enter> 3 <Enter> <Enter>");
+  const std::string after = cwd.ReadFile("T.MOX");
+  const std::size_t d = datafile::MoxDataStart(2);
+  ASSERT_EQ(after.size(), d + 3 * 16);
+  EXPECT_EQ(after.substr(d + 10, 2), "12");
+  EXPECT_EQ(after.substr(d + 16 + 10, 2), "**");
+  EXPECT_EQ(after.substr(d + 32 + 10, 2), " 7");
+}
+
+TEST_F(StructureCommands, SaveWithoutAFieldSavesNothingAndSaysWhy) {
+  RunProgramWith("<Esc> <Alt-C> <Hangul> empty <Enter> <Alt-S> <Esc> <Esc> <Enter>");
+  EXPECT_TRUE(TraceHas("완성된 필드가 하나도 없어서 저장할 수 없습니다."));
+  EXPECT_EQ(cwd.ReadFile("EMPTY.MOX"), "");
+  EXPECT_FALSE(datafile::WorkFileSet());
+}
+
+TEST_F(StructureCommands, AbandonedChangeReloadsTheFile) {
+  cwd.WriteFile("T.MOX", ThreeRecords());
+  RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Ctrl-D> <Esc> <Enter> <Alt-V>");
+  EXPECT_EQ(cwd.ReadFile("T.MOX"), ThreeRecords());
+  EXPECT_TRUE(TraceHas("  1   NAME        문자형       6  보통"));
+}
+
+TEST_F(StructureCommands, RefusalsBeep) {
+  cwd.WriteFile("T.MOX", ThreeRecords());
+  // Up at slot 0, Ctrl-D on the open slot, Alt-I on an empty name.
+  RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Up> <Down> <Down> <Ctrl-D> <Alt-I>");
+  EXPECT_GE(harness::Beeps().size(), 6u);
+}
+
+}  // namespace
+}  // namespace shell::testing
