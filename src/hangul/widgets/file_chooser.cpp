@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hangul/input/keys.h"
+#include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/field_values.h"
 #include "hangul/text/text.h"
@@ -196,17 +197,20 @@ std::string ChooseFromGridCentred(StringList names, const char* title) {
 
 namespace {
 
-// Puts the current directory and the background-save switch back when the
-// chooser is left, also when the program is stopped inside it: without
-// touching the disk, since a drive that is not ready would open its error
-// box in the middle of the unwinding.
+// Puts the screen under the chooser's box, the current directory and the
+// background-save switch back when the chooser is left, also when the
+// program is stopped inside it: the directory without touching the disk,
+// since a drive that is not ready would open its error box in the middle of
+// the unwinding.
 class ChooserState {
  public:
-  ChooserState()
+  ChooserState(int x, int y)
       : drive_(platform::dos::GetCurrentDrive()),
         directory_(platform::dos::GetCurrentDirectory(drive_)),
-        save_background_(SaveBackgroundOn()) {}
+        save_background_(SaveBackgroundOn()),
+        under_(SaveScreenRect(x, y, x + kGridWidth + 1, y + kGridHeight + 1)) {}
   ~ChooserState() {
+    RestoreScreenRect(under_);
     platform::dos::RestoreCurrentDirectory(drive_, directory_);
     SetSaveBackground(save_background_ ? 1 : 0);
   }
@@ -217,12 +221,13 @@ class ChooserState {
   int drive_;
   std::string directory_;
   bool save_background_;
+  SavedRect under_;
 };
 
 }  // namespace
 
 int ChooseFile(int x, int y, const char* pattern, std::string& result) {
-  const ChooserState state;
+  const ChooserState state(x, y);
 
   // Split off a drive and a directory; the chooser lists in that directory.
   std::string_view rest = pattern;

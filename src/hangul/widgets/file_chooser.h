@@ -25,7 +25,7 @@ std::string ChooseFromGridCentred(StringList names, const char* title);
 // reports it, without drive and leading backslash, so a file in the root
 // gives "\\NAME"); Esc gives "\"; both return 1. A pattern without
 // wildcards lists nothing: the result is "\" + directory + "\" + pattern and
-// the return value -1.
+// the return value -1. The screen under the box comes back when it ends.
 int ChooseFile(int x, int y, const char* pattern, std::string& result);
 int ChooseFileCentred(const char* pattern, std::string& result);
 

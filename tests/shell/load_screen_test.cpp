@@ -1,0 +1,55 @@
+// The screen a load leaves behind: the boxes of the load command (drive
+// choice, file chooser) put back what was under them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "harness/session.h"
+#include "platform/video.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(MODAON_FIXTURES_DIR) + "/mox/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The rows of pixels (in 0..479) where two screens differ.
+std::vector<int> DifferingRows(const platform::VideoMemory& a, const platform::VideoMemory& b) {
+  std::vector<int> rows;
+  for (int y = 0; y < 480; ++y)
+    for (int p = 0; p < 4; ++p)
+      if (!std::equal(a.plane[p].begin() + y * 80, a.plane[p].begin() + (y + 1) * 80,
+                      b.plane[p].begin() + y * 80)) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+using LoadScreen = ShellTest;
+
+TEST_F(LoadScreen, AfterALoadOrEscTheScreenIsAsBeforeOutsideTheStatusLine) {
+  cwd.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
+  for (const char* chooser_keys : {"<Enter>", "<Esc>"}) {
+    SCOPED_TRACE(chooser_keys);
+    SetUp();
+    harness::QueueKeys("<Esc>");
+    harness::Session session([] { return shell::RunProgram(); });
+    const platform::VideoMemory before = platform::Vram();
+    session.Keys("<Alt-O> <Enter>");
+    EXPECT_FALSE(DifferingRows(before, platform::Vram()).empty()) << "the chooser is up";
+    session.Keys(chooser_keys);
+    for (const int y : DifferingRows(before, platform::Vram()))
+      EXPECT_GE(y, 440) << "row " << y << " differs above the status line";
+    session.Finish();
+  }
+}
+
+}  // namespace
+}  // namespace shell::testing
