@@ -48,6 +48,43 @@ std::optional<std::string> FindProgramOnPath(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> FindProgram(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') == std::string_view::npos) {
+    const std::optional<std::string> here = dos::HostPath(name);
+    if (here && IsExecutableFile(*here)) return here;
+  }
+  return FindProgramOnPath(name);
+}
+
+std::optional<std::vector<std::string>> TerminalEmulator() {
+  struct Emulator {
+    const char* program;
+    const char* run_flag;  // what goes before the command
+  };
+  static constexpr Emulator kCommon[] = {
+      {"gnome-terminal", "--"}, {"konsole", "-e"},   {"xfce4-terminal", "-x"},
+      {"mate-terminal", "-x"},  {"lxterminal", "-e"}, {"alacritty", "-e"},
+      {"kitty", nullptr},       {"foot", nullptr},    {"xterm", "-e"},
+  };
+  if (FindProgramOnPath("x-terminal-emulator"))
+    return std::vector<std::string>{"x-terminal-emulator", "-e"};
+  const char* terminal = std::getenv("TERMINAL");
+  if (terminal != nullptr && FindProgramOnPath(terminal))
+    return std::vector<std::string>{terminal, "-e"};
+  for (const Emulator& e : kCommon) {
+    if (!FindProgramOnPath(e.program)) continue;
+    std::vector<std::string> command{e.program};
+    if (e.run_flag != nullptr) command.emplace_back(e.run_flag);
+    return command;
+  }
+  return std::nullopt;
+}
+
+bool CanRunInteractiveChild() {
+  return CurrentFrontend().HasTerminal() || TerminalEmulator().has_value();
+}
+
 std::string CommandInterpreter() {
   for (const char* variable : {"COMSPEC", "SHELL"}) {
     const char* value = std::getenv(variable);
@@ -61,7 +98,11 @@ int RunChild(const std::vector<std::string>& argv, bool interactive) {
   Frontend& frontend = CurrentFrontend();
   std::vector<std::string> command = argv;
   const bool on_terminal = frontend.HasTerminal();
-  if (interactive && !on_terminal) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
+  if (interactive && !on_terminal) {
+    const auto emulator = TerminalEmulator();
+    if (!emulator) return -1;
+    command.insert(command.begin(), emulator->begin(), emulator->end());
+  }
   if (TraceEnabled()) Trace(TraceLine(command));
 
   StartOptions options;

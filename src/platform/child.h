@@ -10,15 +10,28 @@ namespace platform {
 
 // A program found along PATH, as a host path.
 std::optional<std::string> FindProgramOnPath(std::string_view name);
+// A program found in the current directory of the current drive (its name
+// matched as DOS names are), else along PATH, as a host path.
+std::optional<std::string> FindProgram(std::string_view name);
 
 // The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
 std::string CommandInterpreter();
 
+// The terminal emulator an interactive child runs in when the program has
+// no terminal of its own: the command that goes before the child's argv
+// (x-terminal-emulator -e, else $TERMINAL -e, else the first of a few common
+// emulators found along PATH), or nullopt when there is none.
+std::optional<std::vector<std::string>> TerminalEmulator();
+// True when an interactive child can be run: the program has a terminal
+// (the headless driver's own standard streams count as one), or the
+// desktop has a terminal emulator.
+bool CanRunInteractiveChild();
+
 // Runs a child program with its arguments as an argv list (never through a
 // shell string) in the program's current directory, on the terminal the
 // program was started from (the window hidden meanwhile) or, when there is
-// none and the child is interactive, inside x-terminal-emulator. Returns the
-// exit status, or -1 when it could not be started.
+// none and the child is interactive, inside the terminal emulator. Returns
+// the exit status, or -1 when it could not be started.
 int RunChild(const std::vector<std::string>& argv, bool interactive);
 
 // Writes text to the console the program was started from (the banner

@@ -23,7 +23,9 @@ class Frontend {
   // Around a child program on the console: the window is hidden meanwhile.
   virtual void SuspendForChild() {}
   virtual void ResumeAfterChild() {}
-  // True when the program was started from a terminal a child can use.
+  // True when a child can use the program's own standard streams: it was
+  // started from a terminal (or is the headless driver, whose children run
+  // on its streams).
   virtual bool HasTerminal() { return false; }
 };
 

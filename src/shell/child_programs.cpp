@@ -54,10 +54,17 @@ std::vector<std::string> WordProcessorArguments(const std::string& program) {
 
 void RunDosShell() {
   const std::string interpreter = platform::CommandInterpreter();
-  if (!platform::FindProgramOnPath(interpreter)) {
+  if (!platform::FindProgram(interpreter)) {
     dialogs::MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
                                                        "없습니다. command.com을 현재 디렉토리로"_jb,
                                                        "복사해 주셔요. ESC키를 누르세요."_jb});
+    RepaintWorkArea();
+    return;
+  }
+  if (!platform::CanRunInteractiveChild()) {
+    dialogs::MessageBox("터미널이 없습니다."_jb, {"도스 명령을 실행할 터미널 에뮬레이터가"_jb,
+                                                  "없습니다. x-terminal-emulator를 설치하거나"_jb,
+                                                  "TERMINAL을 정해 주셔요. ESC키를 누르세요."_jb});
     RepaintWorkArea();
     return;
   }
@@ -82,7 +89,7 @@ int LaunchWordProcessor() {
     hangul::RestoreBackground();
     hangul::SetSaveBackground(0);
   }
-  std::optional<std::string> program = platform::FindProgramOnPath("hwp");
+  std::optional<std::string> program = platform::FindProgram("hwp");
   // Without the word processor the document opens in the viewer shipped
   // with this program.
   if (!program && output::DocumentExported()) program = platform::FindCompanionProgram("modaon-hwp");

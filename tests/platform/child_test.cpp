@@ -70,4 +70,51 @@ TEST_F(Child, FindsProgramsAlongPath) {
   ::setenv("PATH", saved.c_str(), 1);
 }
 
+TEST_F(Child, FindsProgramsInTheCurrentDirectoryBeforePath) {
+  const std::string saved = ::getenv("PATH") != nullptr ? ::getenv("PATH") : "";
+  ::setenv("PATH", (cwd_.path() + "/bin").c_str(), 1);
+  const std::string here = cwd_.WriteFile("work/RECORD-ARGS", "#!/bin/sh\n");
+  ::chmod(here.c_str(), 0755);
+  EXPECT_EQ(platform::FindProgram("record-args"), recorder_) << "not in the current directory";
+  ASSERT_EQ(platform::dos::ChangeDirectory("WORK"), 0);
+  EXPECT_EQ(platform::FindProgram("record-args"), here) << "matched as DOS names are";
+  ::setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(Child, TerminalEmulatorsInTheirOrder) {
+  const std::string saved = ::getenv("PATH") != nullptr ? ::getenv("PATH") : "";
+  const char* saved_terminal = ::getenv("TERMINAL");
+  struct Case {
+    std::vector<std::string> installed;
+    const char* terminal;  // $TERMINAL
+    std::vector<std::string> command;
+  };
+  const Case cases[] = {
+      {{"x-terminal-emulator", "xterm", "myterm"}, "myterm", {"x-terminal-emulator", "-e"}},
+      {{"xterm", "myterm"}, "myterm", {"myterm", "-e"}},
+      {{"xterm"}, "not-installed", {"xterm", "-e"}},
+      {{"gnome-terminal", "xterm"}, nullptr, {"gnome-terminal", "--"}},
+      {{"kitty"}, nullptr, {"kitty"}},
+      {{}, nullptr, {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string bin = cwd_.path() + "/terminals" + std::to_string(n++);
+    for (const auto& name : c.installed) {
+      const std::string path = cwd_.WriteFile(bin.substr(cwd_.path().size() + 1) + "/" + name, "");
+      ::chmod(path.c_str(), 0755);
+    }
+    ::setenv("PATH", bin.c_str(), 1);
+    if (c.terminal)
+      ::setenv("TERMINAL", c.terminal, 1);
+    else
+      ::unsetenv("TERMINAL");
+    EXPECT_EQ(platform::TerminalEmulator().value_or(std::vector<std::string>{}), c.command);
+    EXPECT_EQ(platform::CanRunInteractiveChild(), !c.command.empty());
+  }
+  ::setenv("PATH", saved.c_str(), 1);
+  if (saved_terminal) ::setenv("TERMINAL", saved_terminal, 1); else ::unsetenv("TERMINAL");
+}
+
 }  // namespace

@@ -95,6 +95,20 @@ TEST_F(ChildPrograms, DosShellWithoutAnInterpreterSaysSo) {
   EXPECT_FALSE(TraceHas("run "));
 }
 
+TEST_F(ChildPrograms, DosShellWithoutATerminalEmulatorSaysSo) {
+  // No terminal under the tests, and no terminal emulator on PATH.
+  const std::string interpreter = Script("fake-shell", "echo ran > shell-ran\n");
+  ScopedEnv path("PATH", Bin());
+  ScopedEnv terminal("TERMINAL", std::nullopt);
+  ScopedEnv comspec("COMSPEC", interpreter);
+  RunProgramWith("<Esc> <Alt-G> <Esc>");
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("터미널이 없습니다."));
+  EXPECT_FALSE(TraceHas("메모리가 부족합니다."));
+  EXPECT_FALSE(TraceHas("run "));
+  EXPECT_EQ(harness::Pixel(300, 300), 9) << "the work area is repainted";
+}
+
 // Runs the word processor launch on a started screen.
 int Launch() {
   StartScreen();
@@ -124,6 +138,16 @@ TEST_F(ChildPrograms, WordProcessorFoundAlongPathGetsItsArgv) {
     EXPECT_EQ(hangul::ScreenStackCount(), 0);
     EXPECT_EQ(harness::Pixel(300, 300), 9) << "the main screen is drawn again";
   }
+}
+
+TEST_F(ChildPrograms, WordProcessorInTheCurrentDirectoryComesBeforePath) {
+  Script("hwp", "echo path > hwp-ran\n");
+  const std::string here = cwd.WriteFile("hwp", "#!/bin/sh\necho here > hwp-ran\n");
+  ::chmod(here.c_str(), 0755);
+  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  const harness::RunResult result = harness::Run(Launch);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(cwd.ReadFile("hwp-ran"), "here\n");
 }
 
 TEST_F(ChildPrograms, WordProcessorNotFoundYieldsZero) {

@@ -1,6 +1,5 @@
 // modaon-drive: prepares the headless machine (directory, adapter, keys,
 // trace), runs the chosen mode and writes the screenshot and the trace.
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +65,9 @@ int main(int argc, char** argv) {
   platform::ResetAll();
   if (options->mono) platform::SetInstalledAdapter(platform::Adapter::Mono);
   auto frontend = std::make_unique<platform::headless::HeadlessFrontend>(*steps);
-  frontend->SetHasTerminal(::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1);
+  // Children run directly on the driver's own standard streams, never in a
+  // terminal emulator, so key scripts can test them.
+  frontend->SetHasTerminal(true);
   const platform::headless::HeadlessFrontend& headless = *frontend;
   platform::SetFrontend(std::move(frontend));
   std::ofstream trace;
