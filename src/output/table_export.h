@@ -64,6 +64,12 @@ bool DocumentExported();
 void SetLastExportedDocument(std::string_view name);
 void ResetLastExportedDocument();
 
+// The command: the option menu, then the export.
+int ExportTable();
+
+// The column-width dialog (오른쪽끝 지정).
+void SetRightEnd();
+
 // The automatic widths of SetRightEnd for a right end r (the answer to the
 // range input) over the listed fields of `structure`; also yields the
 // range. Used by the dialog and its tests.

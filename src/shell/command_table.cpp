@@ -3,6 +3,7 @@
 #include <array>
 
 #include "datafile/workfile.h"
+#include "output/table_export.h"
 #include "editing/entry_form.h"
 #include "platform/johab.h"
 #include "platform/status.h"
@@ -87,7 +88,7 @@ const std::array kCommands = {
 
     Command{4, 0, "도표로  출력 @P"_jb,
             "       아래아한글(HWP) 화일형식의 도표나 테이블을 그려줍니다."_jb,
-            key::kAltP, true, false, Frame::kExportAreas, After::kNothing, nullptr},
+            key::kAltP, true, false, Frame::kExportAreas, After::kNothing, &output::ExportTable},
     Command{4, 1, "아래아한글로 @H"_jb,
             "       그린 도표를 볼 수 있게 아래아한글(HWP)을 실행시킵니다."_jb,
             key::kAltH, true, false, Frame::kPullDown, After::kNothing, &LaunchWordProcessor},

@@ -3,6 +3,7 @@
 #include "datafile/dbase_load.h"
 #include "datafile/workfile.h"
 #include "hangul/input/line_editor.h"
+#include "output/table_export.h"
 #include "platform/status.h"
 #include "shell/info_screens.h"
 #include "shell/main_screen.h"
@@ -18,6 +19,8 @@ namespace {
 int LoadWith(int (*load)()) {
   const bool was_set = datafile::WorkFileSet();
   if (ChooseDrive() == status::kCancelled) return status::kCancelled;
+  // The table export starts from its defaults for the next table.
+  output::ForgetTableOptions();
   const int result = load();
   if (result == status::kDone) {
     // A new work file: nothing of the last one's records is being edited.

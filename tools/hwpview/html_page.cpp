@@ -14,10 +14,9 @@ namespace hwp = output::hwp;
 constexpr std::string_view kStyle =
     "body{background:#d8d8d8;margin:0;padding:24px}"
     ".page{display:inline-block;background:#fff;box-shadow:0 1px 4px #888;box-sizing:border-box}"
-    ".doc{font-family:\"DejaVu Sans Mono\",monospace;font-size:15px;line-height:1.17;"
-    "white-space:pre}"
+    ".doc{font-family:\"DejaVu Sans Mono\",monospace;font-size:15px;line-height:1.17}"
     ".doc b{font-weight:normal;display:inline-block;width:2ch;text-align:center}"
-    ".doc p{margin:0}";
+    ".doc p{margin:0;white-space:pre}";
 
 void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
