@@ -62,6 +62,16 @@ std::string PasswordFromWords(std::span<const std::uint16_t> words, std::uint16_
   return password;
 }
 
+namespace {
+
+HeaderStatus Fail(MoxHeader& header, HeaderFault fault, int field = -1) {
+  header.fault = fault;
+  header.fault_field = field;
+  return fault == HeaderFault::kShortHeader ? HeaderStatus::kShort : HeaderStatus::kInvalid;
+}
+
+}  // namespace
+
 HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,
                          MoxHeader& header) {
   header = MoxHeader{};
@@ -75,7 +85,7 @@ HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file
     std::array<std::uint16_t, kPasswordWords> words{};
     for (auto& w : words) w = in.U16();
     header.record_length = in.U16();
-    if (in.Short()) return HeaderStatus::kShort;
+    if (in.Short()) return Fail(header, HeaderFault::kShortHeader);
     header.password = PasswordFromWords(words, header.record_length);
     n = in.I16();
     header.reserved_word = in.I16();
@@ -89,31 +99,32 @@ HeaderStatus ParseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file
     header.count_offset = static_cast<std::uint32_t>(in.Position());
     header.record_count = static_cast<std::uint32_t>(static_cast<std::int32_t>(in.I16()));
   }
-  if (in.Short()) return HeaderStatus::kShort;
-  if (n < 1 || n > kMaxFields) return HeaderStatus::kInvalid;
+  if (in.Short()) return Fail(header, HeaderFault::kShortHeader);
+  if (n < 1 || n > kMaxFields) return Fail(header, HeaderFault::kFieldCount);
 
   std::uint32_t sum = 0;
   for (int i = 0; i < n; ++i) {
-    if (!in.Has(kFieldDefSize)) return HeaderStatus::kShort;
+    if (!in.Has(kFieldDefSize)) return Fail(header, HeaderFault::kShortHeader);
     const auto at = bytes.subspan(in.Position()).first<kFieldDefSize>();
     header.structure.fields[i] = DecodeFieldDef(at);
     in.Skip(kFieldDefSize);
-    if (!FieldValid(header.structure.fields[i], sum)) return HeaderStatus::kInvalid;
+    if (!FieldValid(header.structure.fields[i], sum)) return Fail(header, HeaderFault::kField, i);
     sum += static_cast<std::uint32_t>(header.structure.fields[i].width + kFieldPad);
   }
   if (!header.older_layout) in.Skip(kTailReserved);
-  if (in.Short()) return HeaderStatus::kShort;
+  if (in.Short()) return Fail(header, HeaderFault::kShortHeader);
   header.data_start = static_cast<std::uint32_t>(in.Position());
   header.structure.count = n;
-  if (header.record_length != sum) return HeaderStatus::kInvalid;
-  if (file_length < header.data_start) return HeaderStatus::kShort;
+  if (header.record_length != sum) return Fail(header, HeaderFault::kRecordLength);
+  if (file_length < header.data_start) return Fail(header, HeaderFault::kShortHeader);
   const std::uint64_t expected =
       header.data_start + static_cast<std::uint64_t>(header.record_count) * header.record_length;
   // File offsets are 32-bit: a table must end below 4 GiB. Bytes after the
   // last counted record are what an append left when it was cut off before
   // its count was written: they are not part of the table, and the next
   // append writes over them.
-  if (file_length < expected || expected > UINT32_MAX) return HeaderStatus::kInvalid;
+  if (expected > UINT32_MAX) return Fail(header, HeaderFault::kTooLarge);
+  if (file_length < expected) return Fail(header, HeaderFault::kShortFile);
   return HeaderStatus::kOk;
 }
 

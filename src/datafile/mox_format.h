@@ -69,6 +69,17 @@ constexpr std::uint32_t MoxDataStart(int field_count) {
          kTailReserved;
 }
 
+// Which rule a header broke (for the reports of the command-line check).
+enum class HeaderFault {
+  kNone,
+  kShortHeader,   // the file ends inside the header
+  kFieldCount,    // n outside 1 to 14
+  kField,         // descriptor `fault_field`: offset, width, type or name not valid
+  kRecordLength,  // L is not the sum of (width + 4)
+  kShortFile,     // shorter than D + N x L
+  kTooLarge,      // D + N x L reaches 4 GiB
+};
+
 struct MoxHeader {
   bool older_layout = false;
   std::string title;     // up to 30 bytes
@@ -79,6 +90,8 @@ struct MoxHeader {
   std::uint32_t count_offset = 0;
   std::uint32_t data_start = 0;
   Structure structure;  // count = n
+  HeaderFault fault = HeaderFault::kNone;
+  int fault_field = -1;  // for kField, from 0
 };
 
 enum class HeaderStatus {
@@ -141,8 +154,7 @@ int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t reco
 int WriteRecordCount(int handle, std::uint32_t count_offset, std::uint32_t record_count);
 bool CountFits(std::uint32_t count_offset, std::uint32_t record_count);
 // The bytes WriteRecordCount writes (16 or 32 bits by the offset).
-std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset,
-                                            std::uint32_t record_count);
+std::vector<std::uint8_t> EncodeRecordCount(std::uint32_t count_offset, std::uint32_t record_count);
 
 // File offset of record k's first value byte (its mark is one byte before).
 constexpr std::uint64_t RecordPosition(std::uint32_t data_start, std::uint32_t stride,

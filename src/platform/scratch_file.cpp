@@ -1,6 +1,7 @@
 #include "platform/scratch_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,18 @@ bool ScratchFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) cons
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+std::string ScratchFile::PathByDescriptor() const {
+  return "/proc/self/fd/" + std::to_string(fd_);
+}
+
+std::optional<std::vector<std::uint8_t>> ScratchFile::ReadAll() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  if (!ReadAt(0, bytes)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,11 @@ class ScratchFile {
   // Reads exactly out.size() bytes at `offset` → false when they are not all there.
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
   std::uint64_t size() const { return size_; }
+
+  // A path that opens this same file, for a library that writes a file by
+  // name; what it wrote is then read back with ReadAll.
+  std::string PathByDescriptor() const;
+  std::optional<std::vector<std::uint8_t>> ReadAll() const;
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}

@@ -1,0 +1,333 @@
+// import: a CSV file (with a heading line of field names) into a new data
+// file, of the structure of another data file or of a field list.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datafile/mox_format.h"
+#include "hangul/text/field_values.h"
+#include "output_file.h"
+#include "platform/johab.h"
+#include "progress.h"
+#include "table.h"
+#include "value_check.h"
+
+namespace moxtool {
+namespace {
+
+struct ImportArgs {
+  std::string csv, output, like, fields, title, password;
+  bool skip_bad = false;
+};
+
+// Reads CSV rows as RFC 4180 writes them (quotes doubled inside quoted
+// fields, CRLF or LF line ends), keeping the line each row starts on.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string text) : text_(std::move(text)) {
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  }
+  // → false at the end; `error` set for an unclosed quote.
+  bool Next(std::vector<std::string>& row, std::size_t& line, std::string& error) {
+    row.clear();
+    if (pos_ >= text_.size()) return false;
+    line = line_;
+    std::string field;
+    bool quoted = false;
+    for (;;) {
+      if (pos_ >= text_.size()) {
+        if (quoted) {
+          error = "a quoted value is not closed";
+          return true;
+        }
+        row.push_back(std::move(field));
+        return true;
+      }
+      const char c = text_[pos_++];
+      if (quoted) {
+        if (c == '"') {
+          if (pos_ < text_.size() && text_[pos_] == '"') {
+            field += '"';
+            ++pos_;
+          } else {
+            quoted = false;
+          }
+        } else {
+          if (c == '\n') ++line_;
+          field += c;
+        }
+      } else if (c == '"' && field.empty()) {
+        quoted = true;
+      } else if (c == separator_) {
+        row.push_back(std::move(field));
+        field.clear();
+      } else if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
+        continue;
+      } else if (c == '\n') {
+        ++line_;
+        row.push_back(std::move(field));
+        return true;
+      } else {
+        field += c;
+      }
+    }
+  }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 1;
+  char separator_ = ',';
+};
+
+std::optional<datafile::FieldType> TypeOf(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word == "c" || word == "character" || word == "text") return datafile::FieldType::kCharacter;
+  if (word == "n" || word == "numeric" || word == "number") return datafile::FieldType::kNumeric;
+  if (word == "l" || word == "logical") return datafile::FieldType::kLogical;
+  if (word == "d" || word == "date") return datafile::FieldType::kDate;
+  return std::nullopt;
+}
+
+// The structure a --fields list gives: name:type:width, comma-separated
+// (logical and date fields may leave out the width).
+std::optional<datafile::Structure> StructureOf(const std::string& list, std::string& error) {
+  datafile::Structure s;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (s.count == datafile::kMaxFields) {
+      error = "at most 14 fields";
+      return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    std::stringstream p(item);
+    std::string part;
+    while (std::getline(p, part, ':')) parts.push_back(part);
+    if (parts.size() < 2) {
+      error = "'" + item + "': write name:type:width";
+      return std::nullopt;
+    }
+    const std::optional<datafile::FieldType> type = TypeOf(parts[1]);
+    const std::optional<std::string> name = platform::johab::FromUtf8(parts[0]);
+    if (!type || !name || name->empty() || name->size() > datafile::kMaxFieldNameLength) {
+      error = "'" + item + "': the name (at most 10 bytes) or the type (C, N, L, D) is not usable";
+      return std::nullopt;
+    }
+    int width = *type == datafile::FieldType::kLogical ? 1
+                : *type == datafile::FieldType::kDate  ? 8
+                                                       : 0;
+    if (parts.size() > 2) width = std::atoi(parts[2].c_str());
+    const int max = *type == datafile::FieldType::kNumeric     ? 8
+                    : *type == datafile::FieldType::kCharacter ? 60
+                                                               : width;
+    if (width < 1 || width > max) {
+      error = "'" + item + "': the width is not allowed for the type";
+      return std::nullopt;
+    }
+    datafile::FieldDef& f = s.fields[static_cast<std::size_t>(s.count++)];
+    f.type = *type;
+    f.width = static_cast<std::int16_t>(width);
+    f.operators.fill(27);
+    f.operands.fill(27);
+    datafile::SetFieldName(f, *name);
+  }
+  if (s.count == 0) {
+    error = "no fields";
+    return std::nullopt;
+  }
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+// Stores one CSV value into the record's field → an error text, or empty.
+std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
+                       std::vector<char>& record) {
+  std::string stored;
+  switch (f.type) {
+    case datafile::FieldType::kNumeric:
+    case datafile::FieldType::kComputed:
+      if (!value.empty()) {
+        if (!StoredNumber(value)) return "'" + value + "' is not a whole number";
+        stored = std::to_string(*StoredNumber(value));
+      }
+      break;
+    case datafile::FieldType::kLogical:
+      if (value == "true" || value == "T" || value == "t")
+        stored = "T";
+      else if (value == "false" || value == "F" || value == "f")
+        stored = "F";
+      else if (!value.empty())
+        return "'" + value + "' is not true or false";
+      break;
+    case datafile::FieldType::kDate:
+      if (value.empty()) {
+        stored = "  /  /  ";
+      } else if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
+        stored = value.substr(2, 2) + "/" + value.substr(5, 2) + "/" + value.substr(8, 2);
+      } else {
+        stored = value;
+      }
+      if (!IsoDate(stored, 1950) || *IsoDate(stored, 1950) == stored)
+        if (value.size() > 0) return "'" + value + "' is not a date (YYYY-MM-DD)";
+      break;
+    default: {
+      const std::optional<std::string> johab = platform::johab::FromUtf8(value);
+      if (!johab) return "holds characters a data file cannot hold";
+      stored = *johab;
+      break;
+    }
+  }
+  if (stored.size() > static_cast<std::size_t>(f.width))
+    return "'" + value + "' is longer than the field's " + std::to_string(f.width) + " bytes";
+  char* field = record.data() + f.offset;
+  std::fill_n(field, f.width + datafile::kFieldPad, '\0');
+  std::copy(stored.begin(), stored.end(), field);
+  if (f.type == datafile::FieldType::kNumeric || f.type == datafile::FieldType::kComputed)
+    hangul::RightAlign(
+        std::span<char>(field, static_cast<std::size_t>(f.width + datafile::kFieldPad)), f.width);
+  return {};
+}
+
+int RunImport(const ImportArgs& a) {
+  datafile::Structure structure;
+  std::string title = a.title;
+  if (!a.like.empty()) {
+    const std::optional<Table> like = OpenSoundTable(a.like, a.password);
+    if (!like) return 1;
+    structure = like->header.structure;
+    if (title.empty()) title = like->header.title;
+  } else {
+    std::string error;
+    const std::optional<datafile::Structure> s = StructureOf(a.fields, error);
+    if (!s) {
+      std::cerr << "moxtool: --fields: " << error << "\n";
+      return 1;
+    }
+    structure = *s;
+  }
+  const std::optional<std::string> johab_title = platform::johab::FromUtf8(title);
+  if (!a.title.empty() && !johab_title) {
+    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
+    return 1;
+  }
+  std::ifstream in(a.csv, std::ios::binary);
+  if (!in) {
+    std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
+    return 1;
+  }
+  CsvReader csv(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  std::vector<std::string> row;
+  std::size_t line = 0;
+  std::string error;
+  if (!csv.Next(row, line, error) || !error.empty()) {
+    std::cerr << "moxtool: " << a.csv << ": no heading line of field names\n";
+    return 1;
+  }
+  // Which field each column fills; a column _deleted holds the marks.
+  std::vector<int> column_field(row.size(), -1);
+  int mark_column = -1;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (row[c] == "_deleted") {
+      mark_column = static_cast<int>(c);
+      continue;
+    }
+    const std::optional<std::string> name = platform::johab::FromUtf8(row[c]);
+    for (int i = 0; i < structure.count && name; ++i)
+      if (datafile::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
+        column_field[c] = i;
+    if (column_field[c] < 0) {
+      std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
+                << ": no field is called '" << row[c] << "'\n";
+      return 1;
+    }
+  }
+  const std::uint16_t length = static_cast<std::uint16_t>(datafile::RecordLengthOf(structure));
+  std::vector<std::uint8_t> slots;
+  std::vector<std::string> bad;
+  std::uint32_t count = 0;
+  while (csv.Next(row, line, error)) {
+    if (!error.empty()) {
+      bad.push_back("line " + std::to_string(line) + ": " + error);
+      break;
+    }
+    if (row.size() == 1 && row[0].empty()) continue;  // a blank line
+    std::vector<char> record(length, '\0');
+    for (int i = 0; i < structure.count; ++i) {
+      const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
+      if (f.type == datafile::FieldType::kDate)
+        std::copy_n("  /  /  ", 8, record.data() + f.offset);
+    }
+    std::string problem;
+    bool deleted = false;
+    if (row.size() != column_field.size())
+      problem = "column 1: " + std::to_string(row.size()) + " values where the heading has " +
+                std::to_string(column_field.size());
+    for (std::size_t c = 0; c < row.size() && problem.empty(); ++c) {
+      if (static_cast<int>(c) == mark_column) {
+        deleted = row[c] == "true" || row[c] == "*";
+        continue;
+      }
+      const std::string e =
+          StoreValue(structure.fields[static_cast<std::size_t>(column_field[c])], row[c], record);
+      if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
+    }
+    if (!problem.empty()) {
+      bad.push_back("line " + std::to_string(line) + ", " + problem);
+      continue;
+    }
+    // The slot: the mark, then the record's bytes without its last (NUL).
+    slots.push_back(deleted ? '*' : 0);
+    slots.insert(slots.end(), record.begin(), record.end() - 1);
+    ++count;
+  }
+  for (const std::string& b : bad) std::cerr << "moxtool: " << a.csv << ": " << b << "\n";
+  if (!bad.empty() && !a.skip_bad) {
+    std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";
+    return 1;
+  }
+  std::vector<std::uint8_t> header =
+      datafile::EncodeHeader(structure, length, 0, count, johab_title.value_or(""), "");
+  header.pop_back();  // record 1's mark is the first slot's first byte
+  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.csv});
+  if (!out) return 1;
+  const std::uint8_t end_mark = 0;
+  if (!out->Writer()(header) || !out->Writer()(slots) || !out->Writer()(std::span(&end_mark, 1)) ||
+      !out->Commit())
+    return 1;
+  std::cout << count << " records written to " << a.output
+            << (bad.empty() ? "" : " (" + std::to_string(bad.size()) + " rows left out)") << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddImport(CLI::App& app, int& status) {
+  auto a = std::make_shared<ImportArgs>();
+  CLI::App* sub = app.add_subcommand("import", "Make a new data file from a CSV file");
+  sub->add_option("CSV", a->csv, "the CSV file; its first line names the fields")->required();
+  sub->add_option("-o,--output", a->output, "the new data file (.MOX)")->required();
+  auto* like =
+      sub->add_option("--like", a->like, "take the structure (and title) of this data file");
+  auto* fields = sub->add_option("--fields", a->fields,
+                                 "the structure as name:type:width,... (types C, N, L, D)");
+  like->excludes(fields);
+  sub->add_option("--title", a->title, "the new file's title");
+  sub->add_option("--password", a->password, "the --like file's password, if it has one");
+  sub->add_flag("--skip-bad", a->skip_bad, "leave out (and list) the rows that do not fit");
+  sub->callback([a, like, fields, &status] {
+    if (like->count() == 0 && fields->count() == 0) {
+      std::cerr << "moxtool: import: give --like FILE.MOX or --fields\n";
+      status = 2;
+      return;
+    }
+    status = RunImport(*a);
+  });
+}
+
+}  // namespace moxtool

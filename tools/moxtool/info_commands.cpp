@@ -1,0 +1,198 @@
+// info, check and repair: what a data file holds, whether it is sound, and
+// a sound copy of what can be saved from a damaged one.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datafile/mox_format.h"
+#include "output_file.h"
+#include "platform/johab.h"
+#include "table.h"
+#include "value_check.h"
+
+namespace moxtool {
+namespace {
+
+namespace jb = platform::johab;
+
+const char* TypeName(datafile::FieldType type) {
+  switch (type) {
+    case datafile::FieldType::kCharacter:
+      return "character";
+    case datafile::FieldType::kNumeric:
+      return "numeric";
+    case datafile::FieldType::kLogical:
+      return "logical";
+    case datafile::FieldType::kDate:
+      return "date";
+    case datafile::FieldType::kComputed:
+      return "computed";
+  }
+  return "?";
+}
+
+std::string HeaderFaultText(const datafile::MoxHeader& h) {
+  switch (h.fault) {
+    case datafile::HeaderFault::kNone:
+      return "";
+    case datafile::HeaderFault::kShortHeader:
+      return "the file ends inside its header (truncated header)";
+    case datafile::HeaderFault::kFieldCount:
+      return "the field count " + std::to_string(h.structure.count) + " is not 1 to 14";
+    case datafile::HeaderFault::kField: {
+      const datafile::FieldDef& f = h.structure.fields[static_cast<std::size_t>(h.fault_field)];
+      return "field " + std::to_string(h.fault_field + 1) +
+             ": its descriptor is not valid (offset " + std::to_string(f.offset) + ", width " +
+             std::to_string(f.width) + ", type " + std::to_string(static_cast<int>(f.type)) + ")";
+    }
+    case datafile::HeaderFault::kRecordLength:
+      return "the record length " + std::to_string(h.record_length) +
+             " is not the sum of the field widths + 4";
+    case datafile::HeaderFault::kShortFile:
+      return "the file is shorter than its " + std::to_string(h.record_count) +
+             " counted records (wrong count, or a cut-off file)";
+    case datafile::HeaderFault::kTooLarge:
+      return "the counted records would reach past 4 GiB";
+  }
+  return "";
+}
+
+int RunInfo(const std::string& path) {
+  const std::optional<Table> t = OpenTable(path);
+  if (!t) return 1;
+  const datafile::MoxHeader& h = t->header;
+  if (t->status != datafile::HeaderStatus::kOk) {
+    std::cerr << "moxtool: " << path << ": " << HeaderFaultText(h) << "\n";
+    return 1;
+  }
+  std::cout << "file:      " << path << "\n"
+            << "layout:    " << (h.older_layout ? "older (no title, no password)" : "current")
+            << "\n";
+  if (!h.older_layout) {
+    std::cout << "title:     " << jb::ToUtf8(h.title) << "\n"
+              << "password:  " << (h.password.empty() ? "no" : "yes") << "\n";
+  }
+  std::uint32_t deleted = 0;
+  if (const auto slots = t->ReadSlots()) {
+    for (std::uint32_t k = 0; k < h.record_count; ++k)
+      if ((*slots)[static_cast<std::size_t>(k) * h.record_length] == '*') ++deleted;
+  }
+  std::cout << "records:   " << h.record_count << " (" << deleted << " marked deleted)\n"
+            << "record length: " << h.record_length << "\n"
+            << "fields:\n";
+  for (int i = 0; i < h.structure.count; ++i) {
+    const datafile::FieldDef& f = h.structure.fields[static_cast<std::size_t>(i)];
+    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(datafile::FieldName(f)) << "  "
+              << TypeName(f.type) << "  " << f.width << (f.attribute != 0 ? "  hidden" : "")
+              << "\n";
+  }
+  return 0;
+}
+
+int RunCheck(const std::string& path) {
+  const std::optional<Table> t = OpenTable(path);
+  if (!t) return 1;
+  const datafile::MoxHeader& h = t->header;
+  if (t->status != datafile::HeaderStatus::kOk) {
+    std::cout << path << ": " << HeaderFaultText(h) << "\n";
+    return 1;
+  }
+  std::vector<std::string> faults;
+  const std::uint64_t end =
+      h.data_start + static_cast<std::uint64_t>(h.record_count) * h.record_length;
+  if (t->file_length > end)
+    faults.push_back(std::to_string(t->file_length - end) +
+                     " bytes after the last counted record: an append cut off before its count "
+                     "was written (torn append)");
+  if (const auto slots = t->ReadSlots()) {
+    for (std::uint32_t k = 0; k < h.record_count; ++k) {
+      const std::span<const std::uint8_t> slot(
+          slots->data() + static_cast<std::size_t>(k) * h.record_length, h.record_length);
+      for (const std::string& fault : RecordFaults(h.structure, slot))
+        faults.push_back("record " + std::to_string(k + 1) + ": " + fault);
+    }
+  } else {
+    faults.push_back("the records cannot be read");
+  }
+  for (const std::string& f : faults) std::cout << path << ": " << f << "\n";
+  if (faults.empty()) std::cout << path << ": sound, " << h.record_count << " records\n";
+  return faults.empty() ? 0 : 1;
+}
+
+// What can be saved: the header's structure when it is sound (or only its
+// count or length is wrong), and every complete record slot in the file.
+int RunRepair(const std::string& path, const std::string& output) {
+  const std::optional<Table> t = OpenTable(path);
+  if (!t) return 1;
+  datafile::MoxHeader h = t->header;
+  const bool structure_known = t->status == datafile::HeaderStatus::kOk ||
+                               h.fault == datafile::HeaderFault::kShortFile ||
+                               h.fault == datafile::HeaderFault::kTooLarge;
+  if (!structure_known) {
+    std::cerr << "moxtool: " << path << ": " << HeaderFaultText(h)
+              << "; without a sound structure nothing can be saved\n";
+    return 1;
+  }
+  const std::uint64_t room = t->file_length > h.data_start - 1
+                                 ? (t->file_length - (h.data_start - 1)) / h.record_length
+                                 : 0;
+  const std::uint32_t complete = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+      {room, h.record_count, UINT32_MAX / std::max<std::uint32_t>(1, h.record_length)}));
+  Table salvage = *t;
+  salvage.header.record_count = complete;
+  const auto slots = salvage.ReadSlots();
+  if (!slots) {
+    std::cerr << "moxtool: " << path << ": the records cannot be read\n";
+    return 1;
+  }
+  std::optional<OutputFile> out = OutputFile::Begin(output, {path});
+  if (!out) return 1;
+  std::vector<std::uint8_t> header(h.data_start - 1);
+  if (!salvage.Reader()(0, header)) return 1;
+  const std::vector<std::uint8_t> count = datafile::EncodeRecordCount(h.count_offset, complete);
+  std::copy(count.begin(), count.end(), header.begin() + h.count_offset);
+  const std::uint8_t end_mark = 0;
+  if (!out->Writer()(header) || !out->Writer()(*slots) || !out->Writer()(std::span(&end_mark, 1)) ||
+      !out->Commit())
+    return 1;
+  if (complete < h.record_count)
+    std::cout << "dropped " << (h.record_count - complete)
+              << " counted records that the file does not hold\n";
+  const std::uint64_t tail =
+      t->file_length - (h.data_start + static_cast<std::uint64_t>(complete) * h.record_length);
+  if (complete == h.record_count && tail > 0)
+    std::cout << "dropped " << tail << " bytes of an append cut off before its count\n";
+  std::cout << complete << " records written to " << output << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddInfo(CLI::App& app, int& status) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand("info", "Show a data file's layout, title, fields and counts");
+  sub->add_option("FILE", *path, "the data file")->required();
+  sub->callback([path, &status] { status = RunInfo(*path); });
+}
+
+void AddCheck(CLI::App& app, int& status) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand(
+      "check", "Report every fault of a data file; exit status 0 only for a sound file");
+  sub->add_option("FILE", *path, "the data file")->required();
+  sub->callback([path, &status] { status = RunCheck(*path); });
+}
+
+void AddRepair(CLI::App& app, int& status) {
+  auto path = std::make_shared<std::string>();
+  auto output = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand(
+      "repair", "Write the complete records of a damaged data file into a sound new one");
+  sub->add_option("FILE", *path, "the damaged data file")->required();
+  sub->add_option("-o,--output", *output, "the new file")->required();
+  sub->callback([path, output, &status] { status = RunRepair(*path, *output); });
+}
+
+}  // namespace moxtool

@@ -1,0 +1,29 @@
+// moxtool: the command line companion of 모다온 for its data files. Every
+// subcommand reads its inputs without changing them and writes its output
+// only complete, through a temporary file renamed into place.
+#include <iostream>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"moxtool: data files of 모다온 in and out, and the long jobs without the screen"};
+  app.require_subcommand(1);
+  int status = 0;
+  moxtool::AddInfo(app, status);
+  moxtool::AddCheck(app, status);
+  moxtool::AddRepair(app, status);
+  moxtool::AddExport(app, status);
+  moxtool::AddImport(app, status);
+  moxtool::AddSort(app, status);
+  moxtool::AddMerge(app, status);
+  moxtool::AddSplit(app, status);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const std::exception& e) {
+    std::cerr << "moxtool: " << e.what() << "\n";
+    return 1;
+  }
+  return status;
+}

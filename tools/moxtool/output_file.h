@@ -1,0 +1,33 @@
+// A new file on the host, written through the file replacement: it appears
+// under its name only complete and synced; on any failure nothing is left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/file_replacement.h"
+#include "query/table_stream.h"
+
+namespace moxtool {
+
+class OutputFile {
+ public:
+  // nullopt (after a message) when it cannot be made, or when `path` is one
+  // of the inputs.
+  static std::optional<OutputFile> Begin(const std::string& path,
+                                         std::initializer_list<std::string> inputs);
+  query::WriteBytes Writer();
+  bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Puts the file in place → false (after a message) when that fails.
+  bool Commit();
+
+ private:
+  OutputFile(std::string path, platform::FileReplacement file)
+      : path_(std::move(path)), file_(std::move(file)) {}
+  std::string path_;
+  platform::FileReplacement file_;
+};
+
+}  // namespace moxtool

@@ -1,0 +1,183 @@
+// sort, merge and split: the same engines as the menu commands, over host
+// files, writing the same bytes.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datafile/mox_format.h"
+#include "output_file.h"
+#include "progress.h"
+#include "query/conditions.h"
+#include "query/merge_split.h"
+#include "query/sort_engine.h"
+#include "table.h"
+#include "where.h"
+
+namespace moxtool {
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Fills the condition list from the text → false after a message.
+bool SetCondition(const std::string& where, const datafile::Structure& structure) {
+  if (const std::optional<WhereError> e = ParseWhere(where, structure, query::ConditionList())) {
+    std::cerr << "moxtool: --where: column " << e->column << ": " << e->message << "\n"
+              << "  " << where << "\n  " << std::string(e->column - 1, ' ') << "^\n";
+    return false;
+  }
+  return true;
+}
+
+query::SlotMatches ConditionTest(const datafile::Structure& structure) {
+  return [&structure](std::span<const std::uint8_t> slot) {
+    const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
+    return query::RecordMatches(structure, std::span<const char>(values, slot.size() - 1)) == 1;
+  };
+}
+
+// Stores the count of records written and puts the output in place.
+int Finish(OutputFile& out, const Table& like, query::RecordsWritten written) {
+  if (written < 0) {
+    std::cerr << "moxtool: reading or writing failed; nothing was written\n";
+    return 1;
+  }
+  if (written == 0) {
+    std::cerr << "moxtool: no record meets the condition; nothing was written\n";
+    return 1;
+  }
+  const std::vector<std::uint8_t> count =
+      datafile::EncodeRecordCount(like.header.count_offset, static_cast<std::uint32_t>(written));
+  if (!out.WriteAt(like.header.count_offset, count) || !out.Commit()) return 1;
+  std::cout << written << " records written\n";
+  return 0;
+}
+
+struct SortArgs {
+  std::string file, output, keys, password;
+};
+
+int RunSort(const SortArgs& a) {
+  const std::optional<Table> t = OpenSoundTable(a.file, a.password);
+  if (!t) return 1;
+  std::vector<std::int16_t> order;
+  std::string rest = a.keys;
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    const std::string word = rest.substr(0, comma);
+    rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    const std::optional<int> field = FieldByNameOrNumber(word, t->header.structure);
+    if (!field) {
+      std::cerr << "moxtool: -k: no field is called '" << word << "'\n";
+      return 1;
+    }
+    order.push_back(static_cast<std::int16_t>(*field));
+  }
+  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
+  if (!out) return 1;
+  const query::TableLayout layout = t->Layout();
+  query::SortOptions options;
+  options.scratch_dir = DirectoryOf(a.output);
+  Progress progress("sorting", layout.record_count);
+  options.progress = [&](std::uint32_t n) { progress.Update(n); };
+  const query::SortResult result = query::SortTable(
+      layout, query::SortKeysFor(t->header.structure, order), t->Reader(), out->Writer(), options);
+  if (result != query::SortResult::kDone) {
+    std::cerr << "moxtool: "
+              << (result == query::SortResult::kReadFailed ? "reading the file failed"
+                                                           : "writing failed (disk full?)")
+              << "; nothing was written\n";
+    return 1;
+  }
+  if (!out->Commit()) return 1;
+  std::cout << layout.record_count << " records sorted\n";
+  return 0;
+}
+
+struct MergeArgs {
+  std::string first, second, output, where, password;
+};
+
+int RunMerge(const MergeArgs& a) {
+  const std::optional<Table> p = OpenSoundTable(a.first, a.password);
+  const std::optional<Table> q = p ? OpenSoundTable(a.second, a.password) : std::nullopt;
+  if (!p || !q) return 1;
+  if (q->header.record_length != p->header.record_length ||
+      q->header.structure.count != p->header.structure.count ||
+      q->header.data_start != p->header.data_start) {
+    std::cerr << "moxtool: the two files have different record layouts\n";
+    return 1;
+  }
+  if (!SetCondition(a.where, p->header.structure)) return 1;
+  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.first, a.second});
+  if (!out) return 1;
+  const datafile::FieldDef& first = p->header.structure.fields[0];
+  Progress progress("merging", p->header.record_count + q->header.record_count);
+  const query::RecordsWritten written = query::MergeTables(
+      p->Layout(), p->Reader(), q->Layout(), q->Reader(),
+      query::SortKey{first.offset, static_cast<std::uint32_t>(first.width + datafile::kFieldPad)},
+      ConditionTest(p->header.structure), out->Writer(),
+      [&](std::uint32_t n) { progress.Update(n); });
+  return Finish(*out, *p, written);
+}
+
+struct SplitArgs {
+  std::string file, output, where, password;
+};
+
+int RunSplit(const SplitArgs& a) {
+  const std::optional<Table> t = OpenSoundTable(a.file, a.password);
+  if (!t) return 1;
+  if (!SetCondition(a.where, t->header.structure)) return 1;
+  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
+  if (!out) return 1;
+  Progress progress("splitting", t->header.record_count);
+  const query::RecordsWritten written =
+      query::SplitTable(t->Layout(), t->Reader(), ConditionTest(t->header.structure), out->Writer(),
+                        [&](std::uint32_t n) { progress.Update(n); });
+  return Finish(*out, *t, written);
+}
+
+}  // namespace
+
+void AddSort(CLI::App& app, int& status) {
+  auto args = std::make_shared<SortArgs>();
+  CLI::App* sub = app.add_subcommand(
+      "sort", "Write a copy of FILE sorted on the key fields, as the menu's sort does");
+  sub->add_option("FILE", args->file, "the data file (.MOX)")->required();
+  sub->add_option("-k,--keys", args->keys, "key fields by name or number from 1, comma-separated")
+      ->required();
+  sub->add_option("-o,--output", args->output, "the new file")->required();
+  sub->add_option("--password", args->password, "the file's password, if it has one");
+  sub->callback([args, &status] { status = RunSort(*args); });
+}
+
+void AddMerge(CLI::App& app, int& status) {
+  auto args = std::make_shared<MergeArgs>();
+  CLI::App* sub =
+      app.add_subcommand("merge", "Merge two data files of the same layout on their first field");
+  sub->add_option("A", args->first, "the first data file (the work file of the menu command)")
+      ->required();
+  sub->add_option("B", args->second, "the other data file")->required();
+  sub->add_option("-o,--output", args->output, "the new file")->required();
+  sub->add_option("--where", args->where, "take only the records that meet this condition");
+  sub->add_option("--password", args->password, "the files' password, if they have one");
+  sub->callback([args, &status] { status = RunMerge(*args); });
+}
+
+void AddSplit(CLI::App& app, int& status) {
+  auto args = std::make_shared<SplitArgs>();
+  CLI::App* sub =
+      app.add_subcommand("split", "Copy the records of FILE that meet a condition into a new file");
+  sub->add_option("FILE", args->file, "the data file")->required();
+  sub->add_option("--where", args->where, "the condition, e.g. \"이름 = '김' and 나이 >= 30\"")
+      ->required();
+  sub->add_option("-o,--output", args->output, "the new file")->required();
+  sub->add_option("--password", args->password, "the file's password, if it has one");
+  sub->callback([args, &status] { status = RunSplit(*args); });
+}
+
+}  // namespace moxtool

@@ -1,0 +1,88 @@
+#include "table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace moxtool {
+
+query::TableLayout Table::Layout() const {
+  return query::TableLayout{.header_size = header.data_start > 0 ? header.data_start - 1 : 0,
+                            .slot_size = header.record_length,
+                            .record_count = header.record_count};
+}
+
+query::ReadAt Table::Reader() const {
+  auto in = stream;
+  const std::uint64_t length = file_length;
+  return [in, length](std::uint64_t position, std::span<std::uint8_t> out) {
+    if (position + out.size() > length) return false;
+    in->clear();
+    in->seekg(static_cast<std::streamoff>(position));
+    in->read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<std::size_t>(in->gcount()) == out.size();
+  };
+}
+
+std::optional<std::vector<std::uint8_t>> Table::ReadSlots() const {
+  const query::TableLayout layout = Layout();
+  std::vector<std::uint8_t> slots(static_cast<std::size_t>(layout.record_count) * layout.slot_size);
+  if (!Reader()(layout.header_size, slots)) return std::nullopt;
+  return slots;
+}
+
+std::optional<Table> OpenTable(const std::string& path) {
+  Table t;
+  t.path = path;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    std::cerr << "moxtool: " << path << ": not a readable file\n";
+    return std::nullopt;
+  }
+  t.file_length = std::filesystem::file_size(path, error);
+  t.stream = std::make_shared<std::ifstream>(path, std::ios::binary);
+  if (error || !*t.stream) {
+    std::cerr << "moxtool: " << path << ": cannot be opened\n";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(t.file_length, datafile::kMaxHeaderSize)));
+  t.stream->read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  if (static_cast<std::size_t>(t.stream->gcount()) != head.size()) {
+    std::cerr << "moxtool: " << path << ": cannot be read\n";
+    return std::nullopt;
+  }
+  t.status = datafile::ParseHeader(head, t.file_length, t.header);
+  return t;
+}
+
+std::optional<Table> OpenSoundTable(const std::string& path, const std::string& password) {
+  std::optional<Table> t = OpenTable(path);
+  if (!t) return std::nullopt;
+  if (t->status != datafile::HeaderStatus::kOk) {
+    std::cerr << "moxtool: " << path
+              << ": not a sound data file (run 'moxtool check' to see why)\n";
+    return std::nullopt;
+  }
+  if (!t->header.password.empty() && t->header.password != password) {
+    std::cerr << "moxtool: " << path << ": "
+              << (password.empty() ? "the file has a password: give it with --password"
+                                   : "the password is not the file's")
+              << "\n";
+    return std::nullopt;
+  }
+  return t;
+}
+
+std::string FieldText(const datafile::Structure& structure, int field,
+                      std::span<const std::uint8_t> values) {
+  const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
+  if (f.offset >= values.size()) return {};
+  const std::size_t room = std::min<std::size_t>(
+      static_cast<std::size_t>(f.width + datafile::kFieldPad), values.size() - f.offset);
+  const auto* start = reinterpret_cast<const char*>(values.data() + f.offset);
+  return std::string(start, strnlen(start, room));
+}
+
+}  // namespace moxtool

@@ -1,0 +1,181 @@
+#include "where.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "hangul/text/field_values.h"
+#include "platform/johab.h"
+
+namespace moxtool {
+namespace {
+
+struct Token {
+  enum Kind { kWord, kText, kOperator, kEnd } kind = kEnd;
+  std::string text;        // UTF-8
+  std::size_t column = 0;  // 1-based, in characters
+};
+
+// Column of byte offset `at` in characters (UTF-8 lead bytes counted).
+std::size_t ColumnOf(std::string_view text, std::size_t at) {
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+bool IsOperatorChar(char c) {
+  return c == '=' || c == '<' || c == '>';
+}
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view text) : text_(text) {}
+
+  std::optional<WhereError> Next(Token& token) {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    token = Token{};
+    token.column = ColumnOf(text_, pos_);
+    if (pos_ >= text_.size()) return std::nullopt;
+    const char c = text_[pos_];
+    if (c == '\'' || c == '"') {
+      token.kind = Token::kText;
+      ++pos_;
+      for (;;) {
+        if (pos_ >= text_.size()) return WhereError{token.column, "the quoted text is not closed"};
+        if (text_[pos_] == c) {
+          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == c) {
+            token.text += c;
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          return std::nullopt;
+        }
+        token.text += text_[pos_++];
+      }
+    }
+    if (IsOperatorChar(c)) {
+      token.kind = Token::kOperator;
+      while (pos_ < text_.size() && IsOperatorChar(text_[pos_])) token.text += text_[pos_++];
+      return std::nullopt;
+    }
+    token.kind = Token::kWord;
+    while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '\t' &&
+           !IsOperatorChar(text_[pos_]))
+      token.text += text_[pos_++];
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<std::int16_t> OperatorCode(std::string_view op) {
+  static constexpr std::array<std::pair<std::string_view, query::RelOp>, 6> kOps = {{
+      {"=", query::kEqual},
+      {"<=", query::kLessOrEqual},
+      {"<", query::kLess},
+      {">=", query::kGreaterOrEqual},
+      {">", query::kGreater},
+      {"<>", query::kNotEqual},
+  }};
+  for (const auto& [text, code] : kOps)
+    if (text == op) return code;
+  return std::nullopt;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+std::optional<int> FieldByNameOrNumber(std::string_view word,
+                                       const datafile::Structure& structure) {
+  const std::optional<std::string> johab = platform::johab::FromUtf8(word);
+  for (int i = 0; i < structure.count; ++i) {
+    const auto name = datafile::FieldName(structure.fields[static_cast<std::size_t>(i)]);
+    if (johab && Lower(name) == Lower(*johab)) return i;
+  }
+  if (!word.empty() &&
+      std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int n = std::atoi(std::string(word).c_str());
+    if (n >= 1 && n <= structure.count) return n - 1;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The value as the menu's value input leaves it in the clause.
+std::optional<WhereError> StoreValue(const Token& token, const datafile::Structure& structure,
+                                     query::Condition& clause) {
+  const std::optional<std::string> johab = platform::johab::FromUtf8(token.text);
+  if (!johab) return WhereError{token.column, "the value holds characters a data file cannot hold"};
+  const datafile::FieldDef& field = structure.fields[static_cast<std::size_t>(clause.field)];
+  const auto width = static_cast<std::size_t>(std::max<int>(field.width, 1));
+  if (johab->size() > std::min(width, query::kConditionValueSize - 1))
+    return WhereError{token.column, "the value is longer than the field"};
+  clause.value.fill('\0');
+  std::memcpy(clause.value.data(), johab->data(), johab->size());
+  if (field.type == datafile::FieldType::kNumeric || field.type == datafile::FieldType::kComputed)
+    hangul::RightAlign(clause.value, static_cast<int>(width));
+  query::NormaliseDateValue(structure, clause);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WhereError> ParseWhere(std::string_view text, const datafile::Structure& structure,
+                                     query::ConditionTable& clauses) {
+  Lexer lexer(text);
+  Token token;
+  if (auto e = lexer.Next(token)) return e;
+  if (token.kind == Token::kEnd) {
+    query::ConditionTable empty{};
+    empty[0].field = -1;
+    empty[0].connective = query::kConditionEnd;
+    clauses = empty;
+    return std::nullopt;
+  }
+  query::ConditionTable built{};
+  for (int n = 0;; ++n) {
+    if (n == query::kMaxConditions) return WhereError{token.column, "at most 14 clauses"};
+    query::Condition& clause = built[static_cast<std::size_t>(n)];
+    if (token.kind != Token::kWord && token.kind != Token::kText)
+      return WhereError{token.column, "a field name or number was expected"};
+    const std::optional<int> field = FieldByNameOrNumber(token.text, structure);
+    if (!field) return WhereError{token.column, "no field is called '" + token.text + "'"};
+    clause.field = static_cast<std::int16_t>(*field);
+    if (auto e = lexer.Next(token)) return e;
+    const std::optional<std::int16_t> op =
+        token.kind == Token::kOperator ? OperatorCode(token.text) : std::nullopt;
+    if (!op) return WhereError{token.column, "an operator (= <= < >= > <>) was expected"};
+    clause.op = *op;
+    if (auto e = lexer.Next(token)) return e;
+    if (token.kind == Token::kEnd || token.kind == Token::kOperator)
+      return WhereError{token.column, "a value was expected (write '' for an empty one)"};
+    if (auto e = StoreValue(token, structure, clause)) return e;
+    if (auto e = lexer.Next(token)) return e;
+    if (token.kind == Token::kEnd) {
+      clause.connective = query::kConditionEnd;
+      break;
+    }
+    const std::string word = Lower(token.text);
+    if (token.kind != Token::kWord || (word != "and" && word != "or"))
+      return WhereError{token.column, "'and' or 'or' was expected"};
+    clause.connective = word == "and" ? query::kAnd : query::kOr;
+    if (auto e = lexer.Next(token)) return e;
+    if (token.kind == Token::kEnd)
+      return WhereError{token.column, "a clause was expected after '" + word + "'"};
+  }
+  clauses = built;
+  return std::nullopt;
+}
+
+}  // namespace moxtool
