@@ -10,7 +10,7 @@ namespace fontgen {
 namespace {
 
 // Weight a syllable gains for each time it occurs in the counted text.
-constexpr long kWeightPerOccurrence = 100;
+constexpr long kWeightPerOccurrence = 10;
 
 // The syllable a table line starts with and its count, or false.
 bool ParseLine(const std::string& line, int& syllable, long& count) {

@@ -95,11 +95,12 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
 
 std::vector<TableConflict> Conflicts(const std::vector<Bitmap>& syllables,
                                      const std::vector<Bitmap>& parts, OrTerm (*term_of)(unsigned),
-                                     int part_count, const std::vector<int>& looked_at) {
+                                     const std::vector<const Bitmap*>& barred,
+                                     const std::vector<int>& looked_at) {
   std::vector<Bitmap> composed;
   for (int s = 0; s < kSyllables; ++s)
     composed.push_back(ComposeParts(parts, term_of(SyllableCode(s)), 16, 16));
-  return FindTableConflicts(SyllableTerms(syllables, term_of, {}), composed, part_count, looked_at);
+  return FindTableConflicts(SyllableTerms(syllables, term_of, {}), composed, barred, looked_at);
 }
 
 // Calls visit(glyph, part) for every glyph of the screen sets but the blank
@@ -144,6 +145,41 @@ std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
     for (int p = 0; p < 256; ++p)
       shapes[k].pixels[p] = totals[k] > 0 && 2 * counts[k][p] >= totals[k];
   return shapes;
+}
+
+// The rows in which ㅗ ㅛ ㅜ ㅠ ㅡ over a final draw their bar (a row of at
+// least half the glyph's width in their vowel shapes). Unifont sets the bar
+// of ㅜ a row lower over ㄴ than over the other finals; where the consonant
+// or the final took the lower bar for those syllables, all the others would
+// show it doubled. Keeping the sets beside these vowels off the bar rows
+// leaves the bar to the vowel: over ㄴ it is then drawn a row high, whole.
+Bitmap BarRows(const std::vector<Bitmap>& vowels) {
+  Bitmap rows(16, 16);
+  for (int m : {9, 13, 14, 18, 19})
+    for (int y = 0; y < 16; ++y) {
+      int run = 0;
+      for (int x = 0; x < 16; ++x) run += vowels[2 * m + 1].at(x, y);
+      if (run >= 12)
+        for (int x = 0; x < 16; ++x) rows.at(x, y) = 1;
+    }
+  return rows;
+}
+
+// The bar rows barred to initial set 6 and final set 3 of the screen, which
+// serve ㅗ ㅛ ㅜ ㅠ ㅡ over a final (bar_rows must outlive the result).
+std::vector<const Bitmap*> ScreenBarred(const Bitmap& bar_rows) {
+  std::vector<const Bitmap*> barred(kScreenParts, nullptr);
+  for (int i = 1; i <= kInitials; ++i) barred[InitialPart(6, i)] = &bar_rows;
+  for (int f = 1; f <= kFinals; ++f) barred[FinalPart(3, f)] = &bar_rows;
+  return barred;
+}
+
+// The same for the printer glyphs: initial set 5 and final set 2.
+std::vector<const Bitmap*> PrinterBarred(const Bitmap& bar_rows) {
+  std::vector<const Bitmap*> barred(hangul::kPrinterGlyphCount, nullptr);
+  for (int i = 1; i <= kInitials; ++i) barred[i + 19 * 5 - 1] = &bar_rows;
+  for (int f = 1; f <= kFinals; ++f) barred[f + 27 * 2 + 194 - 1] = &bar_rows;
+  return barred;
 }
 
 // Where one initial set serves both ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, Unifont sets the
@@ -228,6 +264,8 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables, const std::vector
     options.own[MedialPart(0, m)] = &vowels[2 * m];
     options.own[MedialPart(2, m)] = &vowels[2 * m + 1];
   }
+  const Bitmap bar_rows = BarRows(vowels);
+  options.barred = ScreenBarred(bar_rows);
   // Initial set 7 serves ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ over a final.
   std::vector<int> set7;
   for (int i = 1; i <= kInitials; ++i) set7.push_back(InitialPart(7, i));
@@ -268,6 +306,8 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
       options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
     if (k > 194) options.rank[k - 1] = 0;                      // finals
   }
+  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
+  options.barred = PrinterBarred(bar_rows);
   // Initial sets 6 and 7 serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, without and with a final.
   std::vector<int> set6, set7;
   for (int i = 1; i <= kInitials; ++i)
@@ -304,14 +344,16 @@ Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syll
 std::vector<TableConflict> ScreenConflicts(const ScreenJamo& jamo,
                                            const std::vector<Bitmap>& syllables,
                                            const std::vector<int>& looked_at) {
-  return Conflicts(syllables, ScreenParts(jamo), ScreenTerm, kScreenParts, looked_at);
+  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
+  return Conflicts(syllables, ScreenParts(jamo), ScreenTerm, ScreenBarred(bar_rows), looked_at);
 }
 
 std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
                                             const std::vector<Bitmap>& syllables,
                                             const std::vector<int>& looked_at) {
   const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
-  return Conflicts(syllables, parts, PrinterTerm, hangul::kPrinterGlyphCount, looked_at);
+  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
+  return Conflicts(syllables, parts, PrinterTerm, PrinterBarred(bar_rows), looked_at);
 }
 
 }  // namespace fontgen

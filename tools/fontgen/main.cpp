@@ -107,7 +107,7 @@ unsigned JamoCode(char32_t c) {
 
 // Words that show each vowel group over and without a final.
 constexpr std::string_view kSampleWords =
-    "쉽게원하는권리뭘훨씬줬다왼쪽괜찮봤다환영의견돼지모다온자료관리";
+    "쉽게원하는권리뭘훨씬줬다왼쪽괜찮봤다환영의견돼지모다온자료관리문자형중된준분운물을";
 
 std::vector<unsigned> SampleCodes() {
   std::vector<unsigned> codes;

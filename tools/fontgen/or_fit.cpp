@@ -41,12 +41,16 @@ struct PixelProblem {
 
   bool Limited(int p) const { return !options.limited.empty() && options.limited[p]; }
   bool Fixed(int p) const { return !options.fixed.empty() && options.fixed[p] != nullptr; }
+  bool Barred(int p) const {
+    return !options.barred.empty() && options.barred[p] != nullptr && options.barred[p]->at(x, y);
+  }
 
   void Start(double start_share) {
     const int parts = static_cast<int>(terms_of_part.size());
     value.assign(parts, 0);
     for (int p = 0; p < parts; ++p)
       value[p] = Fixed(p)     ? options.fixed[p]->at(x, y)
+                 : Barred(p)  ? 0
                  : Limited(p) ? agreement[p] >= options.limit_share
                               : !terms_of_part[p].empty() && share[p] >= start_share;
     on_count.assign(terms.size(), 0);
@@ -86,7 +90,9 @@ struct PixelProblem {
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
       bool changed = false;
       for (int p : order) {
-        if (Fixed(p) || (!value[p] && Limited(p) && agreement[p] < options.limit_share)) continue;
+        if (Fixed(p) || Barred(p) ||
+            (!value[p] && Limited(p) && agreement[p] < options.limit_share))
+          continue;
         const long delta = FlipDelta(p);
         if (delta < 0 || (delta == 0 && value[p])) {
           Flip(p);

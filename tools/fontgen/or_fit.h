@@ -44,6 +44,8 @@ struct OrFitOptions {
   std::vector<const Bitmap*> own;
   // Per part, where given: the part's pixels, fixed.
   std::vector<const Bitmap*> fixed;
+  // Per part, where given: pixels the part never holds.
+  std::vector<const Bitmap*> barred;
 };
 
 // Every target has the size width x height; returns part_count images.

@@ -16,14 +16,18 @@ bool Uses(const OrTerm& term, int part) {
 }  // namespace
 
 std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
-                                              const std::vector<Bitmap>& composed, int part_count,
+                                              const std::vector<Bitmap>& composed,
+                                              const std::vector<const Bitmap*>& barred,
                                               const std::vector<int>& ranked) {
+  constexpr int kFree = -1, kBarred = -2;
   std::vector<TableConflict> found(ranked.size());
   const std::size_t pixels = ranked.empty() ? 0 : terms[ranked[0]].target->pixels.size();
   for (std::size_t p = 0; p < pixels; ++p) {
-    // For each part the kept syllable that first needed it off here (-1:
-    // none), and the kept syllables that show the pixel.
-    std::vector<int> off_by(part_count, -1);
+    // For each part the kept syllable that first needed it off here (kFree:
+    // none, kBarred: barred here), and the kept syllables that show the pixel.
+    std::vector<int> off_by(barred.size(), kFree);
+    for (std::size_t q = 0; q < barred.size(); ++q)
+      if (barred[q] != nullptr && barred[q]->pixels[p]) off_by[q] = kBarred;
     std::vector<int> shown;
     std::vector<int> order;  // positions in ranked
     for (int pass = 0; pass < 2; ++pass)
@@ -39,18 +43,18 @@ std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
       bool clash = false;
       if (a.target->pixels[p]) {
         bool free = false;
-        for (int q : a.parts) free |= q >= 0 && off_by[q] < 0;
+        for (int q : a.parts) free |= q >= 0 && off_by[q] == kFree;
         if (!free) {
           clash = true;
           for (int q : a.parts)
-            if (q >= 0) AddOnce(c.with, off_by[q]);
+            if (q >= 0 && off_by[q] >= 0) AddOnce(c.with, off_by[q]);
         }
       } else {
         // Switching a's parts off here must leave every kept syllable that
         // shows the pixel a part to show it with.
         for (int b : shown) {
           bool free = false;
-          for (int q : terms[b].parts) free |= q >= 0 && off_by[q] < 0 && !Uses(a, q);
+          for (int q : terms[b].parts) free |= q >= 0 && off_by[q] == kFree && !Uses(a, q);
           if (!free) clash = true, AddOnce(c.with, b);
         }
       }
@@ -60,7 +64,7 @@ std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
         shown.push_back(s);
       } else {
         for (int q : a.parts)
-          if (q >= 0 && off_by[q] < 0) off_by[q] = s;
+          if (q >= 0 && off_by[q] == kFree) off_by[q] = s;
       }
     }
   }

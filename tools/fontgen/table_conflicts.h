@@ -6,6 +6,7 @@
 // that stays possible together with those kept before, otherwise the pixel
 // is a conflict of that syllable: syllables kept before it that share its
 // glyphs force the pixel the wrong way, whatever the glyphs are drawn like.
+// Pixels that the fit bars to a part count as needed off from the start.
 #pragma once
 
 #include <vector>
@@ -22,10 +23,11 @@ struct TableConflict {
 };
 
 // terms[s] is syllable s with its target, composed[s] its fitted glyph;
-// ranked lists the syllables looked at, most frequent first. The conflicts
-// come in that order.
+// barred has one entry per part (nullptr: nothing barred); ranked lists the
+// syllables looked at, most frequent first. The conflicts come in that order.
 std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
-                                              const std::vector<Bitmap>& composed, int part_count,
+                                              const std::vector<Bitmap>& composed,
+                                              const std::vector<const Bitmap*>& barred,
                                               const std::vector<int>& ranked);
 
 }  // namespace fontgen

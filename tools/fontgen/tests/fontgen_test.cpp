@@ -56,22 +56,32 @@ TEST(TableConflicts, TheSyllableTheFitGaveUpIsNamedAgainstTheOthers) {
                                      Term({1, 2, -1}, kOff)};
   const std::vector<int> ranked = {0, 1, 2};
 
-  const auto gave_up_0 = FindTableConflicts(terms, {kOff, kOff, kOff}, 3, ranked);
+  const std::vector<const Bitmap*> none(3, nullptr);
+  const auto gave_up_0 = FindTableConflicts(terms, {kOff, kOff, kOff}, none, ranked);
   ASSERT_EQ(gave_up_0.size(), 1u);
   EXPECT_EQ(gave_up_0[0].syllable, 0);
   EXPECT_EQ(gave_up_0[0].pixels, 1);
   EXPECT_EQ(gave_up_0[0].with, (std::vector<int>{1, 2}));
 
-  const auto gave_up_1 = FindTableConflicts(terms, {kOn, kOn, kOff}, 3, ranked);
+  const auto gave_up_1 = FindTableConflicts(terms, {kOn, kOn, kOff}, none, ranked);
   ASSERT_EQ(gave_up_1.size(), 1u);
   EXPECT_EQ(gave_up_1[0].syllable, 1);
   EXPECT_EQ(gave_up_1[0].with, (std::vector<int>{0}));
 }
 
-TEST(TableConflicts, NoneWhereAPartOfItsOwnCanShowThePixel) {
+// Part 3 is syllable 0's own: it can show the pixel, unless the fit bars
+// the pixel to it.
+TEST(TableConflicts, NoneWhereAPartOfItsOwnCanShowThePixelUnlessBarred) {
   const std::vector<OrTerm> terms = {Term({0, 3, -1}, kOn), Term({0, 2, -1}, kOff),
                                      Term({1, 2, -1}, kOff)};
-  EXPECT_TRUE(FindTableConflicts(terms, {kOff, kOff, kOff}, 4, {0, 1, 2}).empty());
+  const std::vector<Bitmap> fitted = {kOff, kOff, kOff};
+  EXPECT_TRUE(
+      FindTableConflicts(terms, fitted, {nullptr, nullptr, nullptr, nullptr}, {0, 1, 2}).empty());
+  const auto barred =
+      FindTableConflicts(terms, fitted, {nullptr, nullptr, nullptr, &kOn}, {0, 1, 2});
+  ASSERT_EQ(barred.size(), 1u);
+  EXPECT_EQ(barred[0].syllable, 0);
+  EXPECT_EQ(barred[0].with, (std::vector<int>{1}));
 }
 
 class CountTableTest : public ::testing::Test {
