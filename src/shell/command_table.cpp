@@ -7,6 +7,7 @@
 #include "editing/entry_form.h"
 #include "platform/johab.h"
 #include "platform/status.h"
+#include "query/search_list.h"
 #include "shell/child_programs.h"
 #include "shell/info_screens.h"
 #include "shell/load_command.h"
@@ -81,7 +82,7 @@ const std::array kCommands = {
 
     Command{3, 0, "자료  검 색 @F"_jb,
             "원하시는 자료를 찾아서 보여주고 프린터로 인쇄도 합니다. < LIST >"_jb,
-            key::kAltF, true, false, Frame::kPullDown, After::kNothing, nullptr},
+            key::kAltF, true, false, Frame::kPullDown, After::kMainScreen, &query::SearchAndList},
     Command{3, 1, "자료틀 보기 @V"_jb,
             "현재 작업중인 화일을 자료틀을 보여줍니다. < STRUCTURE VIEW >"_jb,
             key::kAltV, true, false, Frame::kNone, After::kNothing, &Done<ShowStructureView>},

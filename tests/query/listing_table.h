@@ -1,0 +1,55 @@
+// A table of 20 people for the listing tests: 이름 (character 10), 부서
+// (character 8), 나이 (numeric 3). Three of them work in 영업 (records 4, 11
+// and 17), so the condition 부서 = 영업 selects exactly those.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datafile/table_builder.h"
+#include "platform/johab.h"
+
+namespace query::testing {
+
+inline datafile::Structure ListingStructure() {
+  datafile::Structure s;
+  s.count = 3;
+  const datafile::FieldType types[] = {datafile::FieldType::kCharacter,
+                                       datafile::FieldType::kCharacter,
+                                       datafile::FieldType::kNumeric};
+  const int widths[] = {10, 8, 3};
+  const char* names[] = {"이름"_jb, "부서"_jb, "나이"_jb};
+  for (int i = 0; i < 3; ++i) {
+    s.fields[i].type = types[i];
+    s.fields[i].width = static_cast<std::int16_t>(widths[i]);
+    datafile::SetFieldName(s.fields[i], names[i]);
+  }
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+inline std::vector<std::vector<std::string>> ListingRecords() {
+  std::vector<std::vector<std::string>> records;
+  for (int r = 1; r <= 20; ++r) {
+    const bool sales = r == 4 || r == 11 || r == 17;
+    const std::string name = (sales ? std::string("홍길동"_jb) : "Park") + std::to_string(r);
+    const std::string age = std::to_string(20 + r);
+    records.push_back(
+        {name, sales ? "영업"_jb : "총무"_jb, std::string(3 - age.size(), ' ') + age});
+  }
+  return records;
+}
+
+inline std::string ListingTable() {
+  return datafile::testing::TableOf(ListingStructure(), ListingRecords());
+}
+
+// The keys from the main menu: the search command, 나이 picked to be left
+// out, the condition 부서 = 영업, and the answer to the printer question
+// (Enter: 예, printer; <Right> <Enter>: 아니오, screen).
+inline std::string ListingKeys(const std::string& department_keys, const std::string& answer) {
+  return "<Alt-F> <Enter> <Down> <Down> <Enter> <Right> <Down> <Enter> <Enter> " + department_keys +
+         " <Enter> <Enter> " + answer;
+}
+
+}  // namespace query::testing
