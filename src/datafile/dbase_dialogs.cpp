@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datafile/dbase_load.h"
+#include "datafile/dbase_records.h"
 #include "datafile/file_names.h"
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
@@ -64,6 +65,24 @@ void ShowLoadFailure(const DbaseLoadResult& result) {
 }
 
 }  // namespace
+
+bool RefuseUnstorableFieldText(int field, std::string_view text) {
+  switch (CanStoreFieldText(field, text)) {
+    case FieldStore::kFits:
+      return false;
+    case FieldStore::kUnencodable:
+      dialogs::MessageBox("저장할 수 없는 글자"_jb,
+                          {"이 dBASE화일의 문자 코드로는 저장할 수 없는"_jb,
+                           "글자가 있습니다. ESC키를 누르셔요."_jb});
+      return true;
+    case FieldStore::kTooLong:
+      dialogs::MessageBox("필드길이 초과"_jb,
+                          {"dBASE화일에 저장하면 필드의 길이를 넘습니다."_jb,
+                           "글자수를 줄여 주셔요. ESC키를 누르셔요."_jb});
+      return true;
+  }
+  return false;
+}
 
 int LoadDbaseInteractive() {
   hangul::SetTextColour(dialogs::Colours().dialog_text);

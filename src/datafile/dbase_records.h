@@ -26,5 +26,8 @@ bool DbaseWorkFile();
 // for a .MOX file; for a dBASE file, when the file's encoding holds every
 // character and the encoded text fits the field's width.
 FieldStore CanStoreFieldText(int field, std::string_view text);
+// When CanStoreFieldText refuses the text: shows the box that says why and
+// yields true.
+bool RefuseUnstorableFieldText(int field, std::string_view text);
 
 }  // namespace datafile

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/dbase_pack.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
@@ -70,20 +71,13 @@ int PackCommand() {
     hangul::Beep();
     return status::kDone;
   }
-  if (w.dbase) {
-    dialogs::MessageBox(
-        "dBASE화일은 완전히 지우기 안됨"_jb,
-        {"dBASE화일은 완전히 지우기를 할 수 없습니다."_jb,
-         "dBASE화일을 모다온화일로 변환후 실행해주세요."_jb, "<ESC>키를 누르시면 계속됩니다."_jb});
-    return status::kDone;
-  }
   if (RefuseReadOnlyChange()) return status::kDone;
   const int answer = dialogs::QuestionBox(
       {"           < 경    고 >            "_jb, "                                   "_jb,
        "완전히 지우기 작업을 하시면  지워진"_jb, "자료를 되살릴 수 없습니다. "_jb,
        "자료를 완전히 지우시겠습니까  ?    "_jb});
   if (answer != dialogs::kAnswerYes) return status::kDone;
-  const RebuildResult result = PackWorkFile();
+  const RebuildResult result = w.dbase ? PackDbaseWorkFile() : PackWorkFile();
   if (result.failure != RebuildFailure::kNone) {
     ShowFailure(result.failure);
     return WorkFileSet() ? status::kDone : status::kFailed;

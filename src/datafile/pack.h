@@ -11,9 +11,9 @@ namespace datafile {
 // unmarked. A .MOX work file only.
 RebuildResult PackWorkFile();
 
-// The menu command: beeps on an empty table, refuses a dBASE work file,
-// asks the warning question, packs and reports the records kept (or the
-// failure) in a message box. → 1; 0 when a failure has left no work file.
+// The menu command: beeps on an empty table, asks the warning question,
+// packs (a dBASE work file in its own layout) and reports the records kept
+// (or the failure) in a message box. → 1; 0 when a failure has left no work file.
 int PackCommand();
 
 }  // namespace datafile

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafile/dbase_records.h"
 #include "datafile/delete_marks.h"
 #include "datafile/record_window.h"
 #include "dialogs/dialogs.h"
@@ -84,6 +85,8 @@ hangul::KeyCode EditRecordField(int x, int y, datafile::RecordBuffer& record, in
     hangul::SetHangulInput();
     hangul::RedrawIndicator(hangul::Indicator::kInputMode);
   }
+  // A dBASE file may not hold the text: the field is edited again.
+  if (datafile::RefuseUnstorableFieldText(field, datafile::FieldText(record, field))) return 0;
   return key;
 }
 

@@ -34,7 +34,9 @@ void DrawEditingWindow(const char* title, int fill);
 
 // Edits field `field` of `record` with the line editor at (x, y): the field
 // becomes the work file's current field, and a date field is edited with
-// Hangul input off (back on afterwards when it was on). → the ending key.
+// Hangul input off (back on afterwards when it was on). → the ending key, or
+// 0 (edit it again) after the box that says a dBASE work file cannot hold
+// the text.
 hangul::KeyCode EditRecordField(int x, int y, datafile::RecordBuffer& record, int field);
 
 // One item of the menu of editing functions: its label and the key it

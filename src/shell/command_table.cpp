@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "datafile/conversion.h"
 #include "datafile/workfile.h"
 #include "output/table_export.h"
 #include "editing/entry_form.h"
+#include "editing/new_file_name.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "query/search_list.h"
@@ -30,6 +32,10 @@ int Done() {
 
 int Leave() {
   return status::kLeave;
+}
+
+int Convert() {
+  return datafile::ConvertCommand(&editing::AskNewDataFileName);
 }
 
 int DosShell() {
@@ -118,7 +124,7 @@ const std::array kCommands = {
     // Ctrl-H has the code of Backspace, so Backspace on the bar runs it too.
     Command{6, 0, "자료  변환 ^H"_jb,
             "                dBASE화일을 모다온화일로 변환합니다."_jb,
-            key::kCtrlH, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kCtrlH, true, false, Frame::kNone, After::kNothing, &Convert},
     Command{6, 1, "자판  상태"_jb,
             "        2벌식자판 또는 3벌식자판을 선택하실 수 있습니다.    "_jb,
             0, true, false, Frame::kNone, After::kNothing, &Done<KeyboardLayoutCommand>},

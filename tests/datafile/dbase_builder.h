@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,8 @@ struct DbfOptions {
   std::size_t padding = 0;  // bytes between the 0x0D and record 1 (counted in the header length)
   bool terminator = true;
   bool end_byte = true;
-  std::optional<std::uint32_t> stored_count;
-  std::optional<std::uint16_t> record_length;
+  std::int64_t stored_count = -1;  // -1: the number of records
+  int record_length = -1;          // -1: 1 + the sum of the widths
 };
 
 inline void PutLe(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
@@ -42,9 +41,9 @@ inline std::string DbfBytes(const std::vector<DbfField>& fields,
   std::string out(header_length, '\0');
   out[0] = static_cast<char>(o.version);
   out[1] = 124, out[2] = 3, out[3] = 15;  // 2024-03-15
-  PutLe(out, 4, o.stored_count.value_or(static_cast<std::uint32_t>(records.size())), 4);
+  PutLe(out, 4, o.stored_count >= 0 ? static_cast<std::uint64_t>(o.stored_count) : records.size(), 4);
   PutLe(out, 8, header_length, 2);
-  PutLe(out, 10, o.record_length.value_or(static_cast<std::uint16_t>(record_length)), 2);
+  PutLe(out, 10, o.record_length >= 0 ? static_cast<std::size_t>(o.record_length) : record_length, 2);
   out[29] = static_cast<char>(o.language_driver);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::size_t d = 32 + 32 * i;

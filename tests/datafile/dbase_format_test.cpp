@@ -200,7 +200,9 @@ TEST_F(DbaseValues, TextThatTheFileCannotHoldIsRefused) {
   for (const auto& c : cases) {
     std::string bytes = "unchanged";
     EXPECT_EQ(EncodeDbaseField(name, c.encoding, c.text, blanks, bytes), c.verdict) << c.text;
-    if (c.verdict != FieldStore::kFits) EXPECT_EQ(bytes, "unchanged");
+    if (c.verdict != FieldStore::kFits) {
+      EXPECT_EQ(bytes, "unchanged");
+    }
   }
   std::string bytes;
   ASSERT_EQ(EncodeDbaseField(name, TextEncoding::kUtf8, five_syllables.substr(0, 6), blanks, bytes),

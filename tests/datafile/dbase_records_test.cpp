@@ -210,7 +210,9 @@ TEST_F(DbaseRecords, EncodingFollowsTheCodePageOrTheText) {
     ASSERT_EQ(LoadDbaseFile("T.DBF").failure, c.failure);
     if (c.failure != DbaseLoadFailure::kNone) continue;
     EXPECT_EQ(TheDbaseTable().encoding, c.encoding);
-    if (c.name_bytes != "abc") EXPECT_EQ(Utf8(FieldText(WindowFirst()->buffer, 0)), korean);
+    if (c.name_bytes != "abc") {
+      EXPECT_EQ(Utf8(FieldText(WindowFirst()->buffer, 0)), korean);
+    }
   }
 }
 

@@ -197,15 +197,5 @@ TEST_F(PackCommandTest, WarningQuestionThenCountBox) {
   EXPECT_EQ(Work().record_count, 8u);
 }
 
-TEST_F(PackCommandTest, DbaseWorkFileRefused) {
-  Load(3);
-  Work().dbase = true;
-  const std::string before = File();
-  widgets_test::RunWithKeys("<Esc>", [] { return PackCommand(); });
-  EXPECT_TRUE(Traced("dBASE화일은 완전히 지우기를 할 수 없습니다."));
-  EXPECT_EQ(File(), before);
-  Work().dbase = false;
-}
-
 }  // namespace
 }  // namespace datafile

@@ -1,0 +1,43 @@
+// 자료 변환: the dBASE work file copied into a new .MOX file with the same
+// structure and records. The dBASE file stays the work file, unchanged.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datafile/mox_format.h"
+
+namespace datafile {
+
+enum class ConversionFailure {
+  kNone,
+  kNotDbase,   // the work file is not a dBASE file
+  kOpen,       // the new file cannot be created
+  kCancelled,  // ESC at the title or the password prompt
+  kWrite,      // a read of the table or a write of the new file failed
+};
+
+// Asked once the new file could be begun: its title and password, or
+// nullopt for ESC.
+using HeaderQuestion = std::function<std::optional<HeaderTexts>()>;
+
+// Writes the work file's records, in file order, as the .MOX file `name`
+// (a DOS path): the header with the structure, L, reserved word 0 and N,
+// then each record's buffer, its deletion flag kept as its mark, the text in
+// Johab. The file appears under the name only when it is complete; on any
+// failure nothing is left and a file of that name stays as it was.
+ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts);
+
+// Asks for a new data file's name (the new-file prompt of the structure
+// editor) → 1 with `path` set, else the name was given up.
+using NewNameQuestion = int (*)(const char* prompt, std::string& path);
+
+// The menu command: refuses a work file that is not a dBASE file; the
+// output is the work file's name with the extension .MOX, or another name
+// asked with `ask_name` when that file exists; then the conversion and its
+// boxes. → 1.
+int ConvertCommand(NewNameQuestion ask_name);
+
+}  // namespace datafile

@@ -1,0 +1,74 @@
+#include "datafile/dbase_pack.h"
+
+#include <optional>
+#include <vector>
+
+#include "datafile/dbase_records.h"
+#include "datafile/file_names.h"
+#include "datafile/mox_format.h"
+#include "datafile/record_window.h"
+#include "datafile/workfile.h"
+#include "platform/dos.h"
+#include "platform/file_replacement.h"
+
+namespace datafile {
+
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr std::size_t kOutputChunk = std::size_t{1} << 22;
+
+std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars) {
+  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
+}
+
+}  // namespace
+
+RebuildResult PackDbaseWorkFile() {
+  WorkFile& w = Work();
+  if (!DbaseWorkFile() || w.file < 0 || w.data_start == 0) return {RebuildFailure::kRead, 0};
+  // The header: everything before record 1's flag.
+  std::vector<std::uint8_t> header(w.data_start - 1);
+  const long size = static_cast<long>(header.size());
+  if (dos::Seek(w.file, 0, dos::kSeekSet) != 0 || dos::Read(w.file, header.data(), size) != size)
+    return {RebuildFailure::kRead, 0};
+  std::optional<platform::FileReplacement> file = platform::FileReplacement::Begin(w.name);
+  if (!file) return {RebuildFailure::kCreate, 0};
+  if (!file->Write(header)) return {RebuildFailure::kWrite, 0};
+
+  std::vector<char> out;
+  std::uint32_t kept = 0;
+  bool written = true;
+  const bool read = ScanRecords([&](std::uint32_t, bool deleted, std::span<const char> values) {
+    if (deleted || !written) return;
+    out.push_back(kDbaseValidFlag);
+    out.insert(out.end(), values.begin(), values.end());
+    ++kept;
+    if (out.size() >= kOutputChunk) {
+      written = file->Write(AsBytes(out));
+      out.clear();
+    }
+  });
+  if (!read) return {RebuildFailure::kRead, 0};
+  out.push_back(static_cast<char>(kDbaseEndByte));
+  if (!written || !file->Write(AsBytes(out)) ||
+      !file->WriteAt(kDbaseCountOffset, EncodeRecordCount(kDbaseCountOffset, kept)) ||
+      !file->Commit(WithExtension(w.name, "BAK")))
+    return {RebuildFailure::kWrite, 0};
+
+  FreeWindow();
+  dos::Close(w.file);
+  w.file = dos::Open(w.name, dos::kReadWrite);
+  if (w.file < 0) {
+    ResetWorkFile();
+    return {RebuildFailure::kReopen, kept};
+  }
+  w.record_count = kept;
+  w.file_length = w.data_start + kept * static_cast<std::uint32_t>(w.stride);
+  w.deleted.fill(0);
+  TheDbaseTable().header.record_count = kept;
+  return {RebuildFailure::kNone, kept};
+}
+
+}  // namespace datafile

@@ -1,0 +1,149 @@
+#include "datafile/conversion.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "datafile/dbase_load.h"
+#include "datafile/mox_load.h"
+#include "datafile/record_window.h"
+#include "datafile/workfile.h"
+#include "dbase_builder.h"
+#include "harness/harness.h"
+#include "platform/file_replacement.h"
+#include "platform/johab.h"
+
+namespace datafile {
+namespace {
+
+using testing::DbfBytes;
+using testing::DbfField;
+using testing::DbfRecord;
+
+std::string Cp949(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP949", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t src_left = in.size(), dst_left = out.size();
+  iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+std::string Utf8(std::string_view johab) {
+  return platform::johab::ToUtf8(johab);
+}
+
+const std::vector<DbfField> kFields = {
+    {"NAME", 'C', 12}, {"AGE", 'N', 3}, {"OK", 'L', 1}, {"BORN", 'D', 8}, {"RATE", 'F', 6}};
+
+std::optional<HeaderTexts> Texts() {
+  return HeaderTexts{"제목"_jb, ""};
+}
+
+class Conversion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::ResetMachine();
+    ResetWorkFile();
+  }
+  void TearDown() override {
+    platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
+    ResetWorkFile();
+  }
+  harness::TempCwd cwd_;
+};
+
+TEST_F(Conversion, TheMoxCopyHoldsExactlyTheRecordsAndTheirMarks) {
+  const std::vector<DbfRecord> records = {
+      {{Cp949("홍길동"), " 42", "T", "19920315", "  1.50"}, false},
+      {{Cp949("김영희 외"), "  7", "F", "20241231", " 12.00"}, true},
+      {{"Lee", "", "?", "        ", ""}, false},
+      {{Cp949("박"), "100", "Y", "19000101", "-0.25"}, true},
+  };
+  const std::string dbf = DbfBytes(kFields, records);
+  cwd_.WriteFile("ABC.DBF", dbf);
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  ASSERT_EQ(ConvertToMox("ABC.MOX", &Texts), ConversionFailure::kNone);
+  EXPECT_EQ(cwd_.ReadFile("ABC.DBF"), dbf);  // the dBASE file unchanged
+  ResetWorkFile();
+
+  ASSERT_EQ(LoadMoxFile("ABC.MOX", true, nullptr), LoadFailure::kNone);
+  const WorkFile& w = Work();
+  EXPECT_EQ(w.record_count, 4u);
+  EXPECT_EQ(w.structure.count, 5);
+  EXPECT_EQ(w.record_length, 16 + 7 + 5 + 12 + 10);
+  EXPECT_EQ(w.file_length, MoxDataStart(5) + 4u * w.record_length);
+  EXPECT_EQ(cwd_.ReadFile("ABC.MOX").size(), w.file_length);
+  EXPECT_EQ(w.structure.fields[4].type, FieldType::kNumeric);
+  const std::vector<std::vector<std::string>> expected = {
+      {"홍길동", " 42", "T", "92/03/15", "  1.50"},
+      {"김영희 외", "  7", "F", "24/12/31", " 12.00"},
+      {"Lee", "   ", "?", "  /  /  ", "      "},
+      {"박", "100", "Y", "00/01/01", "-0.25 "},
+  };
+  std::uint32_t k = 0;
+  for (const RecordNode* n = WindowFirst(); n != nullptr; n = WindowNext(n), ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LT(k, expected.size());
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(Utf8(FieldText(n->buffer, f)), expected[k][f]);
+  }
+  EXPECT_EQ(k, 4u);
+  EXPECT_FALSE(IsMarkedDeleted(1));
+  EXPECT_TRUE(IsMarkedDeleted(2));
+  EXPECT_FALSE(IsMarkedDeleted(3));
+  EXPECT_TRUE(IsMarkedDeleted(4));
+}
+
+TEST_F(Conversion, AnEmptyTableGivesAHeaderOnly) {
+  cwd_.WriteFile("E.DBF", DbfBytes(kFields, {}));
+  ASSERT_EQ(LoadDbaseFile("E.DBF").failure, DbaseLoadFailure::kNone);
+  ASSERT_EQ(ConvertToMox("E.MOX", &Texts), ConversionFailure::kNone);
+  EXPECT_EQ(cwd_.ReadFile("E.MOX").size(), MoxDataStart(5));
+  EXPECT_EQ(cwd_.ReadFile("E.MOX").back(), '\0');
+}
+
+TEST_F(Conversion, NothingIsLeftWhenItDoesNotComplete) {
+  cwd_.WriteFile("ABC.DBF", DbfBytes(kFields, {{{"A"}}, {{"B"}}}));
+  cwd_.WriteFile("OLD.MOX", "old contents");
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  const struct {
+    platform::ReplacementStep step;
+    bool cancel;
+    ConversionFailure failure;
+  } cases[] = {
+      {platform::ReplacementStep::kCreate, false, ConversionFailure::kOpen},
+      {platform::ReplacementStep::kNone, true, ConversionFailure::kCancelled},
+      {platform::ReplacementStep::kWrite, false, ConversionFailure::kWrite},
+      {platform::ReplacementStep::kSync, false, ConversionFailure::kWrite},
+      {platform::ReplacementStep::kRename, false, ConversionFailure::kWrite},
+  };
+  for (const auto& c : cases) {
+    platform::FailNextReplacementAt(c.step);
+    EXPECT_EQ(ConvertToMox("OLD.MOX",
+                           [&]() -> std::optional<HeaderTexts> {
+                             if (c.cancel) return std::nullopt;
+                             return Texts();
+                           }),
+              c.failure);
+    EXPECT_EQ(cwd_.ReadFile("OLD.MOX"), "old contents");
+  }
+  // Nothing but the two files.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd_.path())) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(Conversion, OnlyADbaseWorkFileIsConverted) {
+  EXPECT_EQ(ConvertToMox("X.MOX", &Texts), ConversionFailure::kNotDbase);
+  EXPECT_TRUE(cwd_.ReadFile("X.MOX").empty());
+}
+
+}  // namespace
+}  // namespace datafile

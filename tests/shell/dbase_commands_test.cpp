@@ -1,0 +1,102 @@
+// The dBASE commands through the whole program: a CP949 table edited in
+// place, converted to .MOX, and text it cannot hold refused at the field.
+#include <iconv.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <string>
+#include <vector>
+
+#include "datafile/dbase_builder.h"
+#include "datafile/mox_load.h"
+#include "datafile/record_window.h"
+#include "platform/johab.h"
+#include "shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+using datafile::testing::DbfBytes;
+using datafile::testing::DbfField;
+using datafile::testing::DbfRecord;
+
+std::string Cp949(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP949", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t src_left = in.size(), dst_left = out.size();
+  iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BORN", 'D', 8}};
+constexpr std::size_t kRecordTwoName = 32 + 96 + 1 + 22 + 1;
+
+// The about screen closed, the dBASE load (drive, file), the entry form on
+// the last record.
+constexpr const char* kLoadAndEdit = "<Esc> <Ctrl-O> <Enter> <Enter> <Alt-A> <PgUp>";
+
+using DbaseCommands = ShellTest;
+
+TEST_F(DbaseCommands, EditingACp949RecordRewritesThatFieldAlone) {
+  const std::string before = DbfBytes(kFields, {{{Cp949("홍길동"), " 42", "19920315"}},
+                                               {{Cp949("김철수"), "  7", "20241231"}}});
+  cwd.WriteFile("T.DBF", before);
+  // 김철수 deleted, 바 typed (2-beolsik q k), the form left with 예.
+  RunProgramWith(std::string(kLoadAndEdit) + " <Del> <Del> <Del> q k <Enter> <Esc> <Enter>");
+  std::string expected = before;
+  expected.replace(kRecordTwoName, 10, Cp949("바") + std::string(8, ' '));
+  EXPECT_EQ(cwd.ReadFile("T.DBF"), expected);
+}
+
+TEST_F(DbaseCommands, TextTooLongForAUtf8FieldIsRefusedThere) {
+  const std::string before = DbfBytes(kFields, {{{"abc"}}, {{"def"}}});
+  cwd.WriteFile("T.DBF", before);
+  cwd.WriteFile("T.CPG", "UTF-8");
+  // 가나다라: eight bytes in Johab, twelve in UTF-8.
+  RunProgramWith(std::string(kLoadAndEdit) + " <Del> <Del> <Del> r k s k e k f k <Enter>");
+  EXPECT_TRUE(TraceHas("필드길이 초과"));
+  EXPECT_TRUE(TraceHas("dBASE화일에 저장하면 필드의 길이를 넘습니다."));
+  EXPECT_EQ(cwd.ReadFile("T.DBF"), before);
+}
+
+TEST_F(DbaseCommands, ConversionWritesTheMoxFileBesideTheTable) {
+  const std::string dbf = DbfBytes(kFields, {{{Cp949("홍길동"), " 42", "19920315"}, true},
+                                             {{Cp949("김철수"), "  7", "20241231"}}});
+  cwd.WriteFile("ABC.DBF", dbf);
+  // Load, Ctrl-H, an empty title and password.
+  RunProgramWith("<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Enter> <Enter>");
+  EXPECT_TRUE(TraceHas("제목 기입"));
+  EXPECT_TRUE(TraceHas("암호 설정"));
+  EXPECT_EQ(cwd.ReadFile("ABC.DBF"), dbf);
+  datafile::ResetWorkFile();
+  ASSERT_EQ(datafile::LoadMoxFile("ABC.MOX", true, nullptr), datafile::LoadFailure::kNone);
+  EXPECT_EQ(datafile::Work().record_count, 2u);
+  const datafile::RecordNode* first = datafile::WindowFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(platform::johab::ToUtf8(datafile::FieldText(first->buffer, 0)), "홍길동");
+  EXPECT_TRUE(datafile::IsMarkedDeleted(1));
+  EXPECT_EQ(datafile::FieldText(first->next->buffer, 2), "24/12/31");
+  datafile::ResetWorkFile();
+
+  // A second time the name is taken: another is asked for.
+  harness::ClearTrace();
+  RunProgramWith("<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Shift-Space> NEW <Enter> <Enter> <Enter>");
+  EXPECT_TRUE(TraceHas("변환해서 저장할 화일이름은 ?"));
+  EXPECT_FALSE(cwd.ReadFile("NEW.MOX").empty());
+}
+
+TEST_F(DbaseCommands, ConversionOfAMoxWorkFileIsRefused) {
+  std::ifstream in(std::string(MODAON_FIXTURES_DIR) + "/mox/plain.mox", std::ios::binary);
+  cwd.WriteFile("P.MOX", std::string(std::istreambuf_iterator<char>(in), {}));
+  RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Ctrl-H>");
+  EXPECT_TRUE(TraceHas("dBASE화일이 아닙니다."));
+  EXPECT_TRUE(TraceHas("현재 작업중인 화일이 dBASE의 자료화일이 아닙니다."));
+}
+
+}  // namespace
+}  // namespace shell::testing
