@@ -9,6 +9,7 @@
 #include "editing/new_file_name.h"
 #include "platform/johab.h"
 #include "platform/status.h"
+#include "query/delete_recall.h"
 #include "query/search_list.h"
 #include "shell/child_programs.h"
 #include "shell/info_screens.h"
@@ -75,13 +76,13 @@ const std::array kCommands = {
             key::kAltB, true, false, Frame::kPullDownAndBar, After::kMainScreen, nullptr},
     Command{2, 2, "자 료 삭 제 @D"_jb,
             "           원하시는 자료를 논리적으로 삭제합니다. < DELETE >"_jb,
-            key::kAltD, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kAltD, true, false, Frame::kNone, After::kNothing, &query::DeleteByCondition},
     Command{2, 3, "자료틀 수정 @E"_jb,
             "         현재 작업중인 자료틀을 수정합니다.  < STRUCTURE MODIFY >"_jb,
             key::kAltE, true, true, Frame::kPullDown, After::kNothing, &ModifyStructureRow},
     Command{2, 4, "되 살 리 기 @R"_jb,
             "           논리적으로 지우신 자료를 복구합니다.  < RECALL >"_jb,
-            key::kAltR, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kAltR, true, false, Frame::kNone, After::kNothing, &query::RecallByCondition},
     Command{2, 5, "완전히 삭제 ^D"_jb,
             "원하시는 자료를 물리적으로 삭제합니다. 복구는 불가능함 < PACK >"_jb,
             key::kCtrlD, true, false, Frame::kNone, After::kRecordCounter, &PackRow},

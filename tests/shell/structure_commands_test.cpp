@@ -172,5 +172,76 @@ TEST_F(StructureCommands, RefusalsBeep) {
   EXPECT_GE(harness::Beeps().size(), 6u);
 }
 
+// Ten records R1..R10 with NUM = r right-aligned in 4.
+std::string TenRecords() {
+  datafile::Structure s;
+  s.count = 2;
+  datafile::SetFieldName(s.fields[0], "NAME");
+  s.fields[0].type = FieldType::kCharacter;
+  s.fields[0].width = 6;
+  datafile::SetFieldName(s.fields[1], "NUM");
+  s.fields[1].type = FieldType::kNumeric;
+  s.fields[1].width = 4;
+  for (auto& f : s.fields) f.operands.fill(27), f.operators.fill(27);
+  datafile::AssignOffsets(s);
+  const auto header = datafile::EncodeHeader(s, 18, 0, 10, "T", "");
+  std::string bytes(header.begin(), header.end());
+  for (int r = 1; r <= 10; ++r) {
+    std::string record(18, '\0');
+    const std::string name = "R" + std::to_string(r), number = std::to_string(r);
+    record.replace(0, name.size(), name);
+    record.replace(10, 4, std::string(4 - number.size(), ' ') + number);
+    bytes += record;
+  }
+  return bytes;
+}
+
+// NUM = 3 OR NUM = 7, from the field list on.
+constexpr std::string_view kThreeOrSeven =
+    "<Down> <Enter> <Enter> 3 <Enter> <Down> <Down> <Enter> <Down> <Enter> <Enter> 7 <Enter> "
+    "<Enter> ";
+constexpr std::string_view kLoad = "<Esc> <Alt-O> <Enter> <Enter> ";
+
+char MarkOf(const std::string& bytes, int record) {
+  return bytes[datafile::MoxDataStart(2) + (record - 1) * 18 - 1];
+}
+
+TEST_F(StructureCommands, DeleteRecallAndPackByCondition) {
+  cwd.WriteFile("T.MOX", TenRecords());
+  const std::string keys = std::string(kLoad) + "<Alt-D> " + std::string(kThreeOrSeven) + "<Esc> ";
+  RunProgramWith(keys);
+  EXPECT_TRUE(TraceHas("자료삭제 완료"));
+  EXPECT_TRUE(TraceHas("2개의 레코드를 삭제했습니다."));
+  std::string bytes = cwd.ReadFile("T.MOX");
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(MarkOf(bytes, r), r == 3 || r == 7 ? '*' : '\0') << r;
+
+  // The same delete again finds them listed: nothing to count. Recall then
+  // recalls both, every window of the scan listing its marked records.
+  SetUp();
+  cwd.WriteFile("T.MOX", bytes);
+  RunProgramWith(keys + "<Alt-R> " + std::string(kThreeOrSeven) + "<Esc>");
+  EXPECT_TRUE(TraceHas("삭제 할 레코드가 없습니다."));
+  EXPECT_TRUE(TraceHas("2개의 레코드를 되살렸습니다."));
+  bytes = cwd.ReadFile("T.MOX");
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(MarkOf(bytes, r), '\0') << r;
+
+  // Delete and pack: eight records, the backup with all ten.
+  SetUp();
+  cwd.WriteFile("T.MOX", TenRecords());
+  RunProgramWith(keys + "<Ctrl-D> <Enter> <Esc>");
+  EXPECT_TRUE(TraceHas("8개의 레코드를 복사했습니다."));
+  bytes = cwd.ReadFile("T.MOX");
+  EXPECT_EQ(bytes.size(), datafile::MoxDataStart(2) + 8 * 18);
+  EXPECT_EQ(HeaderOf(bytes).record_count, 8u);
+  EXPECT_EQ(cwd.ReadFile("T.BAK").size(), TenRecords().size());
+}
+
+TEST_F(StructureCommands, ConditionMatchingNothingSaysSo) {
+  cwd.WriteFile("T.MOX", TenRecords());
+  RunProgramWith(std::string(kLoad) + "<Alt-R> " + std::string(kThreeOrSeven) + "<Esc>");
+  EXPECT_TRUE(TraceHas("되살릴 레코드없음"));
+  EXPECT_EQ(cwd.ReadFile("T.MOX"), TenRecords());
+}
+
 }  // namespace
 }  // namespace shell::testing
