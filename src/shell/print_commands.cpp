@@ -50,15 +50,17 @@ std::int16_t& FieldOf(NumericOption option) {
   return o.line_spacing;
 }
 
-// The number the typed digits make; blanks around them are allowed and an
-// empty text is 0.
-int DigitsValue(std::string_view typed) {
+// The number the typed text makes: blanks before it, a sign, the digits up
+// to the first other byte; a text without digits is 0.
+int TypedValue(std::string_view typed) {
   std::size_t i = 0;
   while (i < typed.size() && typed[i] == ' ') ++i;
+  const bool negative = i < typed.size() && typed[i] == '-';
+  if (i < typed.size() && (typed[i] == '-' || typed[i] == '+')) ++i;
   int value = 0;
   for (; i < typed.size() && typed[i] >= '0' && typed[i] <= '9'; ++i)
     value = value * 10 + (typed[i] - '0');
-  return value;
+  return negative ? -value : value;
 }
 
 // A choice list whose area is popped again whatever the answer; ESC gives
@@ -82,7 +84,7 @@ std::string NumericOptionText(NumericOption option) {
 }
 
 void StoreNumericOption(NumericOption option, std::string_view typed) {
-  int value = DigitsValue(typed);
+  int value = TypedValue(typed);
   if (option == NumericOption::kLeftMargin && value == 0) value = 1;
   if (option == NumericOption::kPort) value -= 1;
   FieldOf(option) = static_cast<std::int16_t>(value);

@@ -43,6 +43,9 @@ TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
       {NumericOption::kPort, "1", 0},
       {NumericOption::kLineSpacing, "45", 45},  // out of the prompt's range: kept
       {NumericOption::kTabSize, " 7", 7},
+      {NumericOption::kLineSpacing, "-5", -5},  // a sign typed is kept
+      {NumericOption::kLeftMargin, "-5", -5},
+      {NumericOption::kPort, "-", -1},  // no digits: 0, minus 1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -82,6 +85,8 @@ TEST_F(PrintCommands, OptionsMenuActions) {
       // ESC in the paper list or the prompt keeps everything.
       {"<Down> <Down> <Down> <Enter> <Down> <Esc> <Esc>", 20, 0, 100},
       {"<Down> <Enter> <Del> 5 <Esc> <Esc>", 20, 0, 100},
+      // A negative margin typed is stored as typed.
+      {"<Down> <Enter> <Del> <Del> - 5 <Enter> <Esc>", -5, 0, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
