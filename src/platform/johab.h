@@ -55,6 +55,12 @@ inline constexpr std::array<std::uint16_t, 51> kCompatibilityJamo = {
     Pack(1, 19, 1), Pack(1, 20, 1), Pack(1, 21, 1), Pack(1, 22, 1), Pack(1, 23, 1), Pack(1, 26, 1),
     Pack(1, 27, 1), Pack(1, 28, 1), Pack(1, 29, 1)};
 
+// Final index (Unicode order, 0 = none) -> its compatibility jamo.
+inline constexpr std::array<char32_t, 28> kFinalJamo = {
+    0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
+    0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
+    0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+
 template <std::size_t N>
 constexpr int IndexOf(const std::array<std::uint8_t, N>& table, int code) {
   for (std::size_t i = 0; i < N; ++i)
@@ -85,6 +91,9 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
   if (ii >= 0 && mi >= 0 && fi >= 0) return static_cast<char32_t>(0xAC00 + ii * 588 + mi * 28 + fi);
   for (std::size_t k = 0; k < kCompatibilityJamo.size(); ++k)
     if (kCompatibilityJamo[k] == code) return static_cast<char32_t>(0x3131 + k);
+  // A final alone (as 3-beolsik types it) is the compatibility jamo of that
+  // consonant too.
+  if (i == kInitialFill && m == kMedialFill && fi > 0) return kFinalJamo[static_cast<std::size_t>(fi)];
   return std::nullopt;
 }
 

@@ -85,6 +85,21 @@ TEST(Johab, FieldsOfAKnownSyllable) {
             std::optional<char32_t>(0xAC15));
 }
 
+TEST(Johab, LoneFinalsAreCompatibilityJamo) {
+  // Each final consonant alone (fill initial and medial), as 3-beolsik types
+  // it, in Unicode's order of finals.
+  std::string johab;
+  for (std::size_t f = 1; f < platform::johab::kFinalCodes.size(); ++f) {
+    const auto code = platform::johab::Pack(platform::johab::kInitialFill,
+                                            platform::johab::kMedialFill,
+                                            platform::johab::kFinalCodes[f]);
+    johab += static_cast<char>(code >> 8);
+    johab += static_cast<char>(code & 0xFF);
+  }
+  EXPECT_EQ(platform::johab::ToUtf8(johab),
+            "ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ");
+}
+
 TEST(Johab, SymbolsGoThroughIconv) {
   for (const char* utf8 : {"※", "·", "→", "漢"}) {
     const auto expected = Iconv("JOHAB", "UTF-8", utf8);
