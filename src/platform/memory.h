@@ -5,8 +5,11 @@
 
 namespace platform {
 
-std::uint32_t FreeMemoryBytes();               // large on this machine
+// The figure the memory checks and the screen-save allocations compare
+// with: the machine setting MODAON_FREE_MEMORY (bytes), else plenty.
+std::uint32_t FreeMemoryBytes();
 void SetFreeMemoryBytes(std::uint32_t bytes);  // tests
+// Back to the machine setting (start-up, machine reset).
 void ResetFreeMemory();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Start-up, the run and shut-down of the whole program.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +64,29 @@ TEST_F(Program, MemoryCheckThreshold) {
       EXPECT_FALSE(harness::ScriptDone()) << "Alt-X was never read";
     }
   }
+}
+
+TEST_F(Program, FreeMemoryIsAMachineSetting) {
+  struct Case {
+    const char* setting;
+    std::uint32_t free_bytes;
+  };
+  const Case cases[] = {
+      {"39999", 39999},
+      {"40000", 40000},
+      {"99999999999", 0xFFFFFFFFu},  // more than the figure holds
+      {"lots", 16u * 1024u * 1024u},  // not a number: the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ::setenv("MODAON_FREE_MEMORY", c.setting, 1);
+    SetUp();
+    EXPECT_EQ(platform::FreeMemoryBytes(), c.free_bytes);
+    const ProgramRun run = RunProgramWith("<Esc> <Alt-X>");
+    EXPECT_EQ(run.status, c.free_bytes < 40000 ? kExitNoMemory : kExitNormal);
+  }
+  ::unsetenv("MODAON_FREE_MEMORY");
+  SetUp();
 }
 
 TEST_F(Program, SettingsExampleIsRestoredAndSavedBackByteForByte) {
