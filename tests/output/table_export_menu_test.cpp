@@ -1,0 +1,118 @@
+// The option menu of the table export, driven by keys through the whole
+// program: letters, the wrap of the bar, the items' dialogs and refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "datafile/table_builder.h"
+#include "datafile/workfile.h"
+#include "harness/harness.h"
+#include "output/table_export.h"
+#include "platform/johab.h"
+#include "shell/program.h"
+
+namespace output {
+namespace {
+
+using datafile::FieldType;
+
+class TableExportMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::ResetAll();
+    datafile::Structure s;
+    s.count = 2;
+    s.fields[0].type = FieldType::kCharacter;
+    s.fields[0].width = 6;
+    datafile::SetFieldName(s.fields[0], "이름"_jb);
+    s.fields[1].type = FieldType::kNumeric;
+    s.fields[1].width = 3;
+    datafile::SetFieldName(s.fields[1], "N");
+    datafile::AssignOffsets(s);
+    cwd_.WriteFile("T.MOX", datafile::testing::TableOf(s, {{"가"_jb, " 12"}}));
+  }
+  void TearDown() override { datafile::ResetWorkFile(); }
+
+  // The program: load T.MOX, open the export's menu, then `keys`.
+  void Run(std::string_view keys) {
+    harness::QueueKeys("<Esc> <Alt-O> <Enter> <Enter> <Alt-P> ");
+    harness::QueueKeys(keys);
+    ::testing::internal::CaptureStdout();
+    harness::Run([] { return shell::RunProgram(); });
+    ::testing::internal::GetCapturedStdout();
+  }
+  static bool Drawn(std::string_view utf8) {
+    for (const auto& line : harness::TraceLines())
+      if (line.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(cwd_.path() + "/" + name);
+  }
+  // Automatic widths at the right end 13 (the most for 이름 and N).
+  static constexpr std::string_view kWidths = "E <Enter> 13 <Enter> ";
+
+  harness::TempCwd cwd_;
+};
+
+TEST_F(TableExportMenu, TheLetterIOpensTheLineStatesAndUpFromTheTopResets) {
+  Run("I");
+  EXPECT_TRUE(Drawn("모두긋지       않기"));
+  harness::ResetAll();
+  Run("<Up> <Enter>");
+  EXPECT_TRUE(Drawn("선택된 조건들을 모두 초기화 했습니다."));
+}
+
+TEST_F(TableExportMenu, ExportsUnderTheTypedNameAndRefusesNamesThatAreNotPlain) {
+  struct Case {
+    std::string name;
+    std::string box;       // UTF-8: the refusal, "" none
+    std::string document;  // the document then written
+  };
+  const Case cases[] = {
+      {"LIST", "", "LIST.hwp"},
+      {"LIST.DOC", "화일 이름에 확장자명이 포함되어 있습니다.", "T.hwp"},
+      {"..\\X", "화일 이름에 확장자명이 포함되어 있습니다.", "T.hwp"},
+      {"SUB\\X", "화일 이름에 경로나 드라이브, 장치이름은", "T.hwp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::ResetAll();
+    for (const char* name : {"LIST.hwp", "T.hwp"}) std::filesystem::remove(cwd_.path() + "/" + name);
+    Run("N <Shift-Space> " + c.name + " <Enter> " + (c.box.empty() ? "" : "<Esc> ") + std::string(kWidths) + "R");
+    if (!c.box.empty()) EXPECT_TRUE(Drawn(c.box));
+    EXPECT_TRUE(Exists(c.document));
+    EXPECT_EQ(LastExportedDocument(), c.document);
+  }
+}
+
+TEST_F(TableExportMenu, ARightEndOutOfRangeIsAskedAgain) {
+  Run("E <Enter> 99 <Enter> <Esc> 13 <Enter> R");
+  EXPECT_TRUE(Drawn("오른쪽끝 기입(10 - 13)"));
+  EXPECT_TRUE(Drawn("지정 가능한 범위보다"));
+  EXPECT_TRUE(Exists("T.hwp"));
+}
+
+TEST_F(TableExportMenu, LeavingAFieldOutAndLoadingAgainUnsetTheWidths) {
+  Run(std::string(kWidths) + "D <Enter> R <Esc>");
+  EXPECT_TRUE(Drawn("오른쪽 끝이 지정이 않돼어 있거나"));
+  EXPECT_FALSE(Exists("T.hwp"));
+  harness::ResetAll();
+  // Widths set, the menu left, the file loaded again: the defaults again.
+  Run(std::string(kWidths) + "<Esc> <Alt-O> <Enter> <Enter> <Alt-P> R <Esc>");
+  EXPECT_TRUE(Drawn("오른쪽 끝이 지정이 않돼어 있거나"));
+  EXPECT_FALSE(Exists("T.hwp"));
+}
+
+TEST_F(TableExportMenu, ManualWidthsTakeOnlyTheirRange) {
+  // 이름: N 4, W 6, so 4 to 7.
+  Run("E <Down> <Enter> <Enter> 3 <Enter> <Esc> 5 <Enter> <Esc> <Esc> R");
+  EXPECT_TRUE(Drawn("지정 가능한 범위보다"));
+  EXPECT_EQ(CurrentTableOptions().cell_width[0], 5);
+  EXPECT_TRUE(Exists("T.hwp"));
+}
+
+}  // namespace
+}  // namespace output
