@@ -95,12 +95,11 @@ Distance Measure(const std::vector<Bitmap>& syllables, const std::vector<Bitmap>
 
 std::vector<TableConflict> Conflicts(const std::vector<Bitmap>& syllables,
                                      const std::vector<Bitmap>& parts, OrTerm (*term_of)(unsigned),
-                                     const std::vector<const Bitmap*>& barred,
-                                     const std::vector<int>& looked_at) {
+                                     const PartRules& rules, const std::vector<int>& looked_at) {
   std::vector<Bitmap> composed;
   for (int s = 0; s < kSyllables; ++s)
     composed.push_back(ComposeParts(parts, term_of(SyllableCode(s)), 16, 16));
-  return FindTableConflicts(SyllableTerms(syllables, term_of, {}), composed, barred, looked_at);
+  return FindTableConflicts(SyllableTerms(syllables, term_of, {}), composed, rules, looked_at);
 }
 
 // Calls visit(glyph, part) for every glyph of the screen sets but the blank
@@ -345,7 +344,10 @@ std::vector<TableConflict> ScreenConflicts(const ScreenJamo& jamo,
                                            const std::vector<Bitmap>& syllables,
                                            const std::vector<int>& looked_at) {
   const Bitmap bar_rows = BarRows(VowelShapes(syllables));
-  return Conflicts(syllables, ScreenParts(jamo), ScreenTerm, ScreenBarred(bar_rows), looked_at);
+  const std::vector<Bitmap> parts = ScreenParts(jamo);
+  PartRules rules{ScreenBarred(bar_rows), std::vector<const Bitmap*>(kScreenParts, nullptr)};
+  for (int i = 1; i <= kInitials; ++i) rules.fixed[InitialPart(7, i)] = &parts[InitialPart(7, i)];
+  return Conflicts(syllables, parts, ScreenTerm, rules, looked_at);
 }
 
 std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
@@ -353,7 +355,11 @@ std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
                                             const std::vector<int>& looked_at) {
   const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
   const Bitmap bar_rows = BarRows(VowelShapes(syllables));
-  return Conflicts(syllables, parts, PrinterTerm, PrinterBarred(bar_rows), looked_at);
+  PartRules rules{PrinterBarred(bar_rows),
+                  std::vector<const Bitmap*>(hangul::kPrinterGlyphCount, nullptr)};
+  for (int i = 1; i <= kInitials; ++i)
+    for (int set : {6, 7}) rules.fixed[i + 19 * set - 1] = &parts[i + 19 * set - 1];
+  return Conflicts(syllables, parts, PrinterTerm, rules, looked_at);
 }
 
 }  // namespace fontgen

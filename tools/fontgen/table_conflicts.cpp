@@ -17,17 +17,27 @@ bool Uses(const OrTerm& term, int part) {
 
 std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
                                               const std::vector<Bitmap>& composed,
-                                              const std::vector<const Bitmap*>& barred,
+                                              const PartRules& rules,
                                               const std::vector<int>& ranked) {
-  constexpr int kFree = -1, kBarred = -2;
+  // The state of a part at a pixel: free, kept off or on by the fit's
+  // rules, or else the kept syllable that first needed it off.
+  constexpr int kFree = -1, kRuledOff = -2, kRuledOn = -3;
+  auto ruled = [](const std::vector<const Bitmap*>& images, std::size_t q, std::size_t p) {
+    return q < images.size() && images[q] != nullptr ? images[q]->pixels[p] : -1;
+  };
+  std::size_t part_count = 0;
+  for (const OrTerm& t : terms)
+    for (int q : t.parts) part_count = std::max(part_count, static_cast<std::size_t>(q + 1));
   std::vector<TableConflict> found(ranked.size());
   const std::size_t pixels = ranked.empty() ? 0 : terms[ranked[0]].target->pixels.size();
   for (std::size_t p = 0; p < pixels; ++p) {
-    // For each part the kept syllable that first needed it off here (kFree:
-    // none, kBarred: barred here), and the kept syllables that show the pixel.
-    std::vector<int> off_by(barred.size(), kFree);
-    for (std::size_t q = 0; q < barred.size(); ++q)
-      if (barred[q] != nullptr && barred[q]->pixels[p]) off_by[q] = kBarred;
+    // The state of each part here, and the kept syllables that show the pixel.
+    std::vector<int> off_by(part_count, kFree);
+    for (std::size_t q = 0; q < part_count; ++q) {
+      const int fixed = ruled(rules.fixed, q, p);
+      if (ruled(rules.barred, q, p) == 1 || fixed == 0) off_by[q] = kRuledOff;
+      if (fixed == 1) off_by[q] = kRuledOn;
+    }
     std::vector<int> shown;
     std::vector<int> order;  // positions in ranked
     for (int pass = 0; pass < 2; ++pass)
@@ -43,18 +53,20 @@ std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
       bool clash = false;
       if (a.target->pixels[p]) {
         bool free = false;
-        for (int q : a.parts) free |= q >= 0 && off_by[q] == kFree;
+        for (int q : a.parts) free |= q >= 0 && (off_by[q] == kFree || off_by[q] == kRuledOn);
         if (!free) {
           clash = true;
           for (int q : a.parts)
             if (q >= 0 && off_by[q] >= 0) AddOnce(c.with, off_by[q]);
         }
       } else {
-        // Switching a's parts off here must leave every kept syllable that
-        // shows the pixel a part to show it with.
+        // a's parts must be off here, and switching them off must leave
+        // every kept syllable that shows the pixel a part to show it with.
+        for (int q : a.parts) clash |= q >= 0 && off_by[q] == kRuledOn;
         for (int b : shown) {
           bool free = false;
-          for (int q : terms[b].parts) free |= q >= 0 && off_by[q] == kFree && !Uses(a, q);
+          for (int q : terms[b].parts)
+            free |= q >= 0 && (off_by[q] == kFree || off_by[q] == kRuledOn) && !Uses(a, q);
           if (!free) clash = true, AddOnce(c.with, b);
         }
       }

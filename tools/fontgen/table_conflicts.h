@@ -6,7 +6,7 @@
 // that stays possible together with those kept before, otherwise the pixel
 // is a conflict of that syllable: syllables kept before it that share its
 // glyphs force the pixel the wrong way, whatever the glyphs are drawn like.
-// Pixels that the fit bars to a part count as needed off from the start.
+// What the fit's own rules keep off or fix counts so from the start.
 #pragma once
 
 #include <vector>
@@ -22,12 +22,18 @@ struct TableConflict {
   std::vector<int> with;  // the kept syllables it clashes with
 };
 
+// The fit's rules, per part where given (nullptr or past the end: none):
+// pixels the part never holds, and the part's image where the fit fixed it.
+struct PartRules {
+  std::vector<const Bitmap*> barred, fixed;
+};
+
 // terms[s] is syllable s with its target, composed[s] its fitted glyph;
-// barred has one entry per part (nullptr: nothing barred); ranked lists the
-// syllables looked at, most frequent first. The conflicts come in that order.
+// ranked lists the syllables looked at, most frequent first. The conflicts
+// come in that order.
 std::vector<TableConflict> FindTableConflicts(const std::vector<OrTerm>& terms,
                                               const std::vector<Bitmap>& composed,
-                                              const std::vector<const Bitmap*>& barred,
+                                              const PartRules& rules,
                                               const std::vector<int>& ranked);
 
 }  // namespace fontgen

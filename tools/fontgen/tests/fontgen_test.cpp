@@ -56,32 +56,42 @@ TEST(TableConflicts, TheSyllableTheFitGaveUpIsNamedAgainstTheOthers) {
                                      Term({1, 2, -1}, kOff)};
   const std::vector<int> ranked = {0, 1, 2};
 
-  const std::vector<const Bitmap*> none(3, nullptr);
-  const auto gave_up_0 = FindTableConflicts(terms, {kOff, kOff, kOff}, none, ranked);
+  const auto gave_up_0 = FindTableConflicts(terms, {kOff, kOff, kOff}, {}, ranked);
   ASSERT_EQ(gave_up_0.size(), 1u);
   EXPECT_EQ(gave_up_0[0].syllable, 0);
   EXPECT_EQ(gave_up_0[0].pixels, 1);
   EXPECT_EQ(gave_up_0[0].with, (std::vector<int>{1, 2}));
 
-  const auto gave_up_1 = FindTableConflicts(terms, {kOn, kOn, kOff}, none, ranked);
+  const auto gave_up_1 = FindTableConflicts(terms, {kOn, kOn, kOff}, {}, ranked);
   ASSERT_EQ(gave_up_1.size(), 1u);
   EXPECT_EQ(gave_up_1[0].syllable, 1);
   EXPECT_EQ(gave_up_1[0].with, (std::vector<int>{0}));
 }
 
 // Part 3 is syllable 0's own: it can show the pixel, unless the fit bars
-// the pixel to it.
-TEST(TableConflicts, NoneWhereAPartOfItsOwnCanShowThePixelUnlessBarred) {
+// the pixel to it or fixes the part without it. A part fixed with the pixel
+// makes syllable 1, which lacks it, the conflict.
+TEST(TableConflicts, APartOfItsOwnShowsThePixelUnlessTheFitRulesItOut) {
   const std::vector<OrTerm> terms = {Term({0, 3, -1}, kOn), Term({0, 2, -1}, kOff),
                                      Term({1, 2, -1}, kOff)};
   const std::vector<Bitmap> fitted = {kOff, kOff, kOff};
-  EXPECT_TRUE(
-      FindTableConflicts(terms, fitted, {nullptr, nullptr, nullptr, nullptr}, {0, 1, 2}).empty());
-  const auto barred =
-      FindTableConflicts(terms, fitted, {nullptr, nullptr, nullptr, &kOn}, {0, 1, 2});
-  ASSERT_EQ(barred.size(), 1u);
-  EXPECT_EQ(barred[0].syllable, 0);
-  EXPECT_EQ(barred[0].with, (std::vector<int>{1}));
+  struct Case {
+    PartRules rules;
+    int conflict;  // -1: none
+  };
+  const Case cases[] = {
+      {{}, -1},
+      {{{nullptr, nullptr, nullptr, &kOn}, {}}, 0},
+      {{{}, {nullptr, nullptr, nullptr, &kOff}}, 0},
+      {{{}, {&kOn}}, 1},
+  };
+  for (const Case& c : cases) {
+    const auto found = FindTableConflicts(terms, fitted, c.rules, {0, 1, 2});
+    ASSERT_EQ(found.size(), c.conflict < 0 ? 0u : 1u) << c.conflict;
+    if (c.conflict >= 0) {
+      EXPECT_EQ(found[0].syllable, c.conflict);
+    }
+  }
 }
 
 class CountTableTest : public ::testing::Test {
