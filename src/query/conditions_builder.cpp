@@ -114,8 +114,8 @@ bool ReadValue(const char* prompt, const datafile::FieldDef& field, Condition& c
   s.typed_field_mode = 1;
   s.right_align_numbers = 1;
   s.track_changes = 0;
-  const hangul::KeyCode key = dialogs::Prompt(prompt, clause.value, len,
-                                              dialogs::FieldValue(static_cast<int>(field.type)));
+  const hangul::KeyCode key =
+      dialogs::Prompt(prompt, clause.value, len, dialogs::FieldValue(static_cast<int>(field.type)));
   return key != 0 && key != hangul::key::kEsc;
 }
 

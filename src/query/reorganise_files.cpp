@@ -51,9 +51,13 @@ ReadAt DosReader(int handle) {
   };
 }
 
+bool SameDataFileName(std::string_view a, std::string_view b) {
+  return Comparable(a) == Comparable(b);
+}
+
 bool RefuseOutputOverInput(std::string_view name, std::string_view other) {
-  const std::string target = Comparable(name);
-  if (target != Comparable(datafile::Work().name) && (other.empty() || target != Comparable(other)))
+  if (!SameDataFileName(name, datafile::Work().name) &&
+      (other.empty() || !SameDataFileName(name, other)))
     return false;
   dialogs::MessageBox("화일이름이 같음"_jb,
                       {"읽고 있는 화일과 같은 이름으로는"_jb,

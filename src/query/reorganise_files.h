@@ -18,6 +18,10 @@ TableLayout WorkTableLayout();
 // Positioned reads over an open DOS file.
 ReadAt DosReader(int handle);
 
+// Whether two DOS names name the same file of the current directory (a
+// drive prefix and the letter case aside).
+bool SameDataFileName(std::string_view a, std::string_view b);
+
 // Whether `name` (a new file's name from the name prompt) names the work
 // file or `other`; shows the refusal box when it does.
 bool RefuseOutputOverInput(std::string_view name, std::string_view other = {});

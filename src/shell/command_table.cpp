@@ -4,13 +4,15 @@
 
 #include "datafile/conversion.h"
 #include "datafile/workfile.h"
-#include "output/table_export.h"
 #include "editing/entry_form.h"
 #include "editing/new_file_name.h"
+#include "output/table_export.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "query/delete_recall.h"
+#include "query/merge_command.h"
 #include "query/search_list.h"
+#include "query/sort_command.h"
 #include "shell/child_programs.h"
 #include "shell/info_screens.h"
 #include "shell/load_command.h"
@@ -109,18 +111,18 @@ const std::array kCommands = {
 
     Command{5, 0, "정      렬 @S"_jb,
             "원하는 필드를 중심으로 정렬을 수행합니다.  < SORT >"_jb,
-            key::kAltS, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kAltS, true, false, Frame::kNone, After::kNothing, &query::SortWorkFile},
     // The index file was never made: Alt-I has no row of its own.
     Command{5, 1, "색인  화일 @I"_jb,
             "색인화 기능은 아직 지원되고 있지 않습니다. 현재 만들고 있습니다."_jb,
             0, true, false, Frame::kNone, After::kNothing, nullptr},
     Command{5, 2, "병      합 @M"_jb,
             "두개의 동일한 구조의 화일을 하나의 화일로 병합합니다. < MERSE >"_jb,
-            key::kAltM, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kAltM, true, false, Frame::kNone, After::kNothing, &query::MergeFiles},
     // Ctrl-S runs split, as the label shows.
     Command{5, 3, "분      리 ^S"_jb,
             "      원하시는 자료만 뽑아 새로운 화일로 만듭니다. < SHARE >"_jb,
-            key::kCtrlS, true, false, Frame::kNone, After::kNothing, nullptr},
+            key::kCtrlS, true, false, Frame::kNone, After::kNothing, &query::SplitFile},
 
     // Ctrl-H has the code of Backspace, so Backspace on the bar runs it too.
     Command{6, 0, "자료  변환 ^H"_jb,

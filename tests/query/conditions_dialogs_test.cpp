@@ -72,8 +72,8 @@ std::string ClauseKeys(int field, int op, const std::string& value, int connecti
 TEST_F(ConditionDialogs, ThreeClausesIntoTheListAndThePreview) {
   const widgets_test::Picture before = widgets_test::Snapshot();
   const hangul::LineEditorSwitches switches = hangul::EditorSwitches();
-  const std::string keys = ClauseKeys(0, 0, "Kim", 1) + ClauseKeys(1, 3, "42", 2) +
-                           ClauseKeys(2, 0, "93", 0);
+  const std::string keys =
+      ClauseKeys(0, 0, "Kim", 1) + ClauseKeys(1, 3, "42", 2) + ClauseKeys(2, 0, "93", 0);
   EXPECT_EQ(widgets_test::RunWithKeys(keys, [] { return BuildConditions(kPrompt); }), 1);
 
   const ConditionTable& list = ConditionList();
@@ -91,9 +91,9 @@ TEST_F(ConditionDialogs, ThreeClausesIntoTheListAndThePreview) {
 
   // The pieces one after the other on line 0 (x = 64 + 8 x column).
   const std::pair<int, const char*> pieces[] = {
-      {64, "이름"},  {96, " = "},   {120, "'Kim'"}, {160, " 그리고 "}, {224, "점수"},
-      {256, " >= "}, {288, "  42"}, {320, " 또는 "}, {368, "날짜"},    {400, " = "},
-      {424, "93/"},
+      {64, "이름"},  {96, " = "},   {120, "'Kim'"}, {160, " 그리고 "},
+      {224, "점수"}, {256, " >= "}, {288, "  42"},  {320, " 또는 "},
+      {368, "날짜"}, {400, " = "},  {424, "93/"},
   };
   for (const auto& [x, text] : pieces) EXPECT_EQ(widgets_test::TextDrawnAt(x, 400), text) << x;
 
@@ -116,11 +116,10 @@ TEST_F(ConditionDialogs, ThreeClausesIntoTheListAndThePreview) {
 TEST_F(ConditionDialogs, EscAtAnyStepAbandons) {
   const widgets_test::Picture before = widgets_test::Snapshot();
   hangul::EditorSwitches().track_changes = 1;
-  for (const char* keys : {"<Esc>", "<Enter> <Esc>", "<Enter> <Enter> ab <Esc>",
-                           "<Enter> <Enter> ab <Enter> <Esc>"}) {
+  for (const char* keys :
+       {"<Esc>", "<Enter> <Esc>", "<Enter> <Enter> ab <Esc>", "<Enter> <Enter> ab <Enter> <Esc>"}) {
     ConditionList()[0].connective = kAnd;
-    EXPECT_EQ(widgets_test::RunWithKeys(keys, [] { return BuildConditions(kPrompt); }), 27)
-        << keys;
+    EXPECT_EQ(widgets_test::RunWithKeys(keys, [] { return BuildConditions(kPrompt); }), 27) << keys;
     EXPECT_TRUE(widgets_test::SameScreen(before, widgets_test::Snapshot())) << keys;
     EXPECT_EQ(hangul::EditorSwitches().track_changes, 1) << keys;
     EXPECT_EQ(hangul::EditorSwitches().typed_field_mode, 0) << keys;
@@ -182,8 +181,8 @@ TEST_P(FindCases, AskAboutEachMatch) {
   int scan_state = 0;
   datafile::RecordNode* node = nullptr;
   widgets_test::RunWithKeys(GetParam().keys, [&] {
-    node = FindWithConfirmation(0, kPrompt, "이 자료입니까 ?"_jb, datafile::WindowFirst(),
-                                scan_state);
+    node =
+        FindWithConfirmation(0, kPrompt, "이 자료입니까 ?"_jb, datafile::WindowFirst(), scan_state);
     return 0;
   });
   EXPECT_EQ(node == nullptr ? 0 : static_cast<int>(node->record), GetParam().found);
@@ -256,18 +255,28 @@ TEST_P(PickCases, FillThePickTables) {
   EXPECT_TRUE(widgets_test::SameScreen(before, widgets_test::Snapshot()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PickCases,
-    ::testing::Values(
-        PickCase{"twice_on_one_picks_it_once", "<Down> <Enter> <Enter> <Up> <Enter> <Right>", 1,
-                 {1, 0, 27}, {0, 0, 1}},
-        PickCase{"last_pick_closes", "<Enter> <Down> <Enter> <Down> <Enter>", 1, {0, 1, 2, 27},
-                 {0, 0, 0}},
-        PickCase{"bar_skips_picked_and_wraps", "<Enter> <Up> <Enter> <Up> <Enter>", 1,
-                 {0, 2, 1, 27}, {0, 0, 0}},
-        PickCase{"esc_keeps_what_was_picked", "<Down> <Down> <Enter> <Esc>", 27, {2, 27},
-                 {1, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PickCases,
+                         ::testing::Values(PickCase{"twice_on_one_picks_it_once",
+                                                    "<Down> <Enter> <Enter> <Up> <Enter> <Right>",
+                                                    1,
+                                                    {1, 0, 27},
+                                                    {0, 0, 1}},
+                                           PickCase{"last_pick_closes",
+                                                    "<Enter> <Down> <Enter> <Down> <Enter>",
+                                                    1,
+                                                    {0, 1, 2, 27},
+                                                    {0, 0, 0}},
+                                           PickCase{"bar_skips_picked_and_wraps",
+                                                    "<Enter> <Up> <Enter> <Up> <Enter>",
+                                                    1,
+                                                    {0, 2, 1, 27},
+                                                    {0, 0, 0}},
+                                           PickCase{"esc_keeps_what_was_picked",
+                                                    "<Down> <Down> <Enter> <Esc>",
+                                                    27,
+                                                    {2, 27},
+                                                    {1, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace query

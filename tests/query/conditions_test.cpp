@@ -200,9 +200,8 @@ struct DateCase {
 
 TEST(NormaliseDateValue, CutsAtTheFirstBlankOrBlanksAllZeros) {
   const DateCase cases[] = {
-      {kDate, "93/  /  ", "93/"},       {kDate, "  /  /  ", ""},
-      {kDate, "00/00/00", "  /  /  "},  {kDate, "93/05/01", "93/05/01"},
-      {kDate, "93/0", "93/0"},          {kName, "00/00/00", "00/00/00"},
+      {kDate, "93/  /  ", "93/"},      {kDate, "  /  /  ", ""}, {kDate, "00/00/00", "  /  /  "},
+      {kDate, "93/05/01", "93/05/01"}, {kDate, "93/0", "93/0"}, {kName, "00/00/00", "00/00/00"},
       {kName, "a b", "a b"},
   };
   const Structure s = Table();

@@ -1,0 +1,167 @@
+// Sort, merge and split as the user meets them: driven by keys through the
+// whole program on small files, the output files' bytes checked.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafile/mox_format.h"
+#include "dialogs/colour_scheme.h"
+#include "harness/harness.h"
+#include "query/merge_split.h"
+#include "query/sort_command.h"
+#include "query/sort_engine.h"
+#include "shell/shell_fixture.h"
+
+namespace query {
+namespace {
+
+using shell::testing::ShellTest;
+
+datafile::Structure TwoFields() {
+  datafile::Structure s;
+  s.count = 2;
+  for (int i = 0; i < 2; ++i) {
+    s.fields[i].type = datafile::FieldType::kCharacter;
+    s.fields[i].width = 6;
+    datafile::SetFieldName(s.fields[i], i == 0 ? "KEY" : "REST");
+  }
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+struct Row {
+  std::string key, rest;
+  bool deleted = false;
+};
+
+// A current-layout table of the rows, each record's mark in front of it.
+std::string TableOf(const std::vector<Row>& rows) {
+  const datafile::Structure s = TwoFields();
+  const auto L = static_cast<std::uint16_t>(datafile::RecordLengthOf(s));
+  const std::vector<std::uint8_t> header =
+      datafile::EncodeHeader(s, L, 0, static_cast<std::uint32_t>(rows.size()), "T", "");
+  std::string bytes(header.begin(), header.end() - 1);
+  for (const Row& r : rows) {
+    std::string slot(L, '\0');
+    slot[0] = r.deleted ? '*' : '\0';
+    slot.replace(1, r.key.size(), r.key);
+    slot.replace(1 + s.fields[1].offset, r.rest.size(), r.rest);
+    bytes += slot;
+  }
+  return bytes + '\0';
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first field's texts of a table's records, a '*' in front of marked ones.
+std::vector<std::string> Keys(const std::string& bytes) {
+  const datafile::Structure s = TwoFields();
+  const std::uint32_t L = datafile::RecordLengthOf(s);
+  const std::uint32_t start = datafile::MoxDataStart(2) - 1;
+  std::vector<std::string> keys;
+  for (std::size_t at = start; at + L <= bytes.size(); at += L) {
+    const char* key = bytes.data() + at + 1;
+    keys.push_back(std::string(bytes[at] == '*' ? "*" : "") + std::string(key, strnlen(key, 10)) +
+                   "/" + std::string(key + 10, strnlen(key + 10, 10)));
+  }
+  return keys;
+}
+
+const char* kLoad = "<Esc> <Alt-O> <Enter> <Enter> ";
+
+class Reorganise : public ShellTest {};
+
+TEST_F(Reorganise, SortOnTwoKeysWritesTheEngineOrderUnderTheNewName) {
+  const std::string work = TableOf({{"B", "2"}, {"A", "9", true}, {"B", "1"}, {"A", "9"}});
+  cwd.WriteFile("WORK.MOX", work);
+  // Pick REST, then KEY (the pick ends with the last field); the name in English.
+  RunProgramWith(std::string(kLoad) +
+                 "<Alt-S> <Down> <Enter> <Up> <Enter> <Shift-Space> OUT <Enter>");
+  EXPECT_TRUE(harness::ScriptDone());
+  const std::string out = Read(cwd.path() + "/OUT.MOX");
+  EXPECT_EQ(Keys(out), (std::vector<std::string>{"B/1", "B/2", "A/9", "*A/9"}));
+  EXPECT_EQ(out.substr(0, datafile::MoxDataStart(2) - 1),
+            work.substr(0, datafile::MoxDataStart(2) - 1));
+  EXPECT_EQ(out.size(), work.size());
+  EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+}
+
+TEST_F(Reorganise, AnOutputNamedAfterTheWorkFileIsRefusedAndNothingIsWritten) {
+  const std::string work = TableOf({{"B", "2"}, {"A", "1"}});
+  cwd.WriteFile("WORK.MOX", work);
+  // The name prompt's overwrite question is answered yes; the sort refuses.
+  RunProgramWith(std::string(kLoad) +
+                 "<Alt-S> <Enter> <Right> <Shift-Space> WORK <Enter> <Enter> <Esc>");
+  EXPECT_TRUE(TraceHas("화일이름이 같음"));
+  EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+}
+
+TEST_F(Reorganise, MergeTakesTheOtherFilesEqualRecordFirstAndKeepsMarks) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}, {"C", "w", true}, {"E", "w"}}));
+  cwd.WriteFile("ZOTHER.MOX", TableOf({{"C", "o"}, {"D", "o"}}));
+  // The chooser lists ZOTHER.MOX second; 무조건 병합.
+  RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Shift-Space> BOTH <Enter> <Enter>");
+  const std::string out = Read(cwd.path() + "/BOTH.MOX");
+  EXPECT_EQ(Keys(out), (std::vector<std::string>{"A/w", "C/o", "*C/w", "D/o", "E/w"}));
+  datafile::MoxHeader header;
+  ASSERT_EQ(
+      datafile::ParseHeader(std::vector<std::uint8_t>(out.begin(), out.end()), out.size(), header),
+      datafile::HeaderStatus::kOk);
+  EXPECT_EQ(header.record_count, 5u);
+}
+
+TEST_F(Reorganise, MergeOfTheWorkFileWithItselfIsRefused) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}}));
+  RunProgramWith(std::string(kLoad) + "<Alt-M> <Enter> <Esc>");
+  EXPECT_TRUE(TraceHas("병합할 두화일 이름이 동일합니다."));
+}
+
+TEST_F(Reorganise, MergeRefusesAnotherLayout) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}}));
+  datafile::Structure three = TwoFields();
+  three.count = 3;
+  three.fields[2] = three.fields[1];
+  datafile::SetFieldName(three.fields[2], "MORE");
+  datafile::AssignOffsets(three);
+  const auto header = datafile::EncodeHeader(
+      three, static_cast<std::uint16_t>(datafile::RecordLengthOf(three)), 0, 0, "T", "");
+  cwd.WriteFile("ZOTHER.MOX", std::string(header.begin(), header.end()));
+  RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Esc>");
+  EXPECT_TRUE(TraceHas("병합할 두화일 구조가 동일하지 않습니다."));
+}
+
+TEST_F(Reorganise, SplitCopiesTheMatchingRecordsAndNoMatchLeavesNoFile) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"AB", "1"}, {"B", "2"}, {"AC", "3", true}}));
+  // KEY = A (a prefix, typed in English), end of the condition; the name.
+  RunProgramWith(std::string(kLoad) +
+                 "<Ctrl-S> <Enter> <Enter> <Shift-Space> A <Enter> <Enter> PART <Enter>");
+  EXPECT_EQ(Keys(Read(cwd.path() + "/PART.MOX")), (std::vector<std::string>{"AB/1", "*AC/3"}));
+
+  SetUp();
+  RunProgramWith(std::string(kLoad) +
+                 "<Ctrl-S> <Enter> <Enter> <Shift-Space> Z <Enter> <Enter> NONE <Enter> <Esc>");
+  EXPECT_TRUE(TraceHas("조건에 해당되는 레코드가 없습니다."));
+  EXPECT_FALSE(std::ifstream(cwd.path() + "/NONE.MOX").good());
+}
+
+TEST(SortBar, ReachesFortyOneCellsWhenEveryRecordIsWritten) {
+  harness::StartScreen();
+  DrawSortBar(5000, 5000);
+  const int colour = dialogs::Colours().message_text;
+  EXPECT_EQ(harness::Pixel(176 + 8 * 41 - 1, 260), colour);
+  EXPECT_NE(harness::Pixel(176 + 8 * 41 + 1, 260), colour);
+  DrawSortBar(4999, 5000);  // nine tenths: 37 cells
+  EXPECT_EQ(harness::Pixel(176 + 8 * 37 - 1, 260), colour);
+}
+
+}  // namespace
+}  // namespace query
