@@ -214,6 +214,27 @@ TEST(TableLayout, ALongTextWrapsWithoutSplittingASyllable) {
   EXPECT_EQ(lines, wrapped);
 }
 
+TEST(TableLayout, TheFieldThatPassesTwoHundredColumnsIsTheLastOneTaken) {
+  // Five character fields of 60: the key A (62 with its separator), then B
+  // (124), C (186), D (248 > 200, still taken); E is left out.
+  Structure s;
+  s.count = 5;
+  for (int i = 0; i < 5; ++i) {
+    s.fields[i].type = FieldType::kCharacter;
+    s.fields[i].width = 60;
+    datafile::SetFieldName(s.fields[i], std::string(1, static_cast<char>('A' + i)));
+  }
+  datafile::AssignOffsets(s);
+  TableOptions o;
+  o.include.fill(1);
+  o.include[0] = 0;
+  o.cell_width.fill(61);
+  const TableLayout layout = BuildTableLayout(o, s, 1, '|');
+  ASSERT_EQ(layout.columns.size(), 4u);
+  EXPECT_EQ(layout.columns.back().field, 3);
+  EXPECT_EQ(layout.separators, (std::vector<std::uint16_t>{1, 63, 125, 187, 249}));
+}
+
 // Whole exports over a work file in the test's directory.
 class TableExportTest : public ::testing::Test {
  protected:
