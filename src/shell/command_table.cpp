@@ -4,6 +4,7 @@
 
 #include "datafile/conversion.h"
 #include "datafile/workfile.h"
+#include "editing/browse.h"
 #include "editing/entry_form.h"
 #include "editing/new_file_name.h"
 #include "output/table_export.h"
@@ -75,7 +76,7 @@ const std::array kCommands = {
             key::kAltA, true, false, Frame::kPullDownAndBar, After::kMainScreen, &editing::RunEntryForm},
     Command{2, 1, "자 료 요 약 @B"_jb,
             "        10개정도의 레코드를 한꺼번에 보면서 편집합니다. < BROWSE >"_jb,
-            key::kAltB, true, false, Frame::kPullDownAndBar, After::kMainScreen, nullptr},
+            key::kAltB, true, false, Frame::kPullDownAndBar, After::kMainScreen, &editing::RunBrowse},
     Command{2, 2, "자 료 삭 제 @D"_jb,
             "           원하시는 자료를 논리적으로 삭제합니다. < DELETE >"_jb,
             key::kAltD, true, false, Frame::kNone, After::kNothing, &query::DeleteByCondition},

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/batch_totals.h"
 #include "editing/record_screen_fixture.h"
+#include "harness/session.h"
 #include "hangul/input/keys.h"
+#include "platform/dos.h"
 
 namespace editing {
 namespace {
 
+using testing::FieldType;
 using testing::Rows;
 using testing::SumTable;
 
@@ -120,6 +124,134 @@ TEST_F(EntryFormTest, DeletionToggleMarksAndUnmarks) {
   harness::ClearTrace();
   Play("<Ctrl-PgUp> <Ctrl-D>", RunEntryForm);
   EXPECT_EQ(Read().marks, "..");
+}
+
+}  // namespace
+}  // namespace editing
+
+namespace editing {
+namespace {
+
+// A work file whose writes fail: its handle swapped for a read-only one
+// while it lives.
+class FailingWrites {
+ public:
+  FailingWrites() : writable_(datafile::Work().file) {
+    datafile::Work().file = platform::dos::Open("T.MOX", platform::dos::kReadOnly);
+  }
+  ~FailingWrites() {
+    platform::dos::Close(datafile::Work().file);
+    datafile::Work().file = writable_;
+  }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
+
+ private:
+  int writable_;
+};
+
+TEST_F(EntryFormTest, FailedAppendIsReportedAndTheTypedRecordStays) {
+  Load(SumTable(), kTwo);
+  harness::QueueKeys("");
+  harness::Session session(RunEntryForm);
+  {
+    const FailingWrites failing;
+    session.Keys("X <Enter> 4 <Enter> 5 <Enter> 010101 <Enter>");
+    EXPECT_EQ(TraceCount("쓰기 실패"), 1);
+    session.Keys("<Esc>");
+  }
+  EXPECT_EQ(Read().count, 2u);
+  EXPECT_EQ(datafile::Work().record_count, 2u);
+  // The same record is written when the user tries again.
+  session.Keys("<Enter>");
+  session.Finish();
+  const Stored stored = Read();
+  ASSERT_EQ(stored.count, 3u);
+  EXPECT_EQ(stored.rows[2], (std::vector<std::string>{"X", "   4", "   5", "     9", "01/01/01"}));
+}
+
+TEST_F(EntryFormTest, FailedRewriteKeepsTheRecordOnTheScreen) {
+  Load(SumTable(), kTwo);
+  harness::QueueKeys("");
+  harness::Session session(RunEntryForm);
+  {
+    const FailingWrites failing;
+    session.Keys("<Ctrl-PgUp> <End> Z <PgDn>");
+    EXPECT_EQ(TraceCount("쓰기 실패"), 1);
+    session.Keys("<Esc>");
+    EXPECT_EQ(datafile::Work().current_record, 1u) << "the move did not happen";
+  }
+  session.Keys("<PgDn>");
+  session.Finish();
+  EXPECT_EQ(Read().rows[0][0], "AZ");
+}
+
+struct HangulCase {
+  const char* name;
+  int layout;
+  const char* keys;
+  const char* text;
+};
+
+class HangulTyping : public EntryFormTest, public ::testing::WithParamInterface<HangulCase> {};
+
+TEST_P(HangulTyping, StoresTheJohabBytesShown) {
+  const HangulCase& c = GetParam();
+  Load(SumTable(), {});
+  hangul::SetKeyboardLayout(c.layout);
+  Play(std::string("<Shift-Space> ") + c.keys + " <Enter> <Enter> <Enter> <Enter>", RunEntryForm);
+  // The editor shows each syllable in its cell as it is composed.
+  EXPECT_GT(TraceCount("92 48 13 15 한"), 0);
+  EXPECT_GT(TraceCount("116 48 13 15 글"), 0);
+  const std::string bytes = cwd_.ReadFile("T.MOX");
+  const std::string johab = *platform::johab::FromUtf8(c.text);
+  EXPECT_NE(bytes.find(johab + '\0'), std::string::npos);
+  EXPECT_EQ(Read().rows.at(0).at(0), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, HangulTyping,
+                         ::testing::Values(HangulCase{"TwoBeolsik", 2, "gks <Space> rmf", "한 글"},
+                                           HangulCase{"ThreeBeolsik", 3, "mfs <Space> kgw", "한 글"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BatchCase {
+  const char* name;
+  BatchKind kind;
+  std::int64_t total;
+  std::uint32_t records;
+  int width;
+  std::optional<std::string> text;
+};
+
+class BatchTexts : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchTexts, FitTheField) {
+  const BatchCase& c = GetParam();
+  EXPECT_EQ(BatchText(c.kind, c.total, c.records, c.width), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchTexts,
+    ::testing::Values(BatchCase{"Average", BatchKind::kAverage, 55, 3, 4, "18"},
+                      BatchCase{"NegativeAverage", BatchKind::kAverage, -30, 2, 4, "-15"},
+                      BatchCase{"TotalTooWide", BatchKind::kTotal, 150, 3, 2, std::nullopt},
+                      BatchCase{"TotalFitsExactly", BatchKind::kTotal, 150, 3, 3, "150"},
+                      BatchCase{"TotalPast32Bits", BatchKind::kTotal, 3000000000LL, 2, 10,
+                                std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntryFormTest, BatchIntoANarrowFieldIsRefused) {
+  Load(testing::MakeStructure({{FieldType::kCharacter, "이름", 4}, {FieldType::kNumeric, "가", 2}}),
+       {{"A", "99"}, {"B", "51"}});
+  Play("<Enter> <Alt-C> <Enter>", RunEntryForm);
+  EXPECT_EQ(TraceCount("필드길이가 적습니다."), 1);
+}
+
+TEST_F(EntryFormTest, BatchRefusedOnAStoredRecordAndOnACharacterField) {
+  Load(SumTable(), kTwo);
+  Play("<Alt-C> <Esc> <Ctrl-PgUp> <Enter> <Alt-C> <Esc>", RunEntryForm);
+  EXPECT_EQ(TraceCount("계산 불가능"), 1);
+  EXPECT_EQ(TraceCount("레코드의 끝이 아닙니다."), 1);
 }
 
 }  // namespace

@@ -134,6 +134,14 @@ class RecordScreenTest : public ::testing::Test {
     return n;
   }
 
+  // A table of `records` records whose first field (이름) holds "R<r>".
+  static Rows Numbered(int records) {
+    Rows rows;
+    for (int r = 1; r <= records; ++r)
+      rows.push_back({"R" + std::to_string(r), std::to_string(r % 7), "1", "", "71/10/21"});
+    return rows;
+  }
+
   harness::TempCwd cwd_;
   Structure structure_;
 };
