@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -214,6 +215,24 @@ TEST_F(DbaseRecords, EncodingFollowsTheCodePageOrTheText) {
       EXPECT_EQ(Utf8(FieldText(WindowFirst()->buffer, 0)), korean);
     }
   }
+}
+
+TEST_F(DbaseRecords, AReadOnlyTableLoadsAndRefusesAChange) {
+  const std::string bytes = Table(3);
+  const std::string path = cwd_.WriteFile("RO.DBF", bytes);
+  ::chmod(cwd_.path().c_str(), 0755);
+  ::chmod(path.c_str(), 0444);
+  const int failed = harness::AsUnprivilegedUser([] {
+    if (LoadDbaseFile("RO.DBF").failure != DbaseLoadFailure::kNone) return 1;
+    if (!Work().read_only || Work().record_count != 3) return 2;
+    RecordBuffer changed = WindowFirst()->buffer;
+    changed[0] = 'X';
+    harness::QueueKeys("<Esc>");
+    if (harness::Run([&] { return RewriteCurrentRecord(changed); }).status != 0) return 3;
+    return 0;
+  });
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(cwd_.ReadFile("RO.DBF"), bytes);
 }
 
 }  // namespace
