@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafile/file_names.h"
 #include "datafile/mox_format.h"
 
 namespace datafile {
@@ -29,10 +30,6 @@ using HeaderQuestion = std::function<std::optional<HeaderTexts>()>;
 // Johab. The file appears under the name only when it is complete; on any
 // failure nothing is left and a file of that name stays as it was.
 ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts);
-
-// Asks for a new data file's name (the new-file prompt of the structure
-// editor) → 1 with `path` set, else the name was given up.
-using NewNameQuestion = int (*)(const char* prompt, std::string& path);
 
 // The menu command: refuses a work file that is not a dBASE file; the
 // output is the work file's name with the extension .MOX, or another name

@@ -31,4 +31,9 @@ bool IsDbaseName(std::string_view name);
 // succeeded.
 bool ReplaceWithRebuilt(std::string& name, std::string_view rebuilt);
 
+// Asks for a new data file's name (the new-file prompt of the structure
+// editor, which the commands above the data layer provide) → 1 with `path`
+// set, anything else: the name was given up.
+using NewNameQuestion = int (*)(const char* prompt, std::string& path);
+
 }  // namespace datafile

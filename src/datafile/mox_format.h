@@ -141,6 +141,9 @@ struct HeaderTexts {
   std::string password;
 };
 std::optional<HeaderTexts> AskHeaderTexts();
+// The text typed at the centred prompt (len bytes of free text), or nullopt
+// for ESC (or a prompt that could not open).
+std::optional<std::string> AskText(const char* prompt, int len);
 // Asks for them as AskHeaderTexts does and writes the header → 1 written, 27 ESC at either prompt
 // (nothing written), 0 a write failed.
 int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,

@@ -30,15 +30,14 @@ constexpr int kTitlePromptLength = 30;
 constexpr int kPasswordPromptLength = 16;
 constexpr int kNamePromptLength = 20;
 
-// The typed text, or nullopt for ESC (or a prompt that could not open).
+}  // namespace
+
 std::optional<std::string> AskText(const char* prompt, int len) {
   std::vector<char> buffer(static_cast<std::size_t>(len) + 4, '\0');
   const int key = dialogs::Prompt(prompt, buffer, len);
   if (key == status::kCancelled || key == 0) return std::nullopt;
   return std::string(buffer.data());
 }
-
-}  // namespace
 
 bool RefuseReadOnlyChange() {
   if (!Work().open || !Work().read_only) return false;

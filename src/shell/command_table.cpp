@@ -3,6 +3,7 @@
 #include <array>
 
 #include "datafile/conversion.h"
+#include "datafile/dictionary.h"
 #include "datafile/workfile.h"
 #include "editing/browse.h"
 #include "editing/entry_form.h"
@@ -42,6 +43,10 @@ int Convert() {
   return datafile::ConvertCommand(&editing::AskNewDataFileName);
 }
 
+int Dictionary() {
+  return datafile::DictionaryCommand(&editing::AskNewDataFileName);
+}
+
 int DosShell() {
   RunDosShell();
   DrawMainScreen();
@@ -63,7 +68,7 @@ const std::array kCommands = {
             key::kAltO, false, false, Frame::kNone, After::kNothing, &LoadCommand},
     Command{1, 1, "   자료틀 사전   @L"_jb,
             " 등록된 자료틀을 선택해서 새로운 자료틀을 만들수 있게 합니다."_jb,
-            key::kAltL, false, false, Frame::kNone, After::kNothing, nullptr},
+            key::kAltL, false, false, Frame::kNone, After::kNothing, &Dictionary},
     Command{1, 2, "  자료틀 만들기  @C"_jb,
             "                  새로운 자료틀을 만듭니다.< CREATE >"_jb,
             key::kAltC, false, false, Frame::kNone, After::kNothing, &CreateStructureRow},

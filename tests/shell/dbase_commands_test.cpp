@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "datafile/dbase_builder.h"
+#include "datafile/dictionary.h"
+#include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
 #include "platform/johab.h"
@@ -96,6 +98,52 @@ TEST_F(DbaseCommands, ConversionOfAMoxWorkFileIsRefused) {
   RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> <Ctrl-H>");
   EXPECT_TRUE(TraceHas("dBASE화일이 아닙니다."));
   EXPECT_TRUE(TraceHas("현재 작업중인 화일이 dBASE의 자료화일이 아닙니다."));
+}
+
+// A .MOX table of `fields` character fields titled `title`, no records.
+std::string Table(int fields, const std::string& title) {
+  datafile::Structure s;
+  s.count = static_cast<std::int16_t>(fields);
+  for (int i = 0; i < fields; ++i) {
+    s.fields[static_cast<std::size_t>(i)].type = datafile::FieldType::kCharacter;
+    s.fields[static_cast<std::size_t>(i)].width = static_cast<std::int16_t>(3 + i);
+    datafile::SetFieldName(s.fields[static_cast<std::size_t>(i)], "F" + std::to_string(i));
+  }
+  datafile::AssignOffsets(s);
+  const auto bytes = datafile::EncodeHeader(
+      s, static_cast<std::uint16_t>(datafile::RecordLengthOf(s)), 0, 0, title, "");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(DbaseCommands, DictionaryRegistersTwoAndStartsAFileFromTheSecond) {
+  cwd.WriteFile("A.MOX", Table(2, "ALPHA"));
+  cwd.WriteFile("B.MOX", Table(4, "BETA"));
+  cwd.WriteFile("C.MOX", Table(1, ""));
+  // Register A, then B (the chooser's second name), then C, whose empty
+  // title asks for a name until one is typed.
+  RunProgramWith(
+      "<Esc> <Alt-L> <Down> <Enter> <Enter> "
+      "<Alt-L> <Down> <Enter> <Right> <Enter> "
+      "<Alt-L> <Down> <Enter> <Right> <Right> <Enter> <Enter> 123 <Enter> "
+      // Choose the second name, save it as NEW with no password.
+      "<Alt-L> <Enter> <Right> <Enter> <Shift-Space> NEW <Enter> <Enter>");
+  EXPECT_EQ(TraceCount("제목 기입"), 2);
+  EXPECT_TRUE(TraceHas("자료틀을 고르세요"));
+  const std::string dic = cwd.ReadFile("MOA.DIC");
+  const std::vector<std::uint8_t> bytes(dic.begin(), dic.end());
+  const datafile::Dictionary d = datafile::ParseDictionary(bytes);
+  ASSERT_EQ(d.entries.size(), 3u);
+  EXPECT_EQ(d.entries[0].name, "ALPHA");
+  EXPECT_EQ(d.entries[1].name, "BETA");
+  EXPECT_EQ(d.entries[2].name, "123");
+  EXPECT_EQ(d.length, dic.size());
+  std::string expected = Table(4, "BETA");
+  EXPECT_EQ(cwd.ReadFile("NEW.MOX"), expected);
+}
+
+TEST_F(DbaseCommands, ChoosingWithoutADictionarySaysSo) {
+  RunProgramWith("<Esc> <Alt-L> <Enter>");
+  EXPECT_TRUE(TraceHas("MOA.DIC화일을 열 수 없습니다."));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The dialog steps of the structure dictionary: the choice of the two
+// actions, the chooser, the prompts and the boxes around the work done in
+// dictionary.cpp.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datafile/dictionary.h"
+#include "datafile/mox_format.h"
+#include "dialogs/colour_scheme.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
+#include "hangul/input/editor_hooks.h"
+#include "hangul/widgets/file_chooser.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
+#include "platform/johab.h"
+#include "platform/status.h"
+
+namespace datafile {
+
+namespace {
+
+constexpr int kMenuX = 225, kMenuY = 195;
+constexpr int kNamePromptLength = 12;
+constexpr int kPasswordPromptLength = 16;
+
+void ShowDiskBox(const char* title) {
+  dialogs::MessageBox(title, {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
+                              "<ESC>키를 누르세요."_jb});
+}
+
+void Choose(NewNameQuestion ask_name) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadDictionaryFile(bytes) != DictionaryFailure::kNone) {
+    dialogs::MessageBox("화일을 열 수 없습니다."_jb,
+                        {"MOA.DIC화일을 열 수 없습니다."_jb, "MOA.DIC화일이 현재의 디렉토리에"_jb,
+                         "존재하는지 그리고 디스크 상태를"_jb, "점검하세요.  <ESC>키를 누르세요."_jb});
+    return;
+  }
+  const Dictionary dictionary = ParseDictionary(bytes);
+  // The names as the grid shows them; an empty name would end the list.
+  std::vector<std::string> names;
+  for (const DictionaryEntry& e : dictionary.entries) {
+    if (names.size() == kOfferedEntries) break;
+    names.push_back(e.name.empty() ? std::string(" ") : e.name);
+  }
+  std::vector<const char*> list;
+  for (const std::string& n : names) list.push_back(n.c_str());
+  list.push_back("");
+  const std::string chosen = hangul::ChooseFromGridCentred(list, "자료틀을 고르세요"_jb);
+  const auto it = std::find(names.begin(), names.end(), chosen);
+  if (chosen.empty() || it == names.end()) return;
+  const DictionaryEntry& entry = dictionary.entries[static_cast<std::size_t>(it - names.begin())];
+  std::string name;
+  if (ask_name("선택된 자료틀을 저장할 화일 이름은 ?"_jb, name) != 1) return;
+  hangul::SetHangulInput();
+  const std::optional<std::string> password = AskText("암호 설정"_jb, kPasswordPromptLength);
+  if (!password) return;
+  switch (CreateFromEntry(name, entry, *password)) {
+    case DictionaryFailure::kOpen:
+      dialogs::MessageBox("화일을 열 수 없습니다."_jb,
+                          {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
+                           "<ESC>키를 누르세요."_jb});
+      break;
+    case DictionaryFailure::kWrite:
+      dialogs::ShowWriteFailure();
+      break;
+    default:
+      break;
+  }
+}
+
+void Register() {
+  std::string chosen;
+  hangul::ChooseFile(100, 100, "*.MOX", chosen);
+  // The chooser gives a lone backslash when it is left with ESC.
+  if (chosen.size() < 2 || chosen[1] == '\0') return;
+  if (chosen.starts_with("\\\\")) chosen = std::string(FromLastBackslash(chosen));
+  DictionaryEntry entry;
+  switch (EntryOfFile(chosen, entry)) {
+    case DictionaryFailure::kNone:
+      break;
+    case DictionaryFailure::kOpen:
+      ShowDiskBox("화일을 열기 에러"_jb);
+      return;
+    default:
+      ShowDiskBox("불러오기 에러"_jb);
+      return;
+  }
+  while (entry.name.empty()) {
+    const std::optional<std::string> typed = AskText("제목 기입"_jb, kNamePromptLength);
+    if (!typed) return;
+    entry.name = *typed;
+  }
+  switch (RegisterEntry(entry)) {
+    case DictionaryFailure::kOpen:
+      ShowDiskBox("화일을 열기 에러"_jb);
+      break;
+    case DictionaryFailure::kRead:
+      ShowDiskBox("불러오기 에러"_jb);
+      break;
+    case DictionaryFailure::kWrite:
+      dialogs::ShowWriteFailure();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int DictionaryCommand(NewNameQuestion ask_name) {
+  const int chosen = hangul::PopupMenu(kMenuX, kMenuY, 0, dialogs::Colours().dialog_text, 7,
+                                       {"자료틀 고르기"_jb, "자료틀 등  록"_jb});
+  hangul::PopScreenArea();
+  if (chosen == 0) Choose(ask_name);
+  if (chosen == 1) Register();
+  return status::kDone;
+}
+
+}  // namespace datafile
