@@ -7,7 +7,7 @@
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
-#include "hangul/widgets/background_slot.h"
+#include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
 #include "output/hwp_writer.h"
 #include "output/table_export_layout.h"
@@ -126,10 +126,12 @@ int WriteTableDocuments(const TableOptions& options) {
                                                                       options.line_style)]
                                                      .vertical);
 
-  hangul::SetSaveBackground(1);
+  // The screen under the message is kept on the screen-area stack, so the
+  // boxes an export may show over it (which use the background slot) do
+  // not take its place.
+  const bool kept = hangul::PushScreenArea(120, 160, 400, 300) == status::kDone;
   hangul::OpenWindow(120, 160, 400, 300, "HWP화일로 변환중"_jb,
                      {"아래아 한글(HWP) 화일로 변환중입니다."_jb, "잠시만 기다리셔요."_jb});
-  hangul::SetSaveBackground(0);
 
   datafile::WorkFile& work = datafile::Work();
   const TableLayout layout = BuildTableLayout(options, work.structure, work.record_count, separator);
@@ -155,7 +157,7 @@ int WriteTableDocuments(const TableOptions& options) {
   } else {
     result = WriteRecords(options, writer, layout, name, first);
   }
-  hangul::RestoreBackground();
+  if (kept) hangul::PopScreenArea();
   if (!CloseDocument(writer) && result == status::kDone) {
     ShowDiskFull();
     result = status::kFailed;

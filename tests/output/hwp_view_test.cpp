@@ -1,6 +1,12 @@
 // The viewer's reader and page: documents the writer made read back as
 // their text, other files refused with a reason.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
@@ -13,6 +19,8 @@
 #include "hwp_reader.h"
 #include "output/hwp_writer.h"
 #include "platform/johab.h"
+
+extern char** environ;
 
 namespace hwpview {
 namespace {
@@ -111,6 +119,38 @@ TEST_F(HwpViewTest, OtherFilesAreRefusedWithTheirReason) {
     EXPECT_NE(std::get<std::string>(read).find(c.reason), std::string::npos)
         << std::get<std::string>(read);
   }
+}
+
+// Runs the viewer with these arguments, its error output into `errors`
+// → its exit status.
+int RunViewer(std::vector<std::string> args, const std::string& errors) {
+  args.insert(args.begin(), MODAON_BUILD_DIR "/tools/hwpview/modaon-hwp");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HwpViewTest, TheViewerWritesThePageOrSaysWhyItCannot) {
+  Written(188);
+  const std::string errors = cwd_.path() + "/errors";
+  EXPECT_EQ(RunViewer({"--html", cwd_.path() + "/T.html", cwd_.path() + "/T.hwp"}, errors), 0);
+  EXPECT_EQ(cwd_.ReadFile("T.html").rfind("<!DOCTYPE html>", 0), 0u);
+  cwd_.WriteFile("T.MOX", "MOA Data File V1.5");
+  EXPECT_EQ(RunViewer({"--html", cwd_.path() + "/X.html", cwd_.path() + "/T.MOX"}, errors), 1);
+  EXPECT_FALSE(std::filesystem::exists(cwd_.path() + "/X.html"));
+  EXPECT_NE(cwd_.ReadFile("errors").find("is not a document of the kind the table export writes"),
+            std::string::npos);
+  EXPECT_EQ(RunViewer({}, errors), 2);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "datafile/table_builder.h"
 #include "datafile/workfile.h"
 #include "harness/harness.h"
+#include "hangul/widgets/screen_stack.h"
 #include "hwp_reader.h"
 #include "output/table_export_layout.h"
 #include "platform/johab.h"
@@ -375,6 +376,9 @@ TEST_F(TableExportTest, AConditionThatMatchesNothingLeavesTheHeadingOnly) {
   bool shown = false;
   for (const std::string& line : harness::TraceLines()) shown |= line.find("해당자료 없음") != std::string::npos;
   EXPECT_TRUE(shown);
+  // The message under the box is gone with the screen it covered back.
+  for (int x : {121, 200, 399}) EXPECT_EQ(harness::Pixel(x, 250), 0) << x;
+  EXPECT_EQ(hangul::ScreenStackCount(), 0);
   EXPECT_EQ(Lines("PEOPLE.hwp"), (std::vector<std::string>{
                                      "┌──────┬─────┬────┬────────┬──────────┐",
                                      "│ 이름 │ CODE│점수│  날짜  │긴필드이름│",

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (!document_path && (arg.empty() || arg[0] != '-' || arg == "-")) {
+    } else if (!document_path && !arg.empty() && arg[0] != '-') {
       document_path = arg;
     } else {
       std::fputs(kUsage, stderr);
