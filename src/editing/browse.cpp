@@ -12,6 +12,7 @@
 #include "editing/browse_layout.h"
 #include "editing/formula.h"
 #include "editing/record_editing.h"
+#include "editing/record_find.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
@@ -121,6 +122,7 @@ class Browse {
   void LastRecord();
   void Shift(int step);
   void Tab();
+  void Find();
   void Batch();
   void Recalculate();
   void Escape();
@@ -337,6 +339,9 @@ void Browse::Dispatch(hangul::KeyCode k) {
     case key::kTab:
       Tab();
       break;
+    case key::kAltF:
+      Find();
+      break;
     case key::kCtrlD:
       if (OnNewRow())
         Refuse();
@@ -537,6 +542,36 @@ void Browse::Tab() {
       return;
     }
   }
+}
+
+void Browse::Find() {
+  if (work_.record_count < 2 && OnNewRow()) {
+    Refuse();
+    return;
+  }
+  // What was typed reaches the file before another record is shown.
+  if (LeaveRecord() == Left::kFailed) return;
+  const hangul::ScopedTextStyle colours(dialogs::Colours().dialog_text, 15);
+  const int remembered_cursor = cursor_;
+  const std::uint32_t remembered_n = n_;
+  const std::optional<FoundRecord> found = FindRecordAsked();
+  cursor_ = remembered_cursor;
+  if (found) {
+    const datafile::RecordNode* node = datafile::WindowAtRecord(found->record);
+    if (node != nullptr) {
+      Take(node);
+      ShowPage(n_, origin_);
+      return;
+    }
+  }
+  SetRecordNumber(remembered_n);
+  if (OnNewRow())
+    NewRow();
+  else
+    Reload();
+  copy_ = record_;
+  DrawRow(row_, record_, true);
+  RedrawStatusLine();
 }
 
 void Browse::Batch() {

@@ -10,6 +10,7 @@
 #include "editing/batch_totals.h"
 #include "editing/formula.h"
 #include "editing/record_editing.h"
+#include "editing/record_find.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
@@ -98,6 +99,7 @@ class EntryForm {
   void FirstRecord();
   void LastRecord();
   void Recalculate();
+  void Find();
   void Batch();
   void Escape();
   void Finish();
@@ -275,6 +277,9 @@ void EntryForm::Dispatch(hangul::KeyCode k) {
       else
         ToggleRecordDeletion(n_);
       break;
+    case key::kAltF:
+      Find();
+      break;
     case key::kCtrlA:
       ToggleAutoCalculation(auto_calculation_);
       break;
@@ -441,6 +446,39 @@ void EntryForm::Recalculate() {
   cursor_ = RecalculateAll();
   const datafile::RecordNode* node = datafile::WindowAtRecord(n_);
   if (node != nullptr) Show(node);
+}
+
+void EntryForm::Find() {
+  if (work_.record_count < 2 && Appending()) {
+    Refuse();
+    return;
+  }
+  const bool from_appended = Appending();
+  if (from_appended)
+    SetAside(cursor_);
+  else if (!WriteBack())
+    return;
+  const hangul::ScopedTextStyle colours;
+  const int remembered_cursor = cursor_;
+  const std::uint32_t remembered_n = n_;
+  const std::optional<FoundRecord> found = FindRecordAsked();
+  // The record being appended shows what was typed into it when it comes back.
+  if (from_appended && reached_ <= remembered_cursor) reached_ = remembered_cursor + 1;
+  if (found) {
+    cursor_ = std::clamp(found->field, 0, count_ - 1);
+    const datafile::RecordNode* node = RecordNodeAt(found->record);
+    if (node != nullptr) {
+      Show(node);
+      return;
+    }
+  }
+  cursor_ = remembered_cursor;
+  if (remembered_n > work_.record_count) {
+    TakeUpAppended(remembered_cursor);
+  } else {
+    const datafile::RecordNode* node = RecordNodeAt(remembered_n);
+    if (node != nullptr) Show(node);
+  }
 }
 
 void EntryForm::Batch() {

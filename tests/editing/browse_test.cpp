@@ -252,3 +252,22 @@ TEST(ColumnHeading, CentresShortNames) {
 
 }  // namespace
 }  // namespace editing
+
+namespace editing {
+namespace {
+
+TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
+  Load(SumTable(), Numbered(30));
+  // From 나 of record 1: 이름 = R25, accepted.
+  const Drawn d = Step("<Tab> <Tab>",
+                       "<Alt-F> <Enter> <Enter> <Shift-R> 25 <Enter> <Enter> <Enter>");
+  EXPECT_EQ(datafile::Work().current_record, 25u);
+  EXPECT_EQ(d.current, 0);
+  EXPECT_EQ(d.rows, Page(25, 6));
+  Play("<Tab> <Tab> <Alt-F> <Enter> <Enter> <Shift-R> 25 <Enter> <Enter> <Enter> <Del> 4 <Down>",
+       RunBrowse);
+  EXPECT_EQ(Read().rows[24][2], "   4");
+}
+
+}  // namespace
+}  // namespace editing

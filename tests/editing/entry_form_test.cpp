@@ -256,3 +256,35 @@ TEST_F(EntryFormTest, BatchRefusedOnAStoredRecordAndOnACharacterField) {
 
 }  // namespace
 }  // namespace editing
+
+namespace editing {
+namespace {
+
+const Rows kFour = {{"A", "  10", "  20", "    30", "71/10/21"},
+                    {"KIM", "   5", "   7", "    12", "99/12/31"},
+                    {"B", "   1", "   2", "     3", "99/12/31"},
+                    {"KIM", "   6", "   7", "    13", "99/12/31"}};
+
+// The condition 가 = 6: the field chooser's second item, "=", the value.
+constexpr const char* kFindGaSix = "<Alt-F> <Down> <Enter> <Enter> 6 <Enter> <Enter>";
+
+TEST_F(EntryFormTest, FindShowsTheAcceptedRecordOnTheConditionsField) {
+  Load(SumTable(), kFour);
+  // From the new record: the match accepted, then its 가 typed over.
+  Play(std::string(kFindGaSix) + " <Enter> <Del> <Del> <Del> <Del> 8 <PgUp>", RunEntryForm);
+  EXPECT_EQ(Read().rows[3][1], "   8");
+  EXPECT_EQ(datafile::Work().current_record, 3u);
+}
+
+TEST_F(EntryFormTest, FindWithoutMatchReturnsWhereItStarted) {
+  Load(SumTable(), kFour);
+  // From record 3's 나: 가 = 9 matches nothing.
+  Play("<PgUp> <PgUp> <Down> <Down> <Alt-F> <Down> <Enter> <Enter> 9 <Enter> <Enter> <Esc> "
+       "<Del> <Del> <Del> <Del> 3 <PgDn>",
+       RunEntryForm);
+  EXPECT_EQ(TraceCount("자료 없음"), 1);
+  EXPECT_EQ(Read().rows[2][2], "   3");
+}
+
+}  // namespace
+}  // namespace editing
