@@ -143,6 +143,11 @@ void ReleasePrinterFonts() {
   job.reset();
 }
 
+void ResetPrinterJob() {
+  ReleasePrinterFonts();
+  aborted = false;
+}
+
 bool PrinterFontsLoaded() {
   return job.has_value();
 }

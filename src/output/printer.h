@@ -28,6 +28,8 @@ int PreparePrinter();
 
 // Frees the fonts and the line image.
 void ReleasePrinterFonts();
+// No job and no abort (start-up, tests).
+void ResetPrinterJob();
 
 // Whether a job holds its fonts (between PreparePrinter and
 // ReleasePrinterFonts).

@@ -216,5 +216,38 @@ TEST_F(SearchList, PrintedListingHasAHeadingThreeLinesAndAFormFeed) {
   EXPECT_FALSE(output::PrinterFontsLoaded()) << "released at the end";
 }
 
+TEST_F(SearchList, CtrlCStopsThePrintedListingWithTwoFormFeeds) {
+  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Ctrl-C> <Esc>");
+  EXPECT_TRUE(TraceHas("사용자 중지 명령에 의해서 출력을 중지합니다."));
+  platform::ClosePrinters();
+  EXPECT_EQ(cwd.ReadFile("LPT1.PRN"), "\x1b@\x0c\x0c") << "stopped before the heading line";
+  EXPECT_FALSE(output::PrinterFontsLoaded());
+}
+
+TEST_F(SearchList, GivingUpAfterAPrinterErrorEndsTheListingWithAFormFeed) {
+  // The reset goes out, then the first byte of the heading line meets an
+  // I/O error; 아니오 gives up.
+  std::vector<std::uint8_t> statuses(2, platform::kPrinterReady);
+  statuses.push_back(platform::kPrinterIoError);
+  platform::QueuePrinterStatuses(0, statuses);
+  // The poll for Ctrl-C before the heading line takes the wait.
+  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Wait 1> <Right> <Enter>");
+  EXPECT_TRUE(TraceHas("그래도 계속 프린트를 할까요 ?"));
+  EXPECT_TRUE(output::PrintAborted());
+  platform::ClosePrinters();
+  EXPECT_EQ(cwd.ReadFile("LPT1.PRN"), "\x1b@\x0c");
+  EXPECT_FALSE(output::PrinterFontsLoaded());
+}
+
+TEST_F(SearchList, PrinterNotReadyEndsTheCommandWithoutListing) {
+  platform::SetPrinterStatusOverride(0, platform::kPrinterOutOfPaper);
+  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Esc>");
+  EXPECT_TRUE(TraceHas("프린터에 용지가 없습니다."));
+  EXPECT_FALSE(TraceHas("< 인쇄를 중지 하시려면 CTRL_C키를 누르세요. >"));
+  platform::SetPrinterStatusOverride(0, std::nullopt);
+  platform::ClosePrinters();
+  EXPECT_EQ(cwd.ReadFile("LPT1.PRN"), "");
+}
+
 }  // namespace
 }  // namespace query

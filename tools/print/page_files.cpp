@@ -40,10 +40,15 @@ constexpr std::array<std::uint8_t, 256> kReversed = [] {
   return table;
 }();
 
-// The page's dots as a cairo mask (nullptr for a blank page).
+// The page's inked area as a cairo mask (nullptr for a blank page).
 cairo_surface_t* MaskOf(const PageBitmap& page) {
-  if (page.bits.empty()) return nullptr;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
+  if (page.bits.empty() || page.ink_right <= page.ink_left) return nullptr;
+  // Whole bytes from the byte column of the first dot.
+  const int first_byte = page.ink_left / 8;
+  const int last_byte = (page.ink_right + 7) / 8;
+  const int width = 8 * (last_byte - first_byte);
+  const int height = page.ink_bottom - page.ink_top;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(mask);
     return nullptr;
@@ -55,15 +60,15 @@ cairo_surface_t* MaskOf(const PageBitmap& page) {
     const std::uint16_t probe = 1;
     return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
   }();
-  for (int y = 0; y < page.height; ++y) {
-    const std::uint8_t* from = &page.bits[std::size_t(y) * page.row_bytes];
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from =
+        &page.bits[std::size_t(y + page.ink_top) * page.row_bytes + first_byte];
     unsigned char* to = data + std::size_t(y) * stride;
     std::fill(to, to + stride, 0);
-    for (int b = 0; b < page.row_bytes; ++b) {
-      // Within the 32-bit words each memory byte holds the next 8 pixels in
-      // either order, so only the bits of a byte turn round.
+    // Within the 32-bit words each memory byte holds the next 8 pixels in
+    // either order, so only the bits of a byte turn round.
+    for (int b = 0; b < last_byte - first_byte && first_byte + b < page.row_bytes; ++b)
       if (from[b] != 0) to[b] = little_endian ? kReversed[from[b]] : from[b];
-    }
   }
   cairo_surface_mark_dirty(mask);
   return mask;
@@ -76,7 +81,7 @@ void PaintPage(cairo_t* cr, const PageBitmap& page) {
   cairo_paint(cr);
   if (cairo_surface_t* mask = MaskOf(page)) {
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_mask_surface(cr, mask, 8 * (page.ink_left / 8), page.ink_top);
     cairo_surface_destroy(mask);
   }
 }

@@ -50,12 +50,32 @@ class PageBuilder {
     x1 = std::min(x1, MaxWidth());
     y1 = std::min(y1, Height());
     if (x0 >= x1 || y0 >= y1) return;
-    if (bits_.empty()) bits_.assign(std::size_t(RowBytes()) * Height(), 0);
-    rightmost_ = std::max(rightmost_, x1);
+    Touch(x0, x1, y0, y1);
     for (int y = y0; y < y1; ++y) {
       std::uint8_t* row = &bits_[std::size_t(y) * RowBytes()];
       for (int x = x0; x < x1; ++x) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
+  }
+
+  // One dot.
+  void Set(int x, int y) {
+    if (x < 0 || y < 0 || x >= MaxWidth() || y >= Height()) return;
+    Touch(x, x + 1, y, y + 1);
+    bits_[std::size_t(y) * RowBytes() + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+  }
+
+  // Eight dots from x on row y, the most significant bit leftmost.
+  void OrByte(int x, int y, std::uint8_t byte) {
+    if (x < 0 || y < 0 || y >= Height() || x + 8 > MaxWidth()) {
+      for (int bit = 0; bit < 8; ++bit)
+        if (byte & (0x80 >> bit)) Set(x + bit, y);
+      return;
+    }
+    Touch(x, x + 8, y, y + 1);
+    std::uint8_t* row = &bits_[std::size_t(y) * RowBytes()];
+    const int shift = x % 8;
+    row[x / 8] |= static_cast<std::uint8_t>(byte >> shift);
+    if (shift != 0) row[x / 8 + 1] |= static_cast<std::uint8_t>(byte << (8 - shift));
   }
 
   // The finished page, cut to the width it needs (at least 8.5 inches).
@@ -71,14 +91,33 @@ class PageBuilder {
         std::copy_n(&bits_[std::size_t(y) * RowBytes()], page.row_bytes,
                     &page.bits[std::size_t(y) * page.row_bytes]);
     }
+    page.ink_left = ink_left_;
+    page.ink_top = ink_top_;
+    page.ink_right = std::min(ink_right_, page.width);
+    page.ink_bottom = ink_bottom_;
     bits_.clear();
     rightmost_ = 0;
+    ink_left_ = ink_top_ = ink_right_ = ink_bottom_ = 0;
     return page;
   }
 
   int ToDots(long long units) const { return static_cast<int>(units * dpi_ / kUnitsPerInch); }
 
  private:
+  // A dot about to be drawn in [x0, x1) x [y0, y1): the bitmap is made at
+  // the first, and the inked area grows.
+  void Touch(int x0, int x1, int y0, int y1) {
+    if (bits_.empty()) {
+      bits_.assign(std::size_t(RowBytes()) * Height(), 0);
+      ink_left_ = x0, ink_right_ = x1, ink_top_ = y0, ink_bottom_ = y1;
+    }
+    ink_left_ = std::min(ink_left_, x0);
+    ink_right_ = std::max(ink_right_, x1);
+    ink_top_ = std::min(ink_top_, y0);
+    ink_bottom_ = std::max(ink_bottom_, y1);
+    rightmost_ = std::max(rightmost_, x1);
+  }
+
   int MaxWidth() const { return ToDots(kMaxPageWidthUnits); }
   int Height() const { return ToDots(kPageHeightUnits); }
   int RowBytes() const { return (MaxWidth() + 7) / 8; }
@@ -86,6 +125,7 @@ class PageBuilder {
   int dpi_;
   std::vector<std::uint8_t> bits_;
   int rightmost_ = 0;
+  int ink_left_ = 0, ink_top_ = 0, ink_right_ = 0, ink_bottom_ = 0;
 };
 
 class StreamReader {
@@ -223,7 +263,22 @@ class StreamReader {
     const int pin_units = found->bytes == 3 ? kUnitsPerInch / 180 : kUnitsPerInch / 60;
     MakeRoom(8LL * found->bytes * pin_units);
     const long long column_units = kUnitsPerInch / found->dpi;
-    for (std::size_t i = 0; i < available / found->bytes; ++i) {
+    const std::size_t columns_read = available / found->bytes;
+    if (column_units * page_.dpi() == kUnitsPerInch && pin_units * page_.dpi() == kUnitsPerInch &&
+        x_ % column_units == 0 && y_ % pin_units == 0) {
+      // One dot a column and a pin: the common 24-pin image at 180.
+      const int x0 = page_.ToDots(x_), y0 = page_.ToDots(y_);
+      for (std::size_t i = 0; i < columns_read; ++i)
+        for (int b = 0; b < found->bytes; ++b) {
+          const std::uint8_t pins = in_[at_ + i * found->bytes + b];
+          for (int p = 0; pins != 0 && p < 8; ++p)
+            if (pins & (0x80 >> p)) page_.Set(x0 + static_cast<int>(i), y0 + b * 8 + p);
+        }
+      at_ += available;
+      x_ += columns * column_units;
+      return;
+    }
+    for (std::size_t i = 0; i < columns_read; ++i) {
       const long long cx = x_ + static_cast<long long>(i) * column_units;
       const int x0 = page_.ToDots(cx);
       const int x1 = std::max(x0 + 1, page_.ToDots(cx + column_units));
@@ -296,50 +351,54 @@ class StreamReader {
     return sign * value;
   }
 
+  static constexpr int Key(int parameterised, int group, int final) {
+    return parameterised << 16 | group << 8 | final;
+  }
+
   void PclParameter(std::size_t start, std::uint8_t parameterised, std::uint8_t group, char final,
                     double value) {
-    const std::string name =
-        std::string(1, char(parameterised)) + (group ? std::string(1, char(group)) : "") + final;
+    const int key = Key(parameterised, group, final);
     const long long n = static_cast<long long>(value);
-    if (name == "&lC") {
+    if (key == Key('&', 'l', 'C')) {
       if (value >= 0) line_units_ = static_cast<long long>(value * kUnitsPerInch / 48);
-    } else if (name == "&lD") {
+    } else if (key == Key('&', 'l', 'D')) {
       if (value > 0) line_units_ = static_cast<long long>(kUnitsPerInch / value);
-    } else if (name == "&fS") {
+    } else if (key == Key('&', 'f', 'S')) {
       if (n == 0 && cursor_stack_.size() < 20) cursor_stack_.push_back({x_, y_});
       if (n == 1 && !cursor_stack_.empty()) {
         x_ = cursor_stack_.back().first;
         y_ = cursor_stack_.back().second;
         cursor_stack_.pop_back();
       }
-    } else if (name == "*tR") {
+    } else if (key == Key('*', 't', 'R')) {
       if (n >= 1 && n <= 1200)
         raster_dpi_ = static_cast<int>(n);
       else
         Warn(start, "raster resolution " + std::to_string(n) + " ignored");
-    } else if (name == "*rF") {
+    } else if (key == Key('*', 'r', 'F')) {
       // presentation mode: rows run along the page as they come
-    } else if (name == "*rA") {
+    } else if (key == Key('*', 'r', 'A')) {
       StartRaster(n == 1);
-    } else if (name == "*rB" || name == "*rC") {
+    } else if (key == Key('*', 'r', 'B') || key == Key('*', 'r', 'C')) {
       if (raster_active_) {
         y_ = raster_y_;
         x_ = raster_x_;
       }
       raster_active_ = false;
-    } else if (name == "*bW") {
+    } else if (key == Key('*', 'b', 'W')) {
       RasterRow(start, n);
-    } else if (name == "*bM") {
+    } else if (key == Key('*', 'b', 'M')) {
       if (n != 0) Warn(start, "raster compression " + std::to_string(n) + " not read");
       compressed_ = n != 0;
-    } else if (name == "*pX" || name == "*pY") {
+    } else if (key == Key('*', 'p', 'X') || key == Key('*', 'p', 'Y')) {
       const bool across = final == 'X';
       const long long limit = across ? kMaxPageWidthUnits : kPageHeightUnits - 1;
       const long long units = n * kUnitsPerInch / kPclDpi;
       if (units < 0 || units > limit) Warn(start, "cursor position outside the page");
       (across ? x_ : y_) = std::clamp<long long>(units, 0, limit);
     } else {
-      Warn(start, "unknown PCL command ESC " + name + " skipped");
+      Warn(start, "unknown PCL command ESC " + std::string(1, char(parameterised)) +
+                      (group ? std::string(1, char(group)) : "") + final + " skipped");
     }
   }
 
@@ -361,7 +420,13 @@ class StreamReader {
       raster_y_ = 0;
       raster_active_ = true;
     }
-    if (!compressed_) {
+    if (!compressed_ && row_units * page_.dpi() == kUnitsPerInch && raster_x_ % row_units == 0 &&
+        raster_y_ % row_units == 0) {
+      // One dot a raster dot: whole bytes go in.
+      const int x0 = page_.ToDots(raster_x_), y0 = page_.ToDots(raster_y_);
+      for (std::size_t i = 0; i < available; ++i)
+        if (in_[at_ + i] != 0) page_.OrByte(x0 + 8 * static_cast<int>(i), y0, in_[at_ + i]);
+    } else if (!compressed_) {
       const int y0 = page_.ToDots(raster_y_);
       const int y1 = std::max(y0 + 1, page_.ToDots(raster_y_ + row_units));
       for (std::size_t i = 0; i < available; ++i) {

@@ -36,6 +36,8 @@ struct PageBitmap {
   int height = 0;  // dots
   int row_bytes = 0;
   std::vector<std::uint8_t> bits;  // row after row, most significant bit leftmost; empty: blank
+  // The dots lie within [ink_left, ink_right) x [ink_top, ink_bottom).
+  int ink_left = 0, ink_top = 0, ink_right = 0, ink_bottom = 0;
 
   bool Dot(int x, int y) const;
 };
