@@ -1,10 +1,15 @@
 // Fuzzes the .MOX header reader and the record window: any file content is
 // parsed, loaded as the work file when it is accepted, and walked through
 // every window move. A refused file is also walked with work-file fields
-// taken from its first bytes, so the window code meets inconsistent
-// lengths that loading never lets through.
+// taken from its first bytes and the descriptors as decoded, so the window
+// code and the evaluators meet inconsistent lengths, offsets and formulas
+// that loading never lets through. Every computed field of every record
+// walked is evaluated (from the record buffer and through the work file),
+// and every record is tested against a condition list made of the file's
+// last bytes by both evaluators.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +20,9 @@
 #include "datafile/mox_records.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
+#include "editing/formula.h"
 #include "platform/dos.h"
+#include "query/conditions.h"
 
 namespace {
 
@@ -35,7 +42,53 @@ const std::string& Directory() {
   return directory;
 }
 
+// Every computed field of every record, record by record as the
+// recalculation takes them, then once more through the work file's form
+// (which reads the previous record from the window or the file).
+void EvaluateAll() {
+  WorkFile& w = Work();
+  RecordBuffer previous;
+  int steps = 0;
+  for (RecordNode* node = WindowFirst(); node != nullptr && steps < kMaxSteps; ++steps) {
+    editing::RecalculateRecord(w.structure, node->buffer, node->record,
+                               previous.empty() ? nullptr : &previous);
+    query::RecordMatches(w.structure, node->buffer);
+    for (int f = 0; f < kMaxFields; ++f) {
+      if (w.structure.fields[f].type != FieldType::kComputed) continue;
+      w.current_field = f;
+      w.current_record = node->record;
+      editing::EvaluateFormula(node->buffer);
+    }
+    previous = node->buffer;
+    node = WindowNext(node);
+  }
+  w.current_record = 1;
+  steps = 0;
+  for (RecordNode* node = query::FindNextMatch(WindowFirst());
+       node != nullptr && steps < kMaxSteps; ++steps)
+    node = query::FindNextMatch(WindowNext(node));
+}
+
+// A condition list from the last bytes of the input: four bytes a clause
+// (field, operator, connective, value length) and the value bytes.
+void FillConditions(const std::uint8_t* data, std::size_t size) {
+  const std::size_t tail = std::min<std::size_t>(size, 120);
+  const std::uint8_t* p = data + size - tail;
+  const std::uint8_t* end = data + size;
+  for (auto& clause : query::ConditionList()) {
+    clause = query::Condition{};
+    if (end - p < 4) break;
+    clause.field = static_cast<std::int16_t>(p[0] % 17) - 1;
+    clause.op = static_cast<std::int16_t>(p[1] % 7);
+    clause.connective = static_cast<std::int16_t>(p[2] % 3 == 0 ? 27 : p[2] % 3);
+    const std::size_t n = std::min<std::size_t>(p[3] % 8, static_cast<std::size_t>(end - p - 4));
+    std::copy(p + 4, p + 4 + n, clause.value.begin());
+    p += 4 + n;
+  }
+}
+
 void Walk(std::uint32_t k) {
+  EvaluateAll();
   int steps = 0;
   for (RecordNode* node = WindowFirst(); node != nullptr && steps < kMaxSteps; ++steps)
     node = WindowNext(node);
@@ -64,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ResetWorkFile();
   const std::uint32_t k = U16(data, size, 0) % 64;
+  FillConditions(data, size);
   if (LoadMoxFile("F.MOX", false, nullptr) == LoadFailure::kNone) {
     Walk(k);
   } else {
@@ -77,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.data_start = U16(data, size, 4) % 2048;
     w.record_count = U16(data, size, 6);
     w.file_length = static_cast<std::uint32_t>(size);
+    w.structure = header.structure;
     Walk(k);
   }
   ResetWorkFile();

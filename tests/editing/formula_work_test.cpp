@@ -11,6 +11,7 @@
 #include "datafile/record_window.h"
 #include "datafile/table_builder.h"
 #include "harness/harness.h"
+#include "hangul/widgets_fixture.h"
 #include "platform/johab.h"
 
 namespace editing {
@@ -45,7 +46,7 @@ Structure Table() {
 class FormulaWorkTest : public ::testing::Test {
  protected:
   void Load(std::uint32_t records) {
-    harness::ResetMachine();
+    widgets_test::StartScreen();
     datafile::ResetWorkFile();
     std::vector<std::vector<std::string>> rows;
     for (std::uint32_t r = 1; r <= records; ++r) rows.push_back({std::to_string(r)});
@@ -107,6 +108,21 @@ TEST_F(FormulaWorkTest, AccumulateReadsThePreviousRecordWithoutMovingTheWindow) 
   EXPECT_EQ(datafile::FieldText(head->buffer, 1), "    55");
   EXPECT_EQ(nodes(), before);
   EXPECT_EQ(Work().window.First()->record, 11u);
+}
+
+TEST_F(FormulaWorkTest, NoComputedFieldIsReported) {
+  Load(3);
+  Work().structure.fields[1].type = FieldType::kNumeric;
+  Work().structure.fields[2].type = FieldType::kNumeric;
+  Work().current_field = 1;
+  const std::string before = cwd_.ReadFile("T.MOX");
+  harness::ClearTrace();
+  EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return RecalculateAll(); }), 1);
+  bool shown = false;
+  for (const std::string& line : harness::TraceLines())
+    if (line.find("현재 화일에는 계산형 필드가 하나도 없습니다.") != std::string::npos) shown = true;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(cwd_.ReadFile("T.MOX"), before);
 }
 
 }  // namespace
