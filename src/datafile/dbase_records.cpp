@@ -60,7 +60,7 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
   if (EncodeDbaseRecord(table.header, table.encoding, buffer, values) != FieldStore::kFits)
     return 0;
   if (!SeekTo(w.file, position)) return 0;
-  return dos::Write(w.file, values.data(), size) == size && dos::Flush(w.file) ? 1 : 0;
+  return dos::Write(w.file, values.data(), size) == size && (w.rewrites_batched || dos::Flush(w.file)) ? 1 : 0;
 }
 
 // The flag, the values and the end byte over the old end byte (or whatever

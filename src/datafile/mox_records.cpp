@@ -49,7 +49,7 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
 int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
   const long size = static_cast<long>(w.record_length) - 1;
   if (!SeekTo(w.file, RecordPosition(w.data_start, w.stride, record))) return 0;
-  return dos::Write(w.file, buffer.data(), size) == size && dos::Flush(w.file) ? 1 : 0;
+  return dos::Write(w.file, buffer.data(), size) == size && (w.rewrites_batched || dos::Flush(w.file)) ? 1 : 0;
 }
 
 // The whole L bytes in the slot after the last whole record (over whatever

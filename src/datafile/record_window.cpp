@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datafile/mox_format.h"
+#include "platform/dos.h"
 
 namespace datafile {
 
@@ -99,6 +100,22 @@ int RewriteCurrentRecord(const RecordBuffer& buffer) {
     if (n->record == r && &n->buffer != &buffer)
       n->buffer.assign(buffer.begin(), buffer.begin() + w.record_length);
   return 1;
+}
+
+BatchedRewrites::BatchedRewrites() {
+  Work().rewrites_batched = true;
+}
+
+BatchedRewrites::~BatchedRewrites() {
+  Finish();
+}
+
+bool BatchedRewrites::Finish() {
+  if (finished_) return true;
+  finished_ = true;
+  WorkFile& w = Work();
+  w.rewrites_batched = false;
+  return !Usable(w) || platform::dos::Flush(w.file);
 }
 
 long AppendRecord(const RecordBuffer& buffer) {

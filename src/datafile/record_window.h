@@ -26,6 +26,23 @@ RecordNode* WindowLast();
 // Rewrites the current record from `buffer` → 1 written, 0 failed. The next
 // record's deletion mark is never touched.
 int RewriteCurrentRecord(const RecordBuffer& buffer);
+// While it lives, RewriteCurrentRecord does not sync the file after each
+// record: a walk that rewrites many records (the recalculation of every
+// record) has them reach the disk with one sync at its end. Finish syncs
+// and reports whether that worked; the destructor syncs when Finish was not
+// called.
+class BatchedRewrites {
+ public:
+  BatchedRewrites();
+  ~BatchedRewrites();
+  BatchedRewrites(const BatchedRewrites&) = delete;
+  BatchedRewrites& operator=(const BatchedRewrites&) = delete;
+  bool Finish();
+
+ private:
+  bool finished_ = false;
+};
+
 // Appends `buffer` as a new last record; the caller has already added 1 to N.
 // Yields the new file length, or -1 when nothing could be written (N is then
 // put back). The record reaches the disk before the count does.

@@ -87,6 +87,9 @@ struct WorkFile {
   int current_field = 0;
   RecordWindow window;
   std::array<std::uint32_t, kDeletedSlots> deleted{};  // 0 = empty slot
+  // Set while a BatchedRewrites lives: record rewrites leave the sync of
+  // the file to its end.
+  bool rewrites_batched = false;
 };
 
 WorkFile& Work();

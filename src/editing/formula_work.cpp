@@ -60,20 +60,21 @@ int RecalculateAll() {
   const std::uint32_t current = w.current_record;
   RecordBuffer previous;
   bool have_previous = false;
-  for (RecordNode* node = datafile::WindowFirst(); node != nullptr;
+  bool written = true;
+  datafile::BatchedRewrites batch;
+  for (RecordNode* node = datafile::WindowFirst(); node != nullptr && written;
        node = datafile::WindowNext(node)) {
     w.current_record = node->record;
-    if (RecalculateRecord(w.structure, node->buffer, node->record,
-                          have_previous ? &previous : nullptr) &&
-        datafile::RewriteCurrentRecord(node->buffer) != 1) {
-      dialogs::MessageBox("화일쓰기 에러"_jb,
-                          {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
-                           "재계산 명령은 취소 됩니다. ESC키를 누르셔요."_jb});
-      break;
-    }
+    written = !RecalculateRecord(w.structure, node->buffer, node->record,
+                                 have_previous ? &previous : nullptr) ||
+              datafile::RewriteCurrentRecord(node->buffer) == 1;
     previous = node->buffer;
     have_previous = true;
   }
+  if (!batch.Finish() || !written)
+    dialogs::MessageBox("화일쓰기 에러"_jb,
+                        {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
+                         "재계산 명령은 취소 됩니다. ESC키를 누르셔요."_jb});
   w.current_record = current;
   return cursor;
 }

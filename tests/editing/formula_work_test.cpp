@@ -12,6 +12,7 @@
 #include "datafile/table_builder.h"
 #include "harness/harness.h"
 #include "hangul/widgets_fixture.h"
+#include "platform/dos.h"
 #include "platform/johab.h"
 
 namespace editing {
@@ -108,6 +109,22 @@ TEST_F(FormulaWorkTest, AccumulateReadsThePreviousRecordWithoutMovingTheWindow) 
   EXPECT_EQ(datafile::FieldText(head->buffer, 1), "    55");
   EXPECT_EQ(nodes(), before);
   EXPECT_EQ(Work().window.First()->record, 11u);
+}
+
+// A file the records cannot be written to: the walk stops at the first
+// changed record with the message, and the file is as it was.
+TEST_F(FormulaWorkTest, AWriteFailureStopsWithAMessage) {
+  Load(12);
+  const std::string before = cwd_.ReadFile("T.MOX");
+  platform::dos::Close(Work().file);
+  Work().file = platform::dos::Open("T.MOX", platform::dos::kReadOnly);
+  harness::ClearTrace();
+  EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return RecalculateAll(); }), 0);
+  bool shown = false;
+  for (const std::string& line : harness::TraceLines())
+    if (line.find("화일쓰기 에러") != std::string::npos) shown = true;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(cwd_.ReadFile("T.MOX"), before);
 }
 
 TEST_F(FormulaWorkTest, NoComputedFieldIsReported) {
