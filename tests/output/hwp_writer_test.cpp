@@ -12,41 +12,26 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "hwp_paragraphs.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
 
 namespace output {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::Paragraph;
 
 Bytes ToBytes(const std::string& s) {
   return Bytes(s.begin(), s.end());
-}
-
-// The paragraph record the generated template makes (its P and Q bytes are
-// 0): n codes, the right end w, the paragraph number.
-Bytes Paragraph(std::vector<std::uint16_t> codes, int w, int number) {
-  codes.push_back(13);
-  const auto n = static_cast<std::uint8_t>(codes.size());
-  Bytes out = {0, n, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(w), 0,
-               static_cast<std::uint8_t>(number)};
-  out.insert(out.end(), 8, 0);
-  out.push_back(static_cast<std::uint8_t>(n - 1));
-  out.insert(out.end(), 6, 0);
-  for (std::uint16_t c : codes) {
-    out.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  return out;
 }
 
 class HwpWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::StartScreen();
-    std::ifstream in(MODAON_BUILD_DIR "/data/hwp.dat", std::ios::binary);
-    model_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const Bytes model = testing::GeneratedTemplate();
+    model_.assign(model.begin(), model.end());
     ASSERT_EQ(model_.size(), 187u);
   }
   void TearDown() override { platform::FailNextReplacementAt(platform::ReplacementStep::kNone); }

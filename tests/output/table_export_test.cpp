@@ -17,6 +17,7 @@
 #include "datafile/workfile.h"
 #include "harness/harness.h"
 #include "hangul/widgets/screen_stack.h"
+#include "hwp_paragraphs.h"
 #include "hwp_reader.h"
 #include "output/table_export_layout.h"
 #include "platform/johab.h"
@@ -285,6 +286,64 @@ TEST_F(TableExportTest, OneRecordWithAndWithoutRowNumbers) {
                                      "├─────┼──────┼─────┼────┼────────┼──────────┤",
                                      "│    1│김철수│C1   │  1 │93/05/17│     Y    │",
                                      "└─────┴──────┴─────┴────┴────────┴──────────┘"}));
+}
+
+TEST_F(TableExportTest, ASmallTableByteForByte) {
+  // 이름 (character 4, the key) and N (numeric 1): the heading "│이름│N│"
+  // has its separators at 1, 6 and 8; w = 7.
+  Structure s;
+  s.count = 2;
+  s.fields[0].type = FieldType::kCharacter;
+  s.fields[0].width = 4;
+  datafile::SetFieldName(s.fields[0], "이름"_jb);
+  s.fields[1].type = FieldType::kNumeric;
+  s.fields[1].width = 1;
+  datafile::SetFieldName(s.fields[1], "N");
+  datafile::AssignOffsets(s);
+  cwd_.WriteFile("T.MOX", datafile::testing::TableOf(s, {{"가나"_jb, "5"}}));
+  ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  const std::uint16_t i = testing::Syllable("이"_jb), reum = testing::Syllable("름"_jb),
+                      ga = testing::Syllable("가"_jb), na = testing::Syllable("나"_jb);
+  struct Case {
+    int style, state;
+    std::vector<std::vector<std::uint16_t>> paragraphs;
+  };
+  const Case cases[] = {
+      {0, 0,
+       {{179, 188, 188, 188, 188, 180, 188, 181},
+        {189, i, reum, 189, 'N', 189},
+        {182, 188, 188, 188, 188, 183, 188, 184},
+        {189, ga, na, 189, '5', 189},
+        {185, 188, 188, 188, 188, 186, 188, 187}}},
+      {4, 0,  // thick double lines
+       {{223, 232, 232, 232, 232, 224, 232, 225},
+        {233, i, reum, 233, 'N', 233},
+        {226, 232, 232, 232, 232, 227, 232, 228},
+        {233, ga, na, 233, '5', 233},
+        {229, 232, 232, 232, 232, 230, 232, 231}}},
+      {0, 2,
+       {{189, 20, 20, 20, 20, 189, 20, 189},
+        {189, i, reum, 189, 'N', 189},
+        {189, 20, 20, 20, 20, 189, 20, 189},
+        {189, ga, na, 189, '5', 189},
+        {189, 20, 20, 20, 20, 189, 20, 189}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.state));
+    TableOptions o = Defaults();
+    o.line_style = c.style;
+    o.line_state = c.state;
+    ASSERT_EQ(Export(o), 1);
+    testing::Bytes expected = testing::GeneratedTemplate();
+    expected.resize(158);
+    int number = 0;
+    for (const auto& codes : c.paragraphs) {
+      const testing::Bytes p = testing::Paragraph(codes, 7, number++);
+      expected.insert(expected.end(), p.begin(), p.end());
+    }
+    const std::string written = cwd_.ReadFile("T.hwp");
+    EXPECT_EQ(testing::Bytes(written.begin(), written.end()), expected);
+  }
 }
 
 TEST_F(TableExportTest, TheHeadingIsRepeatedOnEveryPage) {
