@@ -102,9 +102,12 @@ RebuildResult RebuildWorkFile(const RebuildLayout& layout, const RecordCopier& c
     return {RebuildFailure::kRead, 0};
   std::optional<platform::FileReplacement> file = platform::FileReplacement::Begin(w.name);
   if (!file) return {RebuildFailure::kCreate, 0};
-  std::optional<std::vector<char>> record = Allocate(new_length);
-  std::vector<char> out;
-  if (!record) return {RebuildFailure::kMemory, 0};
+  // Record r goes out as its mark and its first L - 1 bytes; its last byte
+  // (always 0) is where the next mark goes, so the copier writes straight
+  // into the output, one byte more than a chunk's records take.
+  const std::size_t per_chunk = std::max<std::size_t>(1, kChunkBytes / old_length);
+  std::optional<std::vector<char>> out = Allocate(per_chunk * new_length + 1);
+  if (!out) return {RebuildFailure::kMemory, 0};
 
   // The header without its last byte, which is record 1's mark.
   if (!file->Write(std::span(layout.header).first(layout.header.size() - 1)))
@@ -112,17 +115,19 @@ RebuildResult RebuildWorkFile(const RebuildLayout& layout, const RecordCopier& c
   std::uint32_t kept = 0;
   bool written = true;
   const ScanFailure scan = ScanChunks([&](std::uint32_t first, std::uint32_t n, const char* slots) {
-    out.clear();
+    std::size_t end = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
       const char* slot = slots + i * old_length;
       const bool deleted = slot[0] == kDeletedMark;
-      std::fill(record->begin(), record->end(), '\0');
-      if (!copy(first + i, deleted, std::span(slot + 1, old_length - 1), *record)) continue;
-      out.push_back(deleted ? kDeletedMark : '\0');
-      out.insert(out.end(), record->begin(), record->end() - 1);
+      char* place = out->data() + end;
+      if (!copy(first + i, deleted, std::span(slot + 1, old_length - 1),
+                std::span(place + 1, new_length)))
+        continue;
+      place[0] = deleted ? kDeletedMark : '\0';
+      end += new_length;
       ++kept;
     }
-    written = file->Write(AsBytes(out));
+    written = file->Write(AsBytes(std::span(out->data(), end)));
     return written;
   });
   if (scan == ScanFailure::kMemory) return {RebuildFailure::kMemory, 0};

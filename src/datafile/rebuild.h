@@ -27,9 +27,10 @@ struct RebuildLayout {
 };
 
 // Called for every record of the work file in order: its number, whether
-// it is marked deleted, its L - 1 old value bytes; fills `new_record` (the
-// new L bytes, whose last byte must stay 0) and answers whether the record
-// goes into the new file.
+// it is marked deleted, its L - 1 old value bytes; writes the first L - 1
+// bytes of `new_record` (the new L bytes: the last one is where the next
+// record's mark goes, and is never written out) and answers whether the
+// record goes into the new file.
 using RecordCopier = std::function<bool(std::uint32_t record, bool deleted,
                                         std::span<const char> old_values,
                                         std::span<char> new_record)>;

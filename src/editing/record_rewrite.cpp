@@ -87,7 +87,8 @@ void RewriteRecord(const datafile::Structure& structure, const RewritePlan& plan
                   if (old_length == width || !IsNumber(field.type)) {
                     // Unchanged widths copy the text as it is; a cut keeps
                     // whole characters.
-                    const std::size_t n = hangul::JohabPrefixLength(text, width);
+                    const std::size_t n =
+                        text.size() <= width ? text.size() : hangul::JohabPrefixLength(text, width);
                     std::memcpy(place.data(), text.data(), n);
                     return;
                   }

@@ -7,33 +7,16 @@
 #include "datafile/rebuild.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/help_line.h"
 #include "dialogs/failure_boxes.h"
 #include "editing/record_rewrite.h"
 #include "editing/record_rewrite_work.h"
-#include "hangul/text/text.h"
-#include "hangul/widgets/window.h"
+#include "editing/rewrite_progress.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 
 namespace editing {
 
 namespace {
-
-constexpr int kCountRight = 260;
-
-void ShowProgressBox() {
-  hangul::OpenWindowAt(180, dialogs::BottomY(200), "자료틀을 수정하고 있습니다."_jb,
-                       {"        개의 레코드를 수정했습니다."_jb});
-}
-
-void ShowCount(std::uint32_t record) {
-  const std::string digits = std::to_string(record);
-  const int n = static_cast<int>(digits.size());
-  const int y = dialogs::BottomY(237);
-  dialogs::FillRect(kCountRight - 8 * n, y, kCountRight, dialogs::BottomY(253), 15);
-  hangul::PutTextColoured(kCountRight - 8 * n, y, digits.c_str(), 13, 15);
-}
 
 // → true to go on with the change.
 bool KeepDespiteOverflow(std::uint64_t count) {
@@ -54,8 +37,9 @@ int RewriteRecords(const RewritePlan& plan) {
   if (!KeepDespiteOverflow(*overflow)) return status::kCancelled;
   const std::optional<datafile::HeaderTexts> texts = datafile::AskHeaderTexts();
   if (!texts) return status::kCancelled;
-  ShowProgressBox();
-  const datafile::RebuildResult result = RewriteWorkFile(plan, *texts, &ShowCount);
+  ShowRewriteProgressBox();
+  const datafile::RebuildResult result =
+      RewriteWorkFile(plan, *texts, RewriteProgress(datafile::Work().record_count));
   switch (result.failure) {
     case datafile::RebuildFailure::kNone:
       return status::kDone;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -146,7 +145,10 @@ void AskLength(StructureEditor& e) {
     const bool has_length = f.width > 0 && f.width <= maximum;
     while (true) {
       std::array<char, 6> buffer{};
-      if (has_length) std::snprintf(buffer.data(), buffer.size(), "%d", f.width);
+      if (has_length) {
+        const std::string text = std::to_string(f.width);
+        std::copy(text.begin(), text.end(), buffer.begin());
+      }
       const hangul::KeyCode k = dialogs::PromptAt(row.x + kLengthColumn - 90, row.y + 16, title,
                                                   buffer, digits, dialogs::kDigits);
       if (k == key::kEsc || k == 0) {
