@@ -110,10 +110,12 @@ class Listing : public ::testing::Test {
   }
   void TearDown() override { datafile::ResetWorkFile(); }
 
-  // A table of `records` one-field records, all matched by the empty value.
-  void Load(int records) {
-    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(records), {"x"});
-    cwd_.WriteFile("T.MOX", datafile::testing::TableOf(Fields({{"A", 5}}), rows));
+  // A table of `records` records of the fields, all matched by the empty
+  // value.
+  void Load(int records, const std::vector<std::pair<const char*, int>>& fields = {{"A", 5}}) {
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(records),
+                                               std::vector<std::string>(fields.size(), "x"));
+    cwd_.WriteFile("T.MOX", datafile::testing::TableOf(Fields(fields), rows));
     ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
     ConditionList()[0] = Condition{};  // A = "": every record
     harness::ClearTrace();
@@ -143,6 +145,21 @@ TEST_F(Listing, PausesAfterEachScreenPageAndAtTheEnd) {
     EXPECT_EQ(Pauses(), c.pauses);
     EXPECT_EQ(datafile::Work().current_record, static_cast<std::uint32_t>(c.records + 1));
   }
+}
+
+TEST_F(Listing, RecordsOfThreeBandsScrollInAPageOfTenRows) {
+  // Three fields of width 40: a band each; the page is 13 - 3 = 10 rows, so
+  // 12 records (36 band lines) pause after lines 10, 20 and 30 and at the end.
+  Load(12, {{"A", 40}, {"B", 40}, {"C", 40}});
+  EXPECT_EQ(widgets_test::RunWithKeys("<Right> <Enter> a b c d", ListMatchingRecords),
+            status::kDone);
+  EXPECT_EQ(Pauses(), 4);
+  // Band k of a record on row 6 + s + k; the last record's bands end in the
+  // page's last rows (6 + 9 = 15, y 330).
+  int last_rows = 0;
+  for (const auto& line : harness::TraceLines()) last_rows += line.rfind("100 330 ", 0) == 0;
+  EXPECT_GT(last_rows, 0);
+  EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
 // The whole program, driven by keys.
