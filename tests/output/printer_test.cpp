@@ -121,6 +121,12 @@ TEST_F(PrinterTest, ZeroLineSpacingStillEndsTheLine) {
   EXPECT_EQ(Printed(), "\x1b@" + LineFeed(0));
 }
 
+TEST_F(PrinterTest, FormattedTextStopsAtItsBuffer) {
+  const std::string long_text(400, 'y');
+  EXPECT_EQ(RunWith("", [&] { return PrintFormatted("%s%d", long_text.c_str(), 12345); }), 1);
+  EXPECT_EQ(Printed(), std::string(299, 'y'));
+}
+
 TEST_F(PrinterTest, MissingFontsAreNamedAndNothingStaysLoaded) {
   struct Case {
     std::int16_t model;
