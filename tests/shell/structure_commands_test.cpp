@@ -151,6 +151,42 @@ TEST_F(StructureCommands, NarrowedNumberAsksAndStars) {
   EXPECT_EQ(after.substr(d + 32 + 10, 2), " 7");
 }
 
+TEST_F(StructureCommands, FourteenFieldsAndLengthRefusals) {
+  // Field 1: 61 is refused and asked again, 5 taken; fields 2 to 14 take
+  // the default length; the fourteenth's Enter says 최대 필드 and the
+  // cursor stays on it, so Up and Down come back to it unchanged.
+  std::string keys = "<Esc> <Alt-C> <Hangul> many <Enter> F1 <Enter> <Enter> 61 <Enter> <Esc> 5 <Enter> ";
+  for (int i = 2; i <= 14; ++i) keys += "F" + std::to_string(i) + " <Enter> <Enter> <Enter> ";
+  keys += "<Esc> <Up> <Down> <Alt-S> 1 <Enter> <Enter> <Right> <Enter>";
+  RunProgramWith(keys);
+  EXPECT_TRUE(TraceHas("문자형의 최대길이는 60입니다.ESC키를 누르셔요."));
+  EXPECT_TRUE(TraceHas("생성할 수 있는 최대의 필드는 14개로 제한되어 있습니다."));
+  // Up from slot 8 goes to the bottom of the left column.
+  EXPECT_TRUE(TraceHas("43 231 "));
+  const datafile::MoxHeader header = HeaderOf(cwd.ReadFile("MANY.MOX"));
+  ASSERT_EQ(header.structure.count, 14);
+  EXPECT_EQ(header.structure.fields[0].width, 5);
+  for (int i = 1; i < 14; ++i) {
+    EXPECT_EQ(header.structure.fields[i].width, 20) << i;
+    EXPECT_EQ(datafile::FieldName(header.structure.fields[i]), "F" + std::to_string(i + 1));
+  }
+}
+
+TEST_F(StructureCommands, FieldUsedByAFormulaKeepsItsTypeAndStays) {
+  // NUM, then CALC = NUM + 1; back on NUM: 문자형 is refused, Ctrl-D too.
+  RunProgramWith(
+      "<Esc> <Alt-C> <Hangul> calc <Enter> NUM <Enter> <Down> <Enter> <Enter> "
+      "CALC <Enter> <Down> <Down> <Down> <Down> <Enter> <Enter> <Enter> <Down> <Enter> 1 <Enter> "
+      "<Right> <Enter> <Enter> <Enter> <Up> <Up> <Enter> <Up> <Enter> <Esc> <Enter> <Up> <Ctrl-D> <Esc> "
+      "<Alt-S> 1 <Enter> <Enter> <Right> <Enter>");
+  EXPECT_TRUE(TraceHas("필드의 형태를 바꿀 수 가 없습니다."));
+  EXPECT_TRUE(TraceHas("삭제를 할 수 없습니다."));
+  const datafile::MoxHeader header = HeaderOf(cwd.ReadFile("CALC.MOX"));
+  ASSERT_EQ(header.structure.count, 2);
+  EXPECT_EQ(header.structure.fields[0].type, FieldType::kNumeric);
+  EXPECT_EQ(header.structure.fields[1].type, FieldType::kComputed);
+}
+
 TEST_F(StructureCommands, SaveWithoutAFieldSavesNothingAndSaysWhy) {
   RunProgramWith("<Esc> <Alt-C> <Hangul> empty <Enter> <Alt-S> <Esc> <Esc> <Enter>");
   EXPECT_TRUE(TraceHas("완성된 필드가 하나도 없어서 저장할 수 없습니다."));
