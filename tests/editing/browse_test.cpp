@@ -271,3 +271,16 @@ TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
 
 }  // namespace
 }  // namespace editing
+
+namespace editing {
+namespace {
+
+TEST_F(BrowseTest, EscWithYesWritesTheChangedRecordAndEnds) {
+  Load(SumTable(), Numbered(3));
+  EXPECT_EQ(Play("<Down> <End> Q <Esc> <Right> <Enter> <Esc> <Enter>", RunBrowse), 27);
+  EXPECT_EQ(Read().rows[1][0], "R2Q");
+  EXPECT_EQ(TraceCount("자료요약 작업을 끝내시겠습니까 ?"), 2);
+}
+
+}  // namespace
+}  // namespace editing

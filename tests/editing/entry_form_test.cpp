@@ -9,6 +9,7 @@
 #include "harness/session.h"
 #include "hangul/input/keys.h"
 #include "platform/dos.h"
+#include "platform/memory.h"
 
 namespace editing {
 namespace {
@@ -75,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A", "  10", "  20", "     0", "71/10/21"}},
                  "<Ctrl-PgUp> <Down> <Down> <Enter>",
                  {{"A", "  10", "  20", "    30", "71/10/21"}},
+                 0},
+        FormCase{"EmptyFileRefusesPgUpAndCtrlPgUp", {}, "<PgUp> <Ctrl-PgUp>", {}, 2},
+        FormCase{"DownOntoAComputedFieldStaysAbove",
+                 {},
+                 "X <Enter> 4 <Enter> 5 <Down> <Del> <Del> <Del> <Del> 66 <Enter> 010203 <Enter>",
+                 {{"X", "   4", "  66", "    70", "01/02/03"}},
+                 0},
+        FormCase{"ComputedFieldTypedWithAutomaticCalculationOff",
+                 {},
+                 "<Ctrl-A> <Space> X <Enter> 1 <Enter> 2 <Enter> 99 <Enter> <Enter>",
+                 {{"X", "   1", "   2", "    99", "  /  /  "}},
                  0},
         FormCase{"EscYesDropsTheNewRecord",
                  kTwo,
@@ -284,6 +296,20 @@ TEST_F(EntryFormTest, FindWithoutMatchReturnsWhereItStarted) {
        RunEntryForm);
   EXPECT_EQ(TraceCount("자료 없음"), 1);
   EXPECT_EQ(Read().rows[2][2], "   3");
+}
+
+}  // namespace
+}  // namespace editing
+
+namespace editing {
+namespace {
+
+TEST_F(EntryFormTest, TooLittleMemoryEndsTheFormAtOnce) {
+  Load(SumTable(), kTwo);
+  platform::SetFreeMemoryBytes(39999);
+  EXPECT_EQ(Play("<Esc>", RunEntryForm), 0);
+  EXPECT_EQ(TraceCount("메모리가  부족합니다."), 1);
+  platform::ResetFreeMemory();
 }
 
 }  // namespace
