@@ -116,15 +116,6 @@ bool UsableFieldOperand(const Structure& structure, int field, std::int16_t oper
          IsNumberType(structure.fields[static_cast<std::size_t>(operand)].type);
 }
 
-bool FormulaUses(const Structure& structure, int computed, int slot) {
-  if (computed < 0 || computed >= structure.count || computed >= datafile::kMaxFields) return false;
-  const FieldDef& f = structure.fields[static_cast<std::size_t>(computed)];
-  if (f.type != FieldType::kComputed) return false;
-  const Formula formula = ReadFormula(f);
-  return std::any_of(formula.terms.begin(), formula.terms.begin() + formula.count,
-                     [slot](const FormulaTerm& t) { return t.operand == slot; });
-}
-
 FieldNumber ReadFieldNumber(std::span<const char> bytes) {
   const char* p = bytes.data();
   const char* end = p + bytes.size();

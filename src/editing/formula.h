@@ -72,10 +72,6 @@ Formula ReadFormula(const datafile::FieldDef& field);
 // numeric or computed field.
 bool UsableFieldOperand(const datafile::Structure& structure, int field, std::int16_t operand);
 
-// Whether the computed field in slot `computed` reads field `slot` (the
-// structure editor refuses to change or delete such a field).
-bool FormulaUses(const datafile::Structure& structure, int computed, int slot);
-
 // A field value read as a number: leading blanks skipped, an optional sign,
 // then digits up to the first other character; empty text (or the `*`
 // marker) is 0. `fits` is false when the digits leave the signed 32-bit

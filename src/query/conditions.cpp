@@ -92,6 +92,11 @@ void ResetPickTables() {
   include_flags.fill(1);
 }
 
+void ResetConditionTables() {
+  condition_list.fill(Condition{});
+  ResetPickTables();
+}
+
 int CompareClause(std::string_view field_text, std::string_view value, bool contains_test) {
   value = value.substr(0, std::min(value.find('\0'), value.size()));
   if (contains_test && !value.empty() && value[0] == '$')

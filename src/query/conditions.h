@@ -68,8 +68,11 @@ PickOrderTable& PickOrder();
 // at start; afterwards what the last PickFields left.
 using IncludeFlagsTable = std::array<std::int16_t, datafile::kMaxFields>;
 IncludeFlagsTable& IncludeFlags();
-// Back to the start-up state: all flags 1, PickOrder empty (tests).
+// The pick tables back to their start: PickOrder empty, every flag 1.
 void ResetPickTables();
+// The three tables back to their start: every clause a default one, and
+// the pick tables as above.
+void ResetConditionTables();
 
 // The comparison result d of one clause's value with a field text (only
 // the value's text up to its NUL counts), with or without the "$" test.

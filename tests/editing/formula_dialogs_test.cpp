@@ -147,6 +147,17 @@ TEST_F(ShowFormulaTest, LaysOutOperandsAndSymbols) {
   EXPECT_EQ(widgets_test::TextDrawnAt(312, 406), "나");
 }
 
+// The monochrome screen has the panel 80 pixels higher.
+TEST_F(ShowFormulaTest, MonochromePanelIsHigher) {
+  widgets_test::StartScreen(platform::Adapter::Mono);
+  harness::ClearTrace();
+  structure_.fields[3].operands = {0, 2, E};
+  structure_.fields[3].operators = {kDivide, E};
+  ShowFormula(structure_, 3);
+  EXPECT_EQ(widgets_test::TextDrawnAt(264, 295), "선택된 계산식");
+  EXPECT_EQ(widgets_test::TextDrawnAt(272, 326), "가");
+}
+
 // A constant and the record number: w = 5 + 9 = 14, a = 10, column 31.
 TEST_F(ShowFormulaTest, ConstantAndRecordNumber) {
   structure_.fields[3].operands = {kConstantOperand, kRecordNumberOperand, E};

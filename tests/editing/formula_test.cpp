@@ -225,15 +225,6 @@ TEST(ReadFormula, ReadsTheTwoShapesAndStopsAtTen) {
   EXPECT_EQ(ReadFormula(f).count, 10);
 }
 
-TEST(FormulaUses, LooksAtTheOperandsOfAComputedField) {
-  Structure s = Table(6);
-  SetLists(s.fields[3], {1, K, E}, {kAdd, E}, {0, 0});
-  EXPECT_TRUE(FormulaUses(s, 3, 1));
-  EXPECT_FALSE(FormulaUses(s, 3, 0));
-  s.fields[3].type = FieldType::kCharacter;
-  EXPECT_FALSE(FormulaUses(s, 3, 1));
-}
-
 TEST(ReadFieldNumber, ReadsDecimalText) {
   const auto read = [](const char* text) { return ReadFieldNumber({text, std::strlen(text)}); };
   EXPECT_EQ(read("  42").value, 42);

@@ -111,6 +111,17 @@ TEST_F(ConditionDialogs, ThreeClausesIntoTheListAndThePreview) {
   EXPECT_EQ(found, "14");
 }
 
+TEST_F(ConditionDialogs, MonochromePreviewIsHigher) {
+  widgets_test::StartScreen(platform::Adapter::Mono);
+  ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  harness::ClearTrace();
+  EXPECT_EQ(widgets_test::RunWithKeys(ClauseKeys(1, 0, "7", 0),
+                                      [] { return BuildConditions(kPrompt); }),
+            1);
+  EXPECT_EQ(widgets_test::TextDrawnAt(64, 320), "점수");
+  EXPECT_EQ(widgets_test::TextDrawnAt(120, 320), "   7");
+}
+
 // ESC at every step abandons the command and leaves the screen and the
 // editor switches as they were; ESC at the connective ends the clause.
 TEST_F(ConditionDialogs, EscAtAnyStepAbandons) {
@@ -242,7 +253,6 @@ struct PickCase {
 class PickCases : public ConditionDialogs, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(PickCases, FillThePickTables) {
-  ResetPickTables();
   const widgets_test::Picture before = widgets_test::Snapshot();
   EXPECT_EQ(widgets_test::RunWithKeys(GetParam().keys,
                                       [] { return PickFields(10, 5, 3, "제외할 필드"_jb); }),
