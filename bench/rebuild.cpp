@@ -1,11 +1,10 @@
 // Pack and the record rewrite of a 1,000,000-record table (L = 104, every
 // tenth record deleted) against cp of the same file. bench/rebuild-vs-cp.sh
 // runs them side by side and prints the ratios.
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,9 +173,19 @@ void BM_Cp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Rewrite)->ArgName("progress")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Cp)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)
+BENCHMARK(BM_Rewrite)
+    ->ArgName("progress")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+BENCHMARK(BM_Cp)
+    ->ArgName("sync")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
     ->UseRealTime();
 
 }  // namespace

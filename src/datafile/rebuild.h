@@ -31,9 +31,9 @@ struct RebuildLayout {
 // bytes of `new_record` (the new L bytes: the last one is where the next
 // record's mark goes, and is never written out) and answers whether the
 // record goes into the new file.
-using RecordCopier = std::function<bool(std::uint32_t record, bool deleted,
-                                        std::span<const char> old_values,
-                                        std::span<char> new_record)>;
+using RecordCopier =
+    std::function<bool(std::uint32_t record, bool deleted, std::span<const char> old_values,
+                       std::span<char> new_record)>;
 
 // Reads the work file's records in order, in large chunks: calls `visit`
 // with each record's number, whether it is marked deleted and its L - 1

@@ -18,10 +18,10 @@
 
 namespace editing {
 
-// One entry per slot of the new structure: where the field's data lay in
-// the record as loaded. length 0: a field with no old data (inserted).
+// One entry per slot of the new structure: the width the field's data had
+// in the record as loaded (its place follows from the widths before it and
+// the deleted fields). length 0: a field with no old data (inserted).
 struct OldField {
-  std::uint16_t offset = 0;
   std::uint16_t length = 0;
 };
 using OldLayout = std::array<OldField, datafile::kMaxFields>;
@@ -35,10 +35,11 @@ struct DeletedField {
 };
 using DeletedFieldList = std::vector<DeletedField>;
 
+// The old records are read whole, by the work file's L as loaded, so the
+// deleted fields after the last new slot need no skipping.
 struct RewritePlan {
   OldLayout old_layout{};
   DeletedFieldList deleted_fields;
-  int loaded_count = 0;  // fields of the file as loaded
 };
 
 // Copies one old record (old_record_length bytes) into `new_record` (the

@@ -8,10 +8,9 @@ std::optional<std::uint64_t> CountValuesThatDoNotFit(const RewritePlan& plan) {
   const datafile::Structure& structure = datafile::Work().structure;
   if (!NarrowsANumber(structure, plan)) return 0;
   std::uint64_t count = 0;
-  const bool read = datafile::ScanRecords(
-      [&](std::uint32_t, bool, std::span<const char> values) {
-        count += static_cast<std::uint64_t>(ValuesThatDoNotFit(structure, plan, values));
-      });
+  const bool read = datafile::ScanRecords([&](std::uint32_t, bool, std::span<const char> values) {
+    count += static_cast<std::uint64_t>(ValuesThatDoNotFit(structure, plan, values));
+  });
   if (!read) return std::nullopt;
   return count;
 }
@@ -27,13 +26,13 @@ datafile::RebuildResult RewriteWorkFile(const RewritePlan& plan, const datafile:
   layout.record_length = length;
   layout.count_offset = datafile::kCountOffset;
   const datafile::Structure& structure = w.structure;
-  return datafile::RebuildWorkFile(
-      layout, [&](std::uint32_t record, bool, std::span<const char> old_values,
-                  std::span<char> new_record) {
-        RewriteRecord(structure, plan, old_values, new_record);
-        if (progress) progress(record);
-        return true;
-      });
+  return datafile::RebuildWorkFile(layout,
+                                   [&](std::uint32_t record, bool, std::span<const char> old_values,
+                                       std::span<char> new_record) {
+                                     RewriteRecord(structure, plan, old_values, new_record);
+                                     if (progress) progress(record);
+                                     return true;
+                                   });
 }
 
 }  // namespace editing

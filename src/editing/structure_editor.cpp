@@ -32,7 +32,7 @@ namespace key = hangul::key;
 using datafile::FieldType;
 
 // The editing menu behind F10: an item stands for its key.
-constexpr std::array<hangul::KeyCode, 6> kMenuKeys = {key::kUp,    key::kDown,  key::kAltS,
+constexpr std::array<hangul::KeyCode, 6> kMenuKeys = {key::kUp,   key::kDown,  key::kAltS,
                                                       key::kAltI, key::kCtrlD, key::kEsc};
 
 void ShowMaximumFields() {
@@ -48,8 +48,7 @@ hangul::KeyCode EditName(StructureEditor& e) {
   buffer.back() = static_cast<char>(f.name_untouched);
   const RowPosition row = RowOf(e.cursor);
   DrawName(e.cursor, f);
-  const hangul::KeyCode k =
-      hangul::EditField(row.x, row.y, buffer, datafile::kMaxFieldNameLength);
+  const hangul::KeyCode k = hangul::EditField(row.x, row.y, buffer, datafile::kMaxFieldNameLength);
   std::memcpy(f.name.data(), buffer.data(), f.name.size());
   f.name_untouched = static_cast<std::uint8_t>(buffer.back());
   return k;
@@ -75,10 +74,9 @@ bool NameAccepted(const StructureEditor& e) {
     case NameCheck::kEmpty:
       return false;
     case NameCheck::kDuplicate:
-      dialogs::MessageBox("동일한 필드이름"_jb,
-                          {"이미 정의되어 있는 필드 이름입니다."_jb,
-                           "동일한 이름의 필드를 정의할 수 없습니다."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
+      dialogs::MessageBox("동일한 필드이름"_jb, {"이미 정의되어 있는 필드 이름입니다."_jb,
+                                                 "동일한 이름의 필드를 정의할 수 없습니다."_jb,
+                                                 "ESC키를 누르시면 계속됩니다."_jb});
       return false;
   }
   return false;
@@ -115,8 +113,9 @@ void ChooseType(StructureEditor& e) {
 void ShowTooLong(FieldType type) {
   switch (type) {
     case FieldType::kCharacter:
-      dialogs::MessageBox("문자형 길이초과"_jb, {"문자형 길이의 범위를 초과 기입하셨습니다."_jb,
-                                                 "문자형의 최대길이는 60입니다.ESC키를 누르셔요."_jb});
+      dialogs::MessageBox("문자형 길이초과"_jb,
+                          {"문자형 길이의 범위를 초과 기입하셨습니다."_jb,
+                           "문자형의 최대길이는 60입니다.ESC키를 누르셔요."_jb});
       break;
     case FieldType::kNumeric:
       dialogs::MessageBox("숫자형 길이초과"_jb,
@@ -124,8 +123,9 @@ void ShowTooLong(FieldType type) {
                            "숫자형의 최대길이는 8입니다. ESC키를 누르셔요."_jb});
       break;
     default:
-      dialogs::MessageBox("계산형 길이초과"_jb, {"계산형 길이의 범위를 초과 기입하셨습니다."_jb,
-                                                 "계산형의 최대길이는 10입니다.ESC키를 누르셔요."_jb});
+      dialogs::MessageBox("계산형 길이초과"_jb,
+                          {"계산형 길이의 범위를 초과 기입하셨습니다."_jb,
+                           "계산형의 최대길이는 10입니다.ESC키를 누르셔요."_jb});
       break;
   }
 }
@@ -172,8 +172,8 @@ void ChooseAttribute(StructureEditor& e) {
   f.attribute = 0;
   if (f.type == FieldType::kComputed) {
     const RowPosition row = RowOf(e.cursor);
-    const int item = dialogs::ChooseAt((row.x + kAttributeColumn - 56) / 8, (row.y + 64) / 16, 0,
-                                       2, "속성"_jb, {"보통"_jb, "숨김"_jb});
+    const int item = dialogs::ChooseAt((row.x + kAttributeColumn - 56) / 8, (row.y + 64) / 16, 0, 2,
+                                       "속성"_jb, {"보통"_jb, "숨김"_jb});
     f.attribute = static_cast<std::int16_t>(item == 1 ? 1 : 0);
   }
   DrawAttribute(e.cursor, f.attribute);
@@ -262,8 +262,8 @@ Ending SaveChange(StructureEditor& e) {
 Ending Save(StructureEditor& e, int mode) {
   if (!FinishStructure(e)) {
     dialogs::MessageBox("필드 없음"_jb, {"완성된 필드가 하나도 없어서 저장할 수 없습니다."_jb,
-                                        "필드 이름과 형태, 길이를 기입하신 후 저장하세요."_jb,
-                                        "ESC키를 누르시면 계속됩니다."_jb});
+                                         "필드 이름과 형태, 길이를 기입하신 후 저장하세요."_jb,
+                                         "ESC키를 누르시면 계속됩니다."_jb});
     return Ending::kGoOn;
   }
   return mode == kCreateStructure ? SaveNew() : SaveChange(e);

@@ -21,14 +21,16 @@ bool IsNumber(FieldType type) {
 void ShiftOperands(FieldDef& field, int from, int step) {
   for (std::int16_t& operand : field.operands) {
     if (operand == kOperandEnd) break;
-    if (operand >= from && operand <= kLastSlot) operand = static_cast<std::int16_t>(operand + step);
+    if (operand >= from && operand <= kLastSlot)
+      operand = static_cast<std::int16_t>(operand + step);
   }
 }
 
 // Moves slot `from` to slot `to`, its old layout with it.
 void MoveSlot(StructureEditor& e, int from, int to) {
   e.Slot(to) = e.Slot(from);
-  e.plan.old_layout[static_cast<std::size_t>(to)] = e.plan.old_layout[static_cast<std::size_t>(from)];
+  e.plan.old_layout[static_cast<std::size_t>(to)] =
+      e.plan.old_layout[static_cast<std::size_t>(from)];
 }
 
 void DropOpenSlotAtEnd(StructureEditor& e) {
@@ -59,8 +61,7 @@ StructureEditor StartStructureChange(datafile::Structure& structure) {
   const int count = std::clamp<int>(structure.count, 0, datafile::kMaxFields);
   for (int s = 0; s < count; ++s)
     e.plan.old_layout[static_cast<std::size_t>(s)] = {
-        e.Slot(s).offset, static_cast<std::uint16_t>(std::max<int>(e.Slot(s).width, 0))};
-  e.plan.loaded_count = count;
+        static_cast<std::uint16_t>(std::max<int>(e.Slot(s).width, 0))};
   e.last = std::max(count - 1, 0);
   if (count < datafile::kMaxFields) PrepareOpenSlot(e.Slot(count));
   if (count == 0) e.new_slot = true;

@@ -27,12 +27,12 @@ struct MarkCommand {
   const char* none_line;
 };
 
-const MarkCommand kDelete = {"삭제할 레코드 입력"_jb,        &datafile::MarkDeleted,
-                             "자료삭제 완료"_jb,             "개의 레코드를 삭제했습니다."_jb,
-                             "삭제 레코드없음"_jb,           "삭제 할 레코드가 없습니다."_jb};
-const MarkCommand kRecall = {"되살릴 레코드 입력"_jb,        &datafile::Recall,
-                             "되살리기 완료"_jb,             "개의 레코드를 되살렸습니다."_jb,
-                             "되살릴 레코드없음"_jb,         "되살릴 레코드가 없습니다."_jb};
+const MarkCommand kDelete = {"삭제할 레코드 입력"_jb, &datafile::MarkDeleted,
+                             "자료삭제 완료"_jb,      "개의 레코드를 삭제했습니다."_jb,
+                             "삭제 레코드없음"_jb,    "삭제 할 레코드가 없습니다."_jb};
+const MarkCommand kRecall = {"되살릴 레코드 입력"_jb, &datafile::Recall,
+                             "되살리기 완료"_jb,      "개의 레코드를 되살렸습니다."_jb,
+                             "되살릴 레코드없음"_jb,  "되살릴 레코드가 없습니다."_jb};
 
 int RunMarkCommand(const MarkCommand& command) {
   datafile::WorkFile& w = datafile::Work();

@@ -26,8 +26,10 @@ int CreateStructureRow() {
   if (result == status::kNoChoice) return status::kDone;
   DrawMainScreen();
   if (result == status::kFailed) {
-    if (was_set) DisableWorkMenus();
-    else RedrawHelpBox();
+    if (was_set)
+      DisableWorkMenus();
+    else
+      RedrawHelpBox();
   } else {
     EnableWorkMenus();
   }

@@ -13,8 +13,8 @@
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
-#include "harness/harness.h"
 #include "hangul/widgets_fixture.h"
+#include "harness/harness.h"
 #include "platform/file_replacement.h"
 #include "table_builder.h"
 
@@ -136,9 +136,9 @@ TEST_F(Pack, OlderLayoutKeepsItsSixteenBitCount) {
 
 TEST_F(Pack, FailureAtAnyStepLeavesEveryFileAsItWas) {
   using platform::ReplacementStep;
-  for (ReplacementStep step : {ReplacementStep::kCreate, ReplacementStep::kWrite,
-                               ReplacementStep::kSync, ReplacementStep::kBackup,
-                               ReplacementStep::kRename}) {
+  for (ReplacementStep step :
+       {ReplacementStep::kCreate, ReplacementStep::kWrite, ReplacementStep::kSync,
+        ReplacementStep::kBackup, ReplacementStep::kRename}) {
     Load(10);
     cwd_.WriteFile("T.BAK", "old backup");
     ASSERT_EQ(MarkDeleted(2), 1);

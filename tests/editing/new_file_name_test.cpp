@@ -18,26 +18,16 @@ TEST(NewFileName, Judgement) {
     const char* typed;
     NewNameVerdict verdict;
   } cases[] = {
-      {"abc", NewNameVerdict::kAccepted},
-      {"주소록"_jb, NewNameVerdict::kAccepted},
-      {"", NewNameVerdict::kEmpty},
-      {"abc.x", NewNameVerdict::kExtension},
-      {"..", NewNameVerdict::kExtension},
-      {"..\\x", NewNameVerdict::kExtension},
-      {"a\\b", NewNameVerdict::kNotPlain},
-      {"a/b", NewNameVerdict::kNotPlain},
-      {"C:ABC", NewNameVerdict::kNotPlain},
-      {"a\tb", NewNameVerdict::kNotPlain},
-      {"a\x7f", NewNameVerdict::kNotPlain},
-      {"con", NewNameVerdict::kNotPlain},
-      {"Prn", NewNameVerdict::kNotPlain},
-      {"AUX", NewNameVerdict::kNotPlain},
-      {"nul", NewNameVerdict::kNotPlain},
-      {"COM1", NewNameVerdict::kNotPlain},
-      {"com4", NewNameVerdict::kNotPlain},
-      {"LPT3", NewNameVerdict::kNotPlain},
-      {"COM5", NewNameVerdict::kAccepted},
-      {"CONS", NewNameVerdict::kAccepted},
+      {"abc", NewNameVerdict::kAccepted},   {"주소록"_jb, NewNameVerdict::kAccepted},
+      {"", NewNameVerdict::kEmpty},         {"abc.x", NewNameVerdict::kExtension},
+      {"..", NewNameVerdict::kExtension},   {"..\\x", NewNameVerdict::kExtension},
+      {"a\\b", NewNameVerdict::kNotPlain},  {"a/b", NewNameVerdict::kNotPlain},
+      {"C:ABC", NewNameVerdict::kNotPlain}, {"a\tb", NewNameVerdict::kNotPlain},
+      {"a\x7f", NewNameVerdict::kNotPlain}, {"con", NewNameVerdict::kNotPlain},
+      {"Prn", NewNameVerdict::kNotPlain},   {"AUX", NewNameVerdict::kNotPlain},
+      {"nul", NewNameVerdict::kNotPlain},   {"COM1", NewNameVerdict::kNotPlain},
+      {"com4", NewNameVerdict::kNotPlain},  {"LPT3", NewNameVerdict::kNotPlain},
+      {"COM5", NewNameVerdict::kAccepted},  {"CONS", NewNameVerdict::kAccepted},
       {"\xb0", NewNameVerdict::kNotPlain},  // half a Hangul code
   };
   for (const auto& c : cases)
@@ -62,9 +52,8 @@ class NewFileNamePrompt : public ::testing::Test {
  protected:
   void SetUp() override { widgets_test::StartScreen(); }
   int Ask(std::string_view keys) {
-    return widgets_test::RunWithKeys(keys, [this] {
-      return AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb, path_);
-    });
+    return widgets_test::RunWithKeys(
+        keys, [this] { return AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb, path_); });
   }
   harness::TempCwd cwd_;
   std::string path_ = "C:OLD.MOX";
@@ -76,8 +65,8 @@ TEST_F(NewFileNamePrompt, TypedNameTaken) {
 }
 
 TEST_F(NewFileNamePrompt, EscEmptyAndRefusedKeepThePath) {
-  for (const char* keys : {"abc <Esc>", "<Enter>", "abc.x <Enter> <Esc>", "a\\b <Enter> <Esc>",
-                           "con <Enter> <Esc>"}) {
+  for (const char* keys :
+       {"abc <Esc>", "<Enter>", "abc.x <Enter> <Esc>", "a\\b <Enter> <Esc>", "con <Enter> <Esc>"}) {
     harness::ClearTrace();
     EXPECT_EQ(Ask(keys), status::kNoChoice) << keys;
     EXPECT_EQ(path_, "C:OLD.MOX") << keys;

@@ -6,11 +6,10 @@
 //
 // A handful of trials run in every test run; scripts/kill-rebuild.sh runs
 // hundreds (MODAON_KILL_TRIALS, seeded by MODAON_KILL_SEED).
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -98,7 +97,8 @@ enum class Command { kPack, kRewrite };
 int RunCommand(Command command) {
   harness::ResetMachine();
   if (datafile::LoadMoxFile("T.MOX", false, nullptr) != datafile::LoadFailure::kNone) return 2;
-  if (command == Command::kPack) return datafile::PackWorkFile().failure == datafile::RebuildFailure::kNone ? 0 : 3;
+  if (command == Command::kPack)
+    return datafile::PackWorkFile().failure == datafile::RebuildFailure::kNone ? 0 : 3;
   // AMOUNT widened to 10, NOTE narrowed to 12, DAY deleted, a new date
   // field at the end.
   RewritePlan plan;
@@ -119,7 +119,9 @@ int RunCommand(Command command) {
     if (!FinishStructure(e)) return 4;
     plan = e.plan;
   }
-  return RewriteWorkFile(plan, {"KILL", ""}, nullptr).failure == datafile::RebuildFailure::kNone ? 0 : 5;
+  return RewriteWorkFile(plan, {"KILL", ""}, nullptr).failure == datafile::RebuildFailure::kNone
+             ? 0
+             : 5;
 }
 
 // Runs the command in a child in `dir`; kills it after `delay` unless

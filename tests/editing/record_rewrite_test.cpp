@@ -55,9 +55,7 @@ RewritePlan SameSlots(const Structure& old) {
   RewritePlan plan;
   for (int i = 0; i < old.count; ++i)
     plan.old_layout[static_cast<std::size_t>(i)] = {
-        old.fields[static_cast<std::size_t>(i)].offset,
         static_cast<std::uint16_t>(old.fields[static_cast<std::size_t>(i)].width)};
-  plan.loaded_count = old.count;
   return plan;
 }
 
@@ -76,25 +74,61 @@ TEST(RecordRewrite, FieldsChangedInPlace) {
     int not_fitting;
   } cases[] = {
       {"numeric widened", {FieldType::kNumeric, 4}, {FieldType::kNumeric, 6}, "  12", "    12", 0},
-      {"numeric narrowed, too long", {FieldType::kNumeric, 5}, {FieldType::kNumeric, 3}, "12345",
-       "***", 1},
-      {"numeric narrowed, fits", {FieldType::kNumeric, 4}, {FieldType::kNumeric, 3}, "  12", " 12",
-       0},
-      {"negative narrowed, fits", {FieldType::kNumeric, 6}, {FieldType::kNumeric, 3}, "   -12",
-       "-12", 0},
-      {"computed narrowed", {FieldType::kComputed, 6}, {FieldType::kComputed, 2}, "   100", "**",
+      {"numeric narrowed, too long",
+       {FieldType::kNumeric, 5},
+       {FieldType::kNumeric, 3},
+       "12345",
+       "***",
        1},
-      {"numeric same width kept", {FieldType::kNumeric, 4}, {FieldType::kNumeric, 4}, "12", "12",
+      {"numeric narrowed, fits",
+       {FieldType::kNumeric, 4},
+       {FieldType::kNumeric, 3},
+       "  12",
+       " 12",
        0},
-      {"character widened", {FieldType::kCharacter, 4}, {FieldType::kCharacter, 8}, "abcd", "abcd",
+      {"negative narrowed, fits",
+       {FieldType::kNumeric, 6},
+       {FieldType::kNumeric, 3},
+       "   -12",
+       "-12",
+       0},
+      {"computed narrowed",
+       {FieldType::kComputed, 6},
+       {FieldType::kComputed, 2},
+       "   100",
+       "**",
+       1},
+      {"numeric same width kept",
+       {FieldType::kNumeric, 4},
+       {FieldType::kNumeric, 4},
+       "12",
+       "12",
+       0},
+      {"character widened",
+       {FieldType::kCharacter, 4},
+       {FieldType::kCharacter, 8},
+       "abcd",
+       "abcd",
        0},
       {"character cut", {FieldType::kCharacter, 6}, {FieldType::kCharacter, 3}, "abcdef", "abc", 0},
-      {"Hangul never cut in half", {FieldType::kCharacter, 6}, {FieldType::kCharacter, 5},
-       ga_na_da, "가나"_jb, 0},
-      {"Hangul cut on a boundary", {FieldType::kCharacter, 6}, {FieldType::kCharacter, 4},
-       ga_na_da, "가나"_jb, 0},
-      {"character to date", {FieldType::kCharacter, 10}, {FieldType::kDate, 8}, "93/01/02xx",
-       "93/01/02", 0},
+      {"Hangul never cut in half",
+       {FieldType::kCharacter, 6},
+       {FieldType::kCharacter, 5},
+       ga_na_da,
+       "가나"_jb,
+       0},
+      {"Hangul cut on a boundary",
+       {FieldType::kCharacter, 6},
+       {FieldType::kCharacter, 4},
+       ga_na_da,
+       "가나"_jb,
+       0},
+      {"character to date",
+       {FieldType::kCharacter, 10},
+       {FieldType::kDate, 8},
+       "93/01/02xx",
+       "93/01/02",
+       0},
   };
   for (const auto& c : cases) {
     const Structure old = Make({c.before, {FieldType::kCharacter, 2}});
@@ -110,10 +144,10 @@ TEST(RecordRewrite, FieldsChangedInPlace) {
 
 TEST(RecordRewrite, InsertedDateFieldGetsItsTemplate) {
   const Structure old = Make({{FieldType::kCharacter, 3}});
-  const Structure now = Make({{FieldType::kDate, 8}, {FieldType::kCharacter, 3}, {FieldType::kNumeric, 2}});
+  const Structure now =
+      Make({{FieldType::kDate, 8}, {FieldType::kCharacter, 3}, {FieldType::kNumeric, 2}});
   RewritePlan plan;
-  plan.old_layout[1] = {0, 3};  // the old field moved to slot 1; slots 0 and 2 are new
-  plan.loaded_count = 1;
+  plan.old_layout[1] = {3};  // the old field moved to slot 1; slots 0 and 2 are new
   EXPECT_EQ(Rewrite(now, plan, Record(old, {"abc"})), Record(now, {"  /  /  ", "abc", ""}));
 }
 
@@ -124,10 +158,9 @@ TEST(RecordRewrite, DeletedThenInsertedAtTheSameSlotSkipsTheOldBytes) {
   const Structure now =
       Make({{FieldType::kCharacter, 4}, {FieldType::kNumeric, 2}, {FieldType::kCharacter, 3}});
   RewritePlan plan;
-  plan.old_layout[0] = {0, 4};
-  plan.old_layout[2] = {17, 3};
+  plan.old_layout[0] = {4};
+  plan.old_layout[2] = {3};
   plan.deleted_fields = {{1, 5}};
-  plan.loaded_count = 3;
   EXPECT_EQ(Rewrite(now, plan, Record(old, {"aaaa", "bbbbb", "ccc"})),
             Record(now, {"aaaa", "", "ccc"}));
 }
@@ -136,9 +169,8 @@ TEST(RecordRewrite, DeletedLastFieldAndTheNextMarkNeverLeak) {
   const Structure old = Make({{FieldType::kCharacter, 2}, {FieldType::kCharacter, 2}});
   const Structure now = Make({{FieldType::kCharacter, 2}});
   RewritePlan plan;
-  plan.old_layout[0] = {0, 2};
+  plan.old_layout[0] = {2};
   plan.deleted_fields = {{1, 2}};
-  plan.loaded_count = 2;
   std::string old_record = Record(old, {"ab", "cd"});
   old_record.back() = '*';  // the next record's mark, which ends the old record
   EXPECT_EQ(Rewrite(now, plan, old_record), Record(now, {"ab"}));
@@ -166,7 +198,8 @@ TEST_F(RewriteWork, RecordsMarksAndBackup) {
   ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
 
   RewritePlan plan = SameSlots(old);
-  Structure now = Make({{FieldType::kCharacter, 4}, {FieldType::kNumeric, 3}, {FieldType::kDate, 8}});
+  Structure now =
+      Make({{FieldType::kCharacter, 4}, {FieldType::kNumeric, 3}, {FieldType::kDate, 8}});
   datafile::Work().structure = now;
   EXPECT_EQ(CountValuesThatDoNotFit(plan), 1u);
   std::vector<std::uint32_t> told;

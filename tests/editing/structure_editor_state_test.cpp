@@ -54,7 +54,6 @@ TEST(StructureEditorState, InsertCopiesTheFieldAtTheCursorWithAnEmptyName) {
   EXPECT_EQ(datafile::FieldName(e.Slot(2)), "N");
   EXPECT_EQ(e.plan.old_layout[1].length, 0) << "the inserted field has no old data";
   EXPECT_EQ(e.plan.old_layout[2].length, 5);
-  EXPECT_EQ(e.plan.old_layout[2].offset, 7);
 }
 
 TEST(StructureEditorState, FormulasFollowInsertedAndDeletedFields) {
@@ -157,8 +156,10 @@ TEST(StructureEditorState, Lengths) {
   const struct {
     FieldType type;
     int default_length, maximum;
-  } cases[] = {{FieldType::kCharacter, 20, 60}, {FieldType::kNumeric, 4, 8},
-               {FieldType::kLogical, 1, 0},    {FieldType::kDate, 8, 0},
+  } cases[] = {{FieldType::kCharacter, 20, 60},
+               {FieldType::kNumeric, 4, 8},
+               {FieldType::kLogical, 1, 0},
+               {FieldType::kDate, 8, 0},
                {FieldType::kComputed, 6, 10}};
   for (const auto& c : cases) {
     EXPECT_EQ(DefaultLength(c.type), c.default_length);

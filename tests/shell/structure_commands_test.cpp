@@ -31,9 +31,10 @@ constexpr std::string_view kFiveFields =
 
 datafile::MoxHeader HeaderOf(const std::string& bytes) {
   datafile::MoxHeader header;
-  EXPECT_EQ(datafile::ParseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                  bytes.size(), header),
-            datafile::HeaderStatus::kOk);
+  EXPECT_EQ(
+      datafile::ParseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                            bytes.size(), header),
+      datafile::HeaderStatus::kOk);
   return header;
 }
 
@@ -78,8 +79,10 @@ TEST_F(StructureCommands, NewFileOfFiveTypesCreatedAndLoadedAgain) {
     const char* name;
     FieldType type;
     int width;
-  } expected[] = {{"NAME", FieldType::kCharacter, 10}, {"NUM", FieldType::kNumeric, 5},
-                  {"FLAG", FieldType::kLogical, 1},    {"DAY", FieldType::kDate, 8},
+  } expected[] = {{"NAME", FieldType::kCharacter, 10},
+                  {"NUM", FieldType::kNumeric, 5},
+                  {"FLAG", FieldType::kLogical, 1},
+                  {"DAY", FieldType::kDate, 8},
                   {"CALC", FieldType::kComputed, 6}};
   ASSERT_EQ(header.structure.count, 5);
   for (int i = 0; i < 5; ++i) {
@@ -95,9 +98,10 @@ TEST_F(StructureCommands, NewFileOfFiveTypesCreatedAndLoadedAgain) {
   EXPECT_EQ(f[4].constants[1], 2);
   EXPECT_EQ(f[4].operators[1], 27);
   // The structure view of the new work file, and again after loading it.
-  for (const char* line : {"  1   NAME        문자형      10  보통", "  2   NUM         숫자형       5  보통",
-                           "  3   FLAG        논리형       1  보통", "  4   DAY         날짜형       8  보통",
-                           "  5   CALC        계산형       6  보통"})
+  for (const char* line :
+       {"  1   NAME        문자형      10  보통", "  2   NUM         숫자형       5  보통",
+        "  3   FLAG        논리형       1  보통", "  4   DAY         날짜형       8  보통",
+        "  5   CALC        계산형       6  보통"})
     EXPECT_EQ(TraceCount(line), 2) << line;
   EXPECT_TRUE(TraceHas("TEST.MOX"));
 }
@@ -134,7 +138,8 @@ TEST_F(StructureCommands, StructureChangeRewritesEveryRecord) {
 TEST_F(StructureCommands, NarrowedNumberAsksAndStars) {
   cwd.WriteFile("T.MOX", ThreeRecords());
   // NUM narrowed to 2: "  12" and "   7" fit, "1234" does not.
-  const std::string keys = "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 2 <Enter> <Alt-S> ";
+  const std::string keys =
+      "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 2 <Enter> <Alt-S> ";
   // 아니오: the change is dropped and the file reloaded as it was.
   RunProgramWith(keys + "<Right> <Enter>");
   EXPECT_TRUE(TraceHas("1개의 값이 줄어든 필드에 들어가지 않습니다."));
@@ -155,7 +160,8 @@ TEST_F(StructureCommands, FourteenFieldsAndLengthRefusals) {
   // Field 1: 61 is refused and asked again, 5 taken; fields 2 to 14 take
   // the default length; the fourteenth's Enter says 최대 필드 and the
   // cursor stays on it, so Up and Down come back to it unchanged.
-  std::string keys = "<Esc> <Alt-C> <Hangul> many <Enter> F1 <Enter> <Enter> 61 <Enter> <Esc> 5 <Enter> ";
+  std::string keys =
+      "<Esc> <Alt-C> <Hangul> many <Enter> F1 <Enter> <Enter> 61 <Enter> <Esc> 5 <Enter> ";
   for (int i = 2; i <= 14; ++i) keys += "F" + std::to_string(i) + " <Enter> <Enter> <Enter> ";
   keys += "<Esc> <Up> <Down> <Alt-S> 1 <Enter> <Enter> <Right> <Enter>";
   RunProgramWith(keys);
@@ -177,7 +183,8 @@ TEST_F(StructureCommands, FieldUsedByAFormulaKeepsItsTypeAndStays) {
   RunProgramWith(
       "<Esc> <Alt-C> <Hangul> calc <Enter> NUM <Enter> <Down> <Enter> <Enter> "
       "CALC <Enter> <Down> <Down> <Down> <Down> <Enter> <Enter> <Enter> <Down> <Enter> 1 <Enter> "
-      "<Right> <Enter> <Enter> <Enter> <Up> <Up> <Enter> <Up> <Enter> <Esc> <Enter> <Up> <Ctrl-D> <Esc> "
+      "<Right> <Enter> <Enter> <Enter> <Up> <Up> <Enter> <Up> <Enter> <Esc> <Enter> <Up> <Ctrl-D> "
+      "<Esc> "
       "<Alt-S> 1 <Enter> <Enter> <Right> <Enter>");
   EXPECT_TRUE(TraceHas("필드의 형태를 바꿀 수 가 없습니다."));
   EXPECT_TRUE(TraceHas("삭제를 할 수 없습니다."));
