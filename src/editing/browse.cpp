@@ -283,6 +283,7 @@ int Browse::Run() {
   const datafile::RecordNode* node = datafile::WindowFirst();
   if (node == nullptr) return status::kCancelled;
   Take(node);
+  hangul::EditorSwitches().record_modified = 0;
   ShowPage(1, origin_);
   cursor_ = 0;
   while (!done_) {

@@ -226,6 +226,7 @@ int EntryForm::Run() {
     return status::kFailed;
   }
   SetRecordNumber(work_.record_count + 1);
+  hangul::EditorSwitches().record_modified = 0;
   NewRecord();
   DrawRecord();
   while (!done_) {

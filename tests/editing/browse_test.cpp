@@ -11,6 +11,7 @@
 #include "editing/browse_layout.h"
 #include "editing/record_screen_fixture.h"
 #include "harness/session.h"
+#include "hangul/input/keys.h"
 
 namespace editing {
 namespace {
@@ -281,6 +282,37 @@ TEST_F(BrowseTest, EscWithYesWritesTheChangedRecordAndEnds) {
   EXPECT_EQ(Read().rows[1][0], "R2Q");
   EXPECT_EQ(TraceCount("자료요약 작업을 끝내시겠습니까 ?"), 2);
 }
+
+}  // namespace
+}  // namespace editing
+
+namespace editing {
+namespace {
+
+struct GridHangulCase {
+  const char* name;
+  int layout;
+  const char* keys;
+};
+
+class GridHangul : public BrowseTest, public ::testing::WithParamInterface<GridHangulCase> {};
+
+TEST_P(GridHangul, StoresTheJohabBytesShown) {
+  Load(SumTable(), Numbered(2));
+  hangul::SetKeyboardLayout(GetParam().layout);
+  // Into the new row's 이름, which is appended by Enter.
+  Play(std::string("<Ctrl-PgDn> <Down> <Enter> <Shift-Space> ") + GetParam().keys + " <Enter>",
+       RunBrowse);
+  EXPECT_GT(TraceCount("44 136 15 1 한"), 0) << "the third row, as typed";
+  EXPECT_NE(cwd_.ReadFile("T.MOX").find(*platform::johab::FromUtf8("한") + '\0'), std::string::npos);
+  ASSERT_EQ(Read().count, 3u);
+  EXPECT_EQ(Read().rows[2][0], "한");
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridHangul,
+                         ::testing::Values(GridHangulCase{"TwoBeolsik", 2, "gks"},
+                                           GridHangulCase{"ThreeBeolsik", 3, "mfs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace editing
