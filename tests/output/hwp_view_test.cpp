@@ -97,6 +97,19 @@ TEST_F(HwpViewTest, ThePageSetsTwoColumnCharactersInBoxesOfTwoColumnsAndEscapesT
   EXPECT_NE(page.find("monospace"), std::string::npos);
 }
 
+TEST_F(HwpViewTest, ParagraphSettingsBecomeTheLinesStyle) {
+  Bytes bytes = Written(188);
+  // The first paragraph right-aligned, spaced and with a left margin of 3.
+  bytes[158 + 2] = 2;
+  bytes[158 + 3] = 10;
+  bytes[158 + 7] = 3;
+  const auto read = ReadDocument(bytes);
+  const std::string page = HtmlPage(std::get<Document>(read), "T.hwp");
+  EXPECT_NE(page.find("<p style=\"margin-left:3ch;margin-bottom:1.170000em;width:9ch;text-align:right;\">┌"),
+            std::string::npos)
+      << page;
+}
+
 TEST_F(HwpViewTest, OtherFilesAreRefusedWithTheirReason) {
   Bytes good = Written(188);
   Bytes bad_count = good;

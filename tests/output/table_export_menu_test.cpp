@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "datafile/table_builder.h"
 #include "datafile/workfile.h"
 #include "harness/harness.h"
+#include "hwp_reader.h"
 #include "output/table_export.h"
 #include "platform/johab.h"
 #include "shell/program.h"
@@ -104,6 +107,20 @@ TEST_F(TableExportMenu, LeavingAFieldOutAndLoadingAgainUnsetTheWidths) {
   Run(std::string(kWidths) + "<Esc> <Alt-O> <Enter> <Enter> <Alt-P> R <Esc>");
   EXPECT_TRUE(Drawn("오른쪽 끝이 지정이 않돼어 있거나"));
   EXPECT_FALSE(Exists("T.hwp"));
+}
+
+TEST_F(TableExportMenu, TheChosenKeyFieldComesFirst) {
+  Run("F <Down> <Enter> " + std::string(kWidths) + "R");
+  EXPECT_EQ(CurrentTableOptions().key_field, 1);
+  EXPECT_EQ(CurrentTableOptions().include[0], 1);
+  EXPECT_EQ(CurrentTableOptions().include[1], 0);
+  const std::string document = cwd_.ReadFile("T.hwp");
+  const auto read = hwpview::ReadDocument(std::vector<std::uint8_t>(document.begin(), document.end()));
+  ASSERT_TRUE(std::holds_alternative<hwpview::Document>(read));
+  const auto& paragraphs = std::get<hwpview::Document>(read).paragraphs;
+  ASSERT_EQ(paragraphs.size(), 5u);
+  EXPECT_EQ(hwpview::ParagraphText(paragraphs[1]), "│ N │ 이름 │");
+  EXPECT_EQ(hwpview::ParagraphText(paragraphs[3]), "│ 12│가    │");
 }
 
 TEST_F(TableExportMenu, ManualWidthsTakeOnlyTheirRange) {
