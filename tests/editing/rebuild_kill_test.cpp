@@ -217,16 +217,18 @@ int FromEnvironment(const char* name, int fallback) {
 TEST_F(RebuildKill, EveryKillLeavesTheOldOrTheNewFile) {
   const int per_command = std::max(1, FromEnvironment("MODAON_KILL_TRIALS", 6) / 2);
   std::mt19937 random(static_cast<std::uint32_t>(FromEnvironment("MODAON_KILL_SEED", 1)));
-  Figures f;
-  Trials(Command::kPack, per_command, random, f);
-  Trials(Command::kRewrite, per_command, random, f);
-  std::printf(
-      "kill trials %d (pack and rewrite, %u records): killed %d, finished %d; work file old %d, "
-      "new %d; backups checked %d; files lost or torn: %d; temporary files left by kills: %d\n",
-      f.trials, kRecords, f.killed, f.finished, f.old_files, f.new_files, f.backups_checked,
-      f.losses, f.leftovers);
-  EXPECT_EQ(f.losses, 0);
-  EXPECT_EQ(f.old_files + f.new_files, f.trials);
+  for (const auto& [command, name] :
+       {std::pair{Command::kPack, "pack"}, std::pair{Command::kRewrite, "rewrite"}}) {
+    Figures f;
+    Trials(command, per_command, random, f);
+    std::printf(
+        "kill trials of %s on %u records: %d (killed %d, finished %d); work file old %d, new %d; "
+        "backups checked %d; files lost or torn: %d; temporary files left by kills: %d\n",
+        name, kRecords, f.trials, f.killed, f.finished, f.old_files, f.new_files, f.backups_checked,
+        f.losses, f.leftovers);
+    EXPECT_EQ(f.losses, 0) << name;
+    EXPECT_EQ(f.old_files + f.new_files, f.trials) << name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
+#include "datafile/table_builder.h"
 #include "datafile/workfile.h"
 #include "editing/record_rewrite_work.h"
 #include "harness/harness.h"
@@ -227,6 +228,28 @@ TEST_F(RewriteWork, RecordsMarksAndBackup) {
   EXPECT_TRUE(datafile::IsMarkedDeleted(2));
   EXPECT_FALSE(datafile::IsMarkedDeleted(1));
   EXPECT_EQ(datafile::FieldText(first->next->next->buffer, 1), "100");
+}
+
+}  // namespace
+}  // namespace editing
+
+namespace editing {
+namespace {
+
+TEST_F(RewriteWork, OlderLayoutBecomesTheCurrentOne) {
+  cwd_.WriteFile("T.MOX", datafile::testing::TableBytes(2, datafile::testing::Layout::kOlder, 4));
+  ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  const Structure old = datafile::Work().structure;
+  RewritePlan plan = SameSlots(old);
+  datafile::Work().structure.fields[1].width = 9;
+  const auto result = RewriteWorkFile(plan, {"NEW", ""}, nullptr);
+  ASSERT_EQ(result.failure, datafile::RebuildFailure::kNone);
+  ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
+  const datafile::WorkFile& w = datafile::Work();
+  EXPECT_EQ(w.count_offset, datafile::kCountOffset);
+  EXPECT_EQ(w.record_count, 4u);
+  EXPECT_EQ(w.record_length, 10 + 13);
+  EXPECT_EQ(datafile::FieldText(datafile::WindowAtRecord(4)->buffer, 0), "R4");
 }
 
 }  // namespace
