@@ -166,8 +166,7 @@ void GridStart(benchmark::State& state) {
 }
 // The form opens on the new record: Ctrl-PgUp to record 1, then trips.
 void FormFirstToLastAndBack(benchmark::State& state) {
-  Run(state, editing::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000),
-      2001);
+  Run(state, editing::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000), 2001);
 }
 void FormPagesThroughTenThousand(benchmark::State& state) {
   Run(state, editing::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<PgDn>", 9999), 10000);
@@ -177,11 +176,11 @@ void FormStart(benchmark::State& state) {
 }
 // 이름 = 끝사람: the scan passes 999,999 records and offers the last one.
 void GridFindTheLastRecord(benchmark::State& state) {
-  Run(state, editing::RunBrowse, "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter> <Enter> <Enter>", 1);
+  Run(state, editing::RunBrowse,
+      "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter> <Enter> <Enter>", 1);
 }
 void GridFindStart(benchmark::State& state) {
-  Run(state, editing::RunBrowse,
-      "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter>", 0);
+  Run(state, editing::RunBrowse, "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter>", 0);
 }
 
 BENCHMARK(GridStart)->Unit(benchmark::kMillisecond);

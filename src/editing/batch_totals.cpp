@@ -37,8 +37,8 @@ std::optional<BatchKind> ChooseBatchKind() {
 
 std::int64_t FieldTotal(int field, std::uint32_t last) {
   std::int64_t total = 0;
-  for (datafile::RecordNode* node = datafile::WindowFirst(); node != nullptr && node->record <= last;
-       node = datafile::WindowNext(node))
+  for (datafile::RecordNode* node = datafile::WindowFirst();
+       node != nullptr && node->record <= last; node = datafile::WindowNext(node))
     total += ReadFieldNumber(datafile::FieldBytes(node->buffer, field)).value;
   return total;
 }
@@ -70,8 +70,9 @@ int BatchCalculation(datafile::RecordBuffer& record, int field, std::uint32_t re
     return 0;
   }
   if (record_number <= w.record_count) {
-    dialogs::MessageBox("레코드의 끝이 아닙니다."_jb, {"레코드의 끝에서만이 일괄계산기능을"_jb,
-                                                      "사용하실 수 있습니다 <ESC>키를 누르세요."_jb});
+    dialogs::MessageBox(
+        "레코드의 끝이 아닙니다."_jb,
+        {"레코드의 끝에서만이 일괄계산기능을"_jb, "사용하실 수 있습니다 <ESC>키를 누르세요."_jb});
     return 0;
   }
   const std::optional<BatchKind> kind = ChooseBatchKind();
@@ -80,10 +81,10 @@ int BatchCalculation(datafile::RecordBuffer& record, int field, std::uint32_t re
   const std::optional<std::string> text =
       BatchText(*kind, FieldTotal(field, records), records, def.width);
   if (!text) {
-    dialogs::MessageBox("필드길이가 적습니다."_jb,
-                        {"필드의 길이가 적어서 계산된 결과를"_jb,
-                         "입력시킬 수 없습니다. 자료틀 수정에서"_jb,
-                         "필드의 길이를 늘려주세요. <ESC>키를 누르세요."_jb});
+    dialogs::MessageBox(
+        "필드길이가 적습니다."_jb,
+        {"필드의 길이가 적어서 계산된 결과를"_jb, "입력시킬 수 없습니다. 자료틀 수정에서"_jb,
+         "필드의 길이를 늘려주세요. <ESC>키를 누르세요."_jb});
     return 0;
   }
   datafile::SetFieldText(record, field, *text);

@@ -33,18 +33,12 @@ constexpr int kRowHeight = 22;
 constexpr int kColumnOrigin = 5;  // text columns: x = 40
 
 constexpr EditingMenuItem kBrowseMenu[] = {
-    {" 앞 레코드로 이동 PgUp"_jb, key::kPgUp},
-    {" 뒤 레코드로 이동 PgDn"_jb, key::kPgDn},
-    {" 처음 레코드로   ^PgUp"_jb, key::kCtrlPgUp},
-    {" 끝 레코로       ^PgDn"_jb, key::kCtrlPgDn},
-    {" 오른쪽 나머지  ^RIGHT"_jb, key::kCtrlRight},
-    {" 왼  쪽 나머지   ^LEFT"_jb, key::kCtrlLeft},
-    {" 왼  쪽 필드로     TAB"_jb, key::kTab},
-    {" 특정 레코드 찾기   @F"_jb, key::kAltF},
-    {" 레코드 삭제        ^D"_jb, key::kCtrlD},
-    {" 자동계산기능 설정  ^A"_jb, key::kCtrlA},
-    {" 일괄계산 기능      @C"_jb, key::kAltC},
-    {" 재계산             @R"_jb, key::kAltR},
+    {" 앞 레코드로 이동 PgUp"_jb, key::kPgUp},      {" 뒤 레코드로 이동 PgDn"_jb, key::kPgDn},
+    {" 처음 레코드로   ^PgUp"_jb, key::kCtrlPgUp},  {" 끝 레코로       ^PgDn"_jb, key::kCtrlPgDn},
+    {" 오른쪽 나머지  ^RIGHT"_jb, key::kCtrlRight}, {" 왼  쪽 나머지   ^LEFT"_jb, key::kCtrlLeft},
+    {" 왼  쪽 필드로     TAB"_jb, key::kTab},       {" 특정 레코드 찾기   @F"_jb, key::kAltF},
+    {" 레코드 삭제        ^D"_jb, key::kCtrlD},     {" 자동계산기능 설정  ^A"_jb, key::kCtrlA},
+    {" 일괄계산 기능      @C"_jb, key::kAltC},      {" 재계산             @R"_jb, key::kAltR},
     {" 자료요약 끝내기   ESC"_jb, key::kEsc},
 };
 
@@ -59,9 +53,9 @@ int Highlight() {
 
 // What leaving the current record did.
 enum class Left {
-  kFailed,    // a write failed (reported); the record stays
-  kWritten,   // written or unchanged; the current record is stored
-  kGivenUp,   // an unchanged new row: nothing written, N still past the end
+  kFailed,   // a write failed (reported); the record stays
+  kWritten,  // written or unchanged; the current record is stored
+  kGivenUp,  // an unchanged new row: nothing written, N still past the end
 };
 
 class Browse {
@@ -172,9 +166,9 @@ void Browse::ClearRow(int row) const {
 // The twelve rows from record `top` (rows past the last record cleared),
 // with the current record highlighted in `row`.
 void Browse::ShowPage(std::int64_t top, int row) {
-  const datafile::RecordNode* node =
-      top >= 1 && top <= Count() ? datafile::WindowAtRecord(static_cast<std::uint32_t>(top))
-                                 : nullptr;
+  const datafile::RecordNode* node = top >= 1 && top <= Count()
+                                         ? datafile::WindowAtRecord(static_cast<std::uint32_t>(top))
+                                         : nullptr;
   for (int i = 0; i < kRows; ++i) {
     if (node != nullptr && node->record == top + i) {
       DrawRow(origin_ + i, node->buffer, false);
@@ -388,8 +382,7 @@ void Browse::Down(bool by_enter) {
   // stays as it is.
   if (OnNewRow() && !Dirty()) return;
   if (LeaveRecord() == Left::kFailed) return;
-  if (!by_enter &&
-      dialogs::QuestionBox({"자료를 추가 하시겠습니까 ?"_jb}) != dialogs::kAnswerYes)
+  if (!by_enter && dialogs::QuestionBox({"자료를 추가 하시겠습니까 ?"_jb}) != dialogs::kAnswerYes)
     return;
   cursor_ = columns_.first;
   NewRow();
@@ -586,7 +579,7 @@ void Browse::Batch() {
 void Browse::Recalculate() {
   if (OnNewRow()) {
     dialogs::MessageBox("레코드의 끝입니다."_jb, {"레코드의 끝에서는 재계산을 할 수 없습니다."_jb,
-                                                 "ESC키를 누르시면 계속됩니다."_jb});
+                                                  "ESC키를 누르시면 계속됩니다."_jb});
     return;
   }
   if (Dirty() && !RewriteRecord(record_)) return;

@@ -33,33 +33,31 @@ constexpr int kRowHeight = 22;
 constexpr int kButtonX = 40;
 
 constexpr EditingMenuItem kFormMenu[] = {
-    {"위로 이동            "_jb, key::kUp},
-    {"아래로 이동          "_jb, key::kDown},
-    {"앞 레코드로 이동 PgUp"_jb, key::kPgUp},
-    {"뒤 레코드로 이동 PgDn"_jb, key::kPgDn},
-    {"처음 레코드로   ^PgUp"_jb, key::kCtrlPgUp},
-    {"끝 레코로       ^PgDn"_jb, key::kCtrlPgDn},
-    {"레코드 삭 제       ^D"_jb, key::kCtrlD},
-    {"특정 레코드 찾기   @F"_jb, key::kAltF},
-    {"자동계산기능 설정  ^A"_jb, key::kCtrlA},
-    {"일괄계산기능       @C"_jb, key::kAltC},
-    {"재계산             @R"_jb, key::kAltR},
-    {"추가 끝내기       ESC"_jb, key::kEsc},
+    {"위로 이동            "_jb, key::kUp},       {"아래로 이동          "_jb, key::kDown},
+    {"앞 레코드로 이동 PgUp"_jb, key::kPgUp},     {"뒤 레코드로 이동 PgDn"_jb, key::kPgDn},
+    {"처음 레코드로   ^PgUp"_jb, key::kCtrlPgUp}, {"끝 레코로       ^PgDn"_jb, key::kCtrlPgDn},
+    {"레코드 삭 제       ^D"_jb, key::kCtrlD},    {"특정 레코드 찾기   @F"_jb, key::kAltF},
+    {"자동계산기능 설정  ^A"_jb, key::kCtrlA},    {"일괄계산기능       @C"_jb, key::kAltC},
+    {"재계산             @R"_jb, key::kAltR},     {"추가 끝내기       ESC"_jb, key::kEsc},
 };
 
 class EntryForm {
  public:
   EntryForm()
-      : work_(datafile::Work()), count_(std::clamp<int>(work_.structure.count, 0, datafile::kMaxFields)) {
+      : work_(datafile::Work()),
+        count_(std::clamp<int>(work_.structure.count, 0, datafile::kMaxFields)) {
     std::size_t longest = 0;
-    for (int i = 0; i < count_; ++i) longest = std::max(longest, datafile::FieldName(Def(i)).size());
+    for (int i = 0; i < count_; ++i)
+      longest = std::max(longest, datafile::FieldName(Def(i)).size());
     column_ = static_cast<int>(longest) + 7;
   }
 
   int Run();
 
  private:
-  const datafile::FieldDef& Def(int i) const { return work_.structure.fields[static_cast<std::size_t>(i)]; }
+  const datafile::FieldDef& Def(int i) const {
+    return work_.structure.fields[static_cast<std::size_t>(i)];
+  }
   bool Appending() const { return n_ > work_.record_count; }
   int Y(int field) const { return kRowHeight * (field + 2); }
   int TextX() const { return 8 * column_ + 4; }
@@ -437,7 +435,7 @@ void EntryForm::LastRecord() {
 void EntryForm::Recalculate() {
   if (Appending()) {
     dialogs::MessageBox("레코드의 끝입니다."_jb, {"레코드의 끝에서는 재계산을 할 수 없습니다."_jb,
-                                                 "ESC키를 누르시면 계속됩니다."_jb});
+                                                  "ESC키를 누르시면 계속됩니다."_jb});
     return;
   }
   // What was typed into this record reaches the file before every record
@@ -474,6 +472,7 @@ void EntryForm::Find() {
     }
   }
   cursor_ = remembered_cursor;
+  SetRecordNumber(remembered_n);
   if (remembered_n > work_.record_count) {
     TakeUpAppended(remembered_cursor);
   } else {

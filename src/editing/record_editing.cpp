@@ -20,13 +20,10 @@ namespace editing {
 
 namespace {
 
-// The date check in force before the editing screen installed its own.
-hangul::DateCheckHook previous_date_check = nullptr;
-
 void ShowWriteFailure() {
   dialogs::MessageBox("쓰기 실패"_jb, {"레코드를 화일에 쓰지 못했습니다."_jb,
-                                      "입력하신 내용은 화면에 그대로 있습니다."_jb,
-                                      "ESC키를 누르시면 계속됩니다."_jb});
+                                       "입력하신 내용은 화면에 그대로 있습니다."_jb,
+                                       "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 void SetRecordSwitches(std::int16_t on) {
@@ -39,15 +36,14 @@ void SetRecordSwitches(std::int16_t on) {
 
 }  // namespace
 
-RecordEditingSettings::RecordEditingSettings() {
+RecordEditingSettings::RecordEditingSettings() : previous_date_check_(hangul::DateCheckInForce()) {
   SetRecordSwitches(1);
-  previous_date_check = hangul::DateCheckInForce();
   hangul::SetDateCheckHook(&CheckDateWithMessage);
 }
 
 RecordEditingSettings::~RecordEditingSettings() {
   SetRecordSwitches(0);
-  hangul::SetDateCheckHook(previous_date_check);
+  hangul::SetDateCheckHook(previous_date_check_);
 }
 
 int CheckDateWithMessage(const char* text) {
@@ -80,7 +76,8 @@ hangul::KeyCode EditRecordField(int x, int y, datafile::RecordBuffer& record, in
     hangul::SetEnglishInput();
     hangul::RedrawIndicator(hangul::Indicator::kInputMode);
   }
-  const hangul::KeyCode key = hangul::EditField(x, y, datafile::FieldBytes(record, field), def.width);
+  const hangul::KeyCode key =
+      hangul::EditField(x, y, datafile::FieldBytes(record, field), def.width);
   if (date && was_hangul) {
     hangul::SetHangulInput();
     hangul::RedrawIndicator(hangul::Indicator::kInputMode);
@@ -93,8 +90,8 @@ hangul::KeyCode EditRecordField(int x, int y, datafile::RecordBuffer& record, in
 hangul::KeyCode ChooseEditingFunction(std::span<const EditingMenuItem> items) {
   std::vector<const char*> labels;
   for (const EditingMenuItem& item : items) labels.push_back(item.label);
-  const int chosen = dialogs::ChooseTitled(0, static_cast<int>(labels.size()),
-                                           "   편집기능 선택   "_jb, labels);
+  const int chosen =
+      dialogs::ChooseTitled(0, static_cast<int>(labels.size()), "   편집기능 선택   "_jb, labels);
   if (chosen < 0 || chosen >= static_cast<int>(items.size())) return 0;
   return items[static_cast<std::size_t>(chosen)].key;
 }

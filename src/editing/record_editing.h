@@ -9,6 +9,7 @@
 #include <span>
 
 #include "datafile/workfile.h"
+#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 
 namespace editing {
@@ -23,6 +24,9 @@ class RecordEditingSettings {
   ~RecordEditingSettings();
   RecordEditingSettings(const RecordEditingSettings&) = delete;
   RecordEditingSettings& operator=(const RecordEditingSettings&) = delete;
+
+ private:
+  hangul::DateCheckHook previous_date_check_;
 };
 
 // The date check of a "yy/mm/dd" text → 1 valid, 0 invalid after the

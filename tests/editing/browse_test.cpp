@@ -10,8 +10,8 @@
 
 #include "editing/browse_layout.h"
 #include "editing/record_screen_fixture.h"
-#include "harness/session.h"
 #include "hangul/input/keys.h"
+#include "harness/session.h"
 
 namespace editing {
 namespace {
@@ -117,7 +117,8 @@ TEST_F(BrowseTest, RefusedMovesBeep) {
   Load(SumTable(), Numbered(3));
   // Up, PgUp, Ctrl-PgUp on record 1; PgDn and Ctrl-PgDn on the last;
   // Ctrl-Left on field 0; Ctrl-Right with every field shown.
-  Play("<Up> <PgUp> <Ctrl-PgUp> <Ctrl-Left> <Ctrl-Right> <Ctrl-PgDn> <PgDn> <Ctrl-PgDn>", RunBrowse);
+  Play("<Up> <PgUp> <Ctrl-PgUp> <Ctrl-Left> <Ctrl-Right> <Ctrl-PgDn> <PgDn> <Ctrl-PgDn>",
+       RunBrowse);
   EXPECT_EQ(BeepCount(), 7);
   EXPECT_EQ(datafile::Work().current_record, 3u);
 }
@@ -222,25 +223,30 @@ TEST_P(LayoutCases, FitTheWidth) {
   EXPECT_EQ(start, c.start);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Browse, LayoutCases,
-    ::testing::Values(
-        LayoutCase{"ThreeOfFourWideFields",
-                   {{FieldType::kCharacter, "A", 20},
-                    {FieldType::kCharacter, "B", 20},
-                    {FieldType::kCharacter, "C", 20},
-                    {FieldType::kCharacter, "D", 20}},
-                   0, 3, {0, 22, 44, 66}},
-        LayoutCase{"FromTheSecondField",
-                   {{FieldType::kCharacter, "A", 20},
-                    {FieldType::kCharacter, "B", 20},
-                    {FieldType::kCharacter, "C", 20},
-                    {FieldType::kCharacter, "D", 20}},
-                   1, 4, {0, 22, 44, 66}},
-        LayoutCase{"NameLongerThanWidth",
-                   {{FieldType::kCharacter, "가나다라마", 4}, {FieldType::kNumeric, "X", 3}},
-                   0, 2, {0, 12, 17}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Browse, LayoutCases,
+                         ::testing::Values(LayoutCase{"ThreeOfFourWideFields",
+                                                      {{FieldType::kCharacter, "A", 20},
+                                                       {FieldType::kCharacter, "B", 20},
+                                                       {FieldType::kCharacter, "C", 20},
+                                                       {FieldType::kCharacter, "D", 20}},
+                                                      0,
+                                                      3,
+                                                      {0, 22, 44, 66}},
+                                           LayoutCase{"FromTheSecondField",
+                                                      {{FieldType::kCharacter, "A", 20},
+                                                       {FieldType::kCharacter, "B", 20},
+                                                       {FieldType::kCharacter, "C", 20},
+                                                       {FieldType::kCharacter, "D", 20}},
+                                                      1,
+                                                      4,
+                                                      {0, 22, 44, 66}},
+                                           LayoutCase{"NameLongerThanWidth",
+                                                      {{FieldType::kCharacter, "가나다라마", 4},
+                                                       {FieldType::kNumeric, "X", 3}},
+                                                      0,
+                                                      2,
+                                                      {0, 12, 17}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnHeading, CentresShortNames) {
   datafile::FieldDef f;
@@ -251,17 +257,12 @@ TEST(ColumnHeading, CentresShortNames) {
   EXPECT_EQ(ColumnHeading(f), "AB");
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
   Load(SumTable(), Numbered(30));
   // From 나 of record 1: 이름 = R25, accepted.
-  const Drawn d = Step("<Tab> <Tab>",
-                       "<Alt-F> <Enter> <Enter> <Shift-R> 25 <Enter> <Enter> <Enter>");
+  const Drawn d =
+      Step("<Tab> <Tab>", "<Alt-F> <Enter> <Enter> <Shift-R> 25 <Enter> <Enter> <Enter>");
   EXPECT_EQ(datafile::Work().current_record, 25u);
   EXPECT_EQ(d.current, 0);
   EXPECT_EQ(d.rows, Page(25, 6));
@@ -270,11 +271,6 @@ TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
   EXPECT_EQ(Read().rows[24][2], "   4");
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 TEST_F(BrowseTest, EscWithYesWritesTheChangedRecordAndEnds) {
   Load(SumTable(), Numbered(3));
@@ -283,11 +279,6 @@ TEST_F(BrowseTest, EscWithYesWritesTheChangedRecordAndEnds) {
   EXPECT_EQ(TraceCount("자료요약 작업을 끝내시겠습니까 ?"), 2);
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 struct GridHangulCase {
   const char* name;
@@ -304,7 +295,8 @@ TEST_P(GridHangul, StoresTheJohabBytesShown) {
   Play(std::string("<Ctrl-PgDn> <Down> <Enter> <Shift-Space> ") + GetParam().keys + " <Enter>",
        RunBrowse);
   EXPECT_GT(TraceCount("44 136 15 1 한"), 0) << "the third row, as typed";
-  EXPECT_NE(cwd_.ReadFile("T.MOX").find(*platform::johab::FromUtf8("한") + '\0'), std::string::npos);
+  EXPECT_NE(cwd_.ReadFile("T.MOX").find(*platform::johab::FromUtf8("한") + '\0'),
+            std::string::npos);
   ASSERT_EQ(Read().count, 3u);
   EXPECT_EQ(Read().rows[2][0], "한");
 }

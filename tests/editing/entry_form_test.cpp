@@ -6,8 +6,8 @@
 
 #include "editing/batch_totals.h"
 #include "editing/record_screen_fixture.h"
-#include "harness/session.h"
 #include "hangul/input/keys.h"
+#include "harness/session.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 
@@ -61,10 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "A <Enter> <Enter> <Enter> 711301 <Enter> <Esc> 711221 <Enter>",
                  {{"A", "", "", "     0", "71/12/21"}},
                  1},
-        FormCase{"PgUpOnRecordOneAndPgDnOnTheNewRecordBeep",
-                 kTwo,
-                 "<PgDn> <Ctrl-PgUp> <PgUp> <Ctrl-PgDn> <PgDn> <PgDn> <Ctrl-PgDn> <Ctrl-D>",
-                 kTwo,
+        FormCase{"PgUpOnRecordOneAndPgDnOnTheNewRecordBeep", kTwo,
+                 "<PgDn> <Ctrl-PgUp> <PgUp> <Ctrl-PgDn> <PgDn> <PgDn> <Ctrl-PgDn> <Ctrl-D>", kTwo,
                  5},
         FormCase{"StoredRecordEditedAndRewrittenWhenLeft",
                  kTwo,
@@ -88,11 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Ctrl-A> <Space> X <Enter> 1 <Enter> 2 <Enter> 99 <Enter> <Enter>",
                  {{"X", "   1", "   2", "    99", "  /  /  "}},
                  0},
-        FormCase{"EscYesDropsTheNewRecord",
-                 kTwo,
-                 "X <Enter> 5 <Esc> <Enter>",
-                 kTwo,
-                 0},
+        FormCase{"EscYesDropsTheNewRecord", kTwo, "X <Enter> 5 <Esc> <Enter>", kTwo, 0},
         FormCase{"EscYesKeepsTheChangesOfAStoredRecord",
                  kTwo,
                  "<Up> <Up> <Up> <Up> <End> Q <Esc> <Enter>",
@@ -102,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryFormTest, PassingAnAllEmptyRecordEndsTheForm) {
-  Load(testing::MakeStructure({{testing::FieldType::kCharacter, "이름", 10},
-                               {testing::FieldType::kNumeric, "가", 4}}),
+  Load(testing::MakeStructure(
+           {{testing::FieldType::kCharacter, "이름", 10}, {testing::FieldType::kNumeric, "가", 4}}),
        {{"A", "   1"}});
   EXPECT_EQ(Play("<Enter> <Enter>", RunEntryForm), 27);
   EXPECT_EQ(Read().count, 1u);
@@ -138,11 +132,6 @@ TEST_F(EntryFormTest, DeletionToggleMarksAndUnmarks) {
   EXPECT_EQ(Read().marks, "..");
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 // A work file whose writes fail: its handle swapped for a read-only one
 // while it lives.
@@ -223,7 +212,8 @@ TEST_P(HangulTyping, StoresTheJohabBytesShown) {
 
 INSTANTIATE_TEST_SUITE_P(Form, HangulTyping,
                          ::testing::Values(HangulCase{"TwoBeolsik", 2, "gks <Space> rmf", "한 글"},
-                                           HangulCase{"ThreeBeolsik", 3, "mfs <Space> kgw", "한 글"}),
+                                           HangulCase{"ThreeBeolsik", 3, "mfs <Space> kgw",
+                                                      "한 글"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BatchCase {
@@ -266,11 +256,6 @@ TEST_F(EntryFormTest, BatchRefusedOnAStoredRecordAndOnACharacterField) {
   EXPECT_EQ(TraceCount("레코드의 끝이 아닙니다."), 1);
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 const Rows kFour = {{"A", "  10", "  20", "    30", "71/10/21"},
                     {"KIM", "   5", "   7", "    12", "99/12/31"},
@@ -291,18 +276,14 @@ TEST_F(EntryFormTest, FindShowsTheAcceptedRecordOnTheConditionsField) {
 TEST_F(EntryFormTest, FindWithoutMatchReturnsWhereItStarted) {
   Load(SumTable(), kFour);
   // From record 3's 나: 가 = 9 matches nothing.
-  Play("<PgUp> <PgUp> <Down> <Down> <Alt-F> <Down> <Enter> <Enter> 9 <Enter> <Enter> <Esc> "
-       "<Del> <Del> <Del> <Del> 3 <PgDn>",
-       RunEntryForm);
+  Play(
+      "<PgUp> <PgUp> <Down> <Down> <Alt-F> <Down> <Enter> <Enter> 9 <Enter> <Enter> <Esc> "
+      "<Del> <Del> <Del> <Del> 3 <PgDn>",
+      RunEntryForm);
   EXPECT_EQ(TraceCount("자료 없음"), 1);
   EXPECT_EQ(Read().rows[2][2], "   3");
 }
 
-}  // namespace
-}  // namespace editing
-
-namespace editing {
-namespace {
 
 TEST_F(EntryFormTest, TooLittleMemoryEndsTheFormAtOnce) {
   Load(SumTable(), kTwo);

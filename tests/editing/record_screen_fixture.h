@@ -114,7 +114,8 @@ class RecordScreenTest : public ::testing::Test {
       std::vector<std::string> fields;
       for (int i = 0; i < structure_.count; ++i) {
         const char* p = bytes.data() + start + structure_.fields[i].offset;
-        fields.push_back(platform::johab::ToUtf8(std::string(p, strnlen(p, structure_.fields[i].width))));
+        fields.push_back(
+            platform::johab::ToUtf8(std::string(p, strnlen(p, structure_.fields[i].width))));
       }
       out.rows.push_back(fields);
     }
