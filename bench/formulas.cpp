@@ -174,7 +174,7 @@ void RecordMatchesThreeClauses(benchmark::State& state) {
     state.ResumeTiming();
     std::uint32_t matched = 0;
     for (RecordNode* node = WindowFirst(); node != nullptr; node = WindowNext(node))
-      matched += static_cast<std::uint32_t>(query::RecordMatches(node->buffer));
+      matched += static_cast<std::uint32_t>(query::RecordMatches(Work().structure, node->buffer));
     if (matched == 0 || matched == kRecords) std::abort();
     benchmark::DoNotOptimize(matched);
     ResetWorkFile();

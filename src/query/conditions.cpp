@@ -133,10 +133,6 @@ int RecordMatches(const Structure& structure, std::span<const char> record) {
   return ListMatches(structure, record, false) ? 1 : 0;
 }
 
-int RecordMatches(const datafile::RecordBuffer& record) {
-  return RecordMatches(datafile::Work().structure, record);
-}
-
 datafile::RecordNode* FindNextMatch(datafile::RecordNode* start) {
   datafile::WorkFile& w = datafile::Work();
   for (datafile::RecordNode* node = start; node != nullptr; node = datafile::WindowNext(node)) {

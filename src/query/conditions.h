@@ -84,8 +84,6 @@ bool RelationHolds(std::int16_t op, int d);
 // 1 when the list is empty (clause 0 has field -1) or the record meets it,
 // else 0. No "$" test. A clause whose field is not in the structure fails.
 int RecordMatches(const datafile::Structure& structure, std::span<const char> record);
-// The same over the work file's structure.
-int RecordMatches(const datafile::RecordBuffer& record);
 
 // From `start` (a node of the work file's record window, or null) forward
 // through the window: the first record that meets the condition list (with
