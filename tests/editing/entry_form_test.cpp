@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Ctrl-A> <Space> X <Enter> 1 <Enter> 2 <Enter> 99 <Enter> <Enter>",
                  {{"X", "   1", "   2", "    99", "  /  /  "}},
                  0},
+        FormCase{"BatchAverageTurnsAutomaticCalculationOff",
+                 {{"A", "  10"}, {"B", "  20"}, {"C", "  25"}},
+                 "<Enter> <Alt-C> <Down> <Enter> <Enter> <Enter> <Enter>",
+                 {{"A", "  10", "", "", ""},
+                  {"B", "  20", "", "", ""},
+                  {"C", "  25", "", "", ""},
+                  {"", "  18", "", "", "  /  /  "}},
+                 0},
         FormCase{"EscYesDropsTheNewRecord", kTwo, "X <Enter> 5 <Esc> <Enter>", kTwo, 0},
         FormCase{"EscYesKeepsTheChangesOfAStoredRecord",
                  kTwo,
@@ -124,14 +132,19 @@ TEST_F(EntryFormTest, RecordCountUnchangedUntilTheLastFieldIsPassed) {
 
 TEST_F(EntryFormTest, DeletionToggleMarksAndUnmarks) {
   Load(SumTable(), kTwo);
-  Play("<Ctrl-PgUp> <Ctrl-D>", RunEntryForm);
-  EXPECT_EQ(Read().marks, "*.");
-  EXPECT_GT(TraceCount("513 450 9 -1 삭제"), 0);
+  harness::QueueKeys("<Ctrl-PgUp>");
+  harness::Session session(RunEntryForm);
   harness::ClearTrace();
-  Play("<Ctrl-PgUp> <Ctrl-D>", RunEntryForm);
+  session.Keys("<Ctrl-D>");
+  EXPECT_EQ(Read().marks, "*.");
+  EXPECT_EQ(TraceCount("513 450 9 -1 삭제"), 1);
+  harness::ClearTrace();
+  session.Keys("<Ctrl-D>");
   EXPECT_EQ(Read().marks, "..");
+  EXPECT_EQ(TraceCount("레코드 :"), 1) << "the status line redrawn";
+  EXPECT_EQ(TraceCount("삭제"), 0);
+  session.Finish();
 }
-
 
 // A work file whose writes fail: its handle swapped for a read-only one
 // while it lives.
@@ -256,7 +269,6 @@ TEST_F(EntryFormTest, BatchRefusedOnAStoredRecordAndOnACharacterField) {
   EXPECT_EQ(TraceCount("레코드의 끝이 아닙니다."), 1);
 }
 
-
 const Rows kFour = {{"A", "  10", "  20", "    30", "71/10/21"},
                     {"KIM", "   5", "   7", "    12", "99/12/31"},
                     {"B", "   1", "   2", "     3", "99/12/31"},
@@ -283,7 +295,6 @@ TEST_F(EntryFormTest, FindWithoutMatchReturnsWhereItStarted) {
   EXPECT_EQ(TraceCount("자료 없음"), 1);
   EXPECT_EQ(Read().rows[2][2], "   3");
 }
-
 
 TEST_F(EntryFormTest, TooLittleMemoryEndsTheFormAtOnce) {
   Load(SumTable(), kTwo);
