@@ -19,8 +19,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$
 fuzz_dir="$source_dir/build-fuzz"
 CXX=clang++ cmake -S "$source_dir" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODAON_FUZZ=ON \
   -DMODAON_TESTS=OFF -DMODAON_SDL=OFF >/dev/null
-cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_mox
+cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_mox fuzz_dbase
 fuzz_corpus=$(mktemp -d)
 "$fuzz_dir/fuzz/fuzz_mox" -max_total_time=60 -rss_limit_mb=2048 "$fuzz_corpus" "$source_dir/fuzz/corpus"
+rm -rf "$fuzz_corpus"
+# The same for the dBASE reader, from the real tables and a few made ones.
+fuzz_corpus=$(mktemp -d)
+"$fuzz_dir/fuzz/fuzz_dbase" -max_total_time=60 -rss_limit_mb=2048 "$fuzz_corpus" \
+  "$source_dir/fuzz/corpus-dbase"
 rm -rf "$fuzz_corpus"
 echo "All tests passed."
