@@ -1,22 +1,55 @@
 #include "datafile/conversion.h"
 
+#include <algorithm>
+#include <array>
+#include <future>
 #include <cstring>
 #include <vector>
 
 #include "datafile/dbase_records.h"
-#include "datafile/rebuild.h"
+#include "datafile/mox_format.h"
 #include "datafile/workfile.h"
+#include "platform/dos.h"
 #include "platform/file_replacement.h"
+#include "platform/parallel.h"
 
 namespace datafile {
 
 namespace {
 
-// Converted records gathered before each write.
-constexpr std::size_t kOutputChunk = std::size_t{1} << 22;
+namespace dos = platform::dos;
 
-std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars) {
-  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
+// Records read (and converted) in one go: large reads keep the copy near
+// the speed of the disk.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
+
+std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars, std::size_t size) {
+  return {reinterpret_cast<const std::uint8_t*>(chars.data()), size};
+}
+
+bool ReadAt(int handle, std::uint64_t position, char* into, std::size_t size) {
+  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
+             static_cast<long>(position) &&
+         dos::Read(handle, into, static_cast<long>(size)) == static_cast<long>(size);
+}
+
+// Records [first, first + n) of the dBASE work file, read as their flag and
+// value bytes (`in`), as .MOX records: each its mark and the first L - 1
+// bytes of its buffer (`out`, n x L bytes). The records are independent, so
+// the machine's cores share them.
+void ConvertRecords(const WorkFile& w, const DbaseTable& table, std::size_t n, const char* in,
+                    char* out) {
+  const std::size_t stride = w.stride, length = w.record_length;
+  platform::ForEachSlice(n, [&](std::size_t begin, std::size_t end) {
+    std::vector<char> buffer(length);
+    for (std::size_t r = begin; r < end; ++r) {
+      const char* slot = in + r * stride;
+      char* record = out + r * length;
+      DecodeDbaseRecord(table.header, table.encoding, {slot + 1, stride - 1}, buffer);
+      record[0] = slot[0] == kDeletedMark ? kDeletedMark : '\0';
+      std::memcpy(record + 1, buffer.data(), length - 1);
+    }
+  });
 }
 
 }  // namespace
@@ -30,38 +63,34 @@ ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_
   if (!texts) return ConversionFailure::kCancelled;
 
   // The header without its last byte, which is record 1's mark: each record
-  // goes out as its mark and then its L - 1 value bytes.
+  // goes out as its mark and then its L - 1 value bytes; a clear mark ends
+  // the file.
   const std::vector<std::uint8_t> header = EncodeHeader(
       w.structure, w.record_length, 0, w.record_count, texts->title, texts->password);
   if (!file->Write(std::span(header).first(header.size() - 1))) return ConversionFailure::kWrite;
-  const DbaseTable& table = TheDbaseTable();
-  const std::size_t length = w.record_length;
-  std::vector<char> out;
-  out.reserve(kOutputChunk + length + 1);
-  bool written = true;
-  std::uint32_t converted = 0;
-  const bool read = ScanRecords([&](std::uint32_t, bool deleted, std::span<const char> values) {
-    if (!written) return;
-    // The record's mark, then its buffer; the buffer's last byte (NUL) is
-    // where the next record's mark goes.
-    if (!out.empty()) out.pop_back();
-    const std::size_t at = out.size();
-    out.resize(at + 1 + length);
-    out[at] = deleted ? kDeletedMark : '\0';
-    DecodeDbaseRecord(table.header, table.encoding, values, std::span(out).subspan(at + 1, length));
-    ++converted;
-    if (out.size() >= kOutputChunk) {
-      // Everything but the pending last byte.
-      const char last = out.back();
-      out.pop_back();
-      written = file->Write(AsBytes(out));
-      out.assign(1, last);
-    }
-  });
-  // The clear mark of the slot after the last record.
-  if (out.empty()) out.push_back('\0');
-  if (!read || !written || converted != w.record_count || !file->Write(AsBytes(out)) ||
-      !file->Commit())
+  const std::size_t stride = w.stride, length = w.record_length;
+  const std::size_t per_chunk = std::max<std::size_t>(1, kChunkBytes / stride);
+  std::vector<char> in(per_chunk * stride);
+  // Two output chunks: one is written while the next is converted.
+  std::array<std::vector<char>, 2> out = {std::vector<char>(per_chunk * length),
+                                          std::vector<char>(per_chunk * length)};
+  std::future<bool> writing;
+  const auto written = [&writing] { return !writing.valid() || writing.get(); };
+  bool ok = true;
+  for (std::uint32_t first = 1, k = 0; ok && first <= w.record_count; k ^= 1) {
+    const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
+    ok = ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(), n * stride);
+    if (!ok) break;
+    ConvertRecords(w, TheDbaseTable(), n, in.data(), out[k].data());
+    ok = written();
+    writing = std::async(std::launch::async, [&file, &chunk = out[k], n, length] {
+      return file->Write(AsBytes(chunk, n * length));
+    });
+    first += static_cast<std::uint32_t>(n);
+  }
+  ok = written() && ok;
+  const std::uint8_t end_mark = 0;
+  if (!ok || !file->Write(std::span(&end_mark, 1)) || !file->Commit())
     return ConversionFailure::kWrite;
   return ConversionFailure::kNone;
 }

@@ -56,12 +56,16 @@ bool TrustedDeclaration(std::optional<TextEncoding> declared) {
 }
 
 void EncodingScan::Add(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return;
+  if (codec::IsValid(TextEncoding::kAscii, text)) return;
   non_ascii_ = true;
   if (utf8_valid_) utf8_valid_ = codec::IsValid(TextEncoding::kUtf8, text);
   if (cp949_valid_) cp949_valid_ = codec::IsValid(TextEncoding::kCp949, text);
+}
+
+void EncodingScan::Merge(const EncodingScan& other) {
+  non_ascii_ = non_ascii_ || other.non_ascii_;
+  utf8_valid_ = utf8_valid_ && other.utf8_valid_;
+  cp949_valid_ = cp949_valid_ && other.cp949_valid_;
 }
 
 std::optional<TextEncoding> EncodingScan::Result(std::optional<TextEncoding> declared) const {

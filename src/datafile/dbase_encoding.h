@@ -27,6 +27,8 @@ std::optional<TextEncoding> EncodingOfLanguageDriver(std::uint8_t driver);
 class EncodingScan {
  public:
   void Add(std::string_view text);
+  // What another scan (of other texts of the table) learnt.
+  void Merge(const EncodingScan& other);
   // Once both candidates have failed, nothing more can be learnt.
   bool Decided() const { return !utf8_valid_ && !cp949_valid_; }
   // The encoding for the table given what was declared, or nullopt when

@@ -1,6 +1,7 @@
 #include "datafile/dbase_load.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "datafile/dbase_records.h"
 #include "datafile/file_names.h"
 #include "platform/dos.h"
+#include "platform/parallel.h"
 
 namespace datafile {
 
@@ -16,7 +18,7 @@ namespace {
 namespace dos = platform::dos;
 namespace codec = platform::text_codec;
 
-constexpr std::size_t kScanChunk = 1 << 20;
+constexpr std::size_t kScanChunk = std::size_t{1} << 22;
 constexpr long kMaxCodePageFile = 64;
 
 std::string_view NameText(const DbaseField& field) {
@@ -45,24 +47,30 @@ std::optional<TextEncoding> DeclaredEncoding(std::string_view name, const DbaseH
 }
 
 // Every field name and every value of every record, in large reads, until
-// the text has ruled out every candidate → false when a read fails.
+// the text has ruled out every candidate → false when a read fails. The
+// records of a read are shared among the machine's cores.
 bool ScanText(int handle, const DbaseHeader& header, EncodingScan& scan) {
   for (const DbaseField& f : header.fields) scan.Add(NameText(f));
   const std::size_t stride = header.record_length;
   const std::size_t per_read = std::max<std::size_t>(1, kScanChunk / stride);
   std::vector<char> chunk(per_read * stride);
   if (dos::Seek(handle, header.header_length, dos::kSeekSet) != header.header_length) return false;
+  std::mutex merging;
   for (std::uint32_t done = 0; done < header.record_count && !scan.Decided();) {
     const std::size_t records = std::min<std::size_t>(per_read, header.record_count - done);
     const long size = static_cast<long>(records * stride);
     if (dos::Read(handle, chunk.data(), size) != size) return false;
     const std::string_view bytes(chunk.data(), static_cast<std::size_t>(size));
-    // Most tables are ASCII: a chunk without a high byte says nothing.
-    if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      for (std::size_t r = 0; r < records; ++r)
-        for (const DbaseField& f : header.fields)
-          scan.Add(bytes.substr(r * stride + 1 + f.offset, f.width));
+    // Most tables are ASCII: a read without a high byte says nothing.
+    if (!codec::IsValid(TextEncoding::kAscii, bytes)) {
+      platform::ForEachSlice(records, [&](std::size_t begin, std::size_t end) {
+        EncodingScan part;
+        for (std::size_t r = begin; r < end && !part.Decided(); ++r)
+          for (const DbaseField& f : header.fields)
+            part.Add(bytes.substr(r * stride + 1 + f.offset, f.width));
+        const std::lock_guard<std::mutex> lock(merging);
+        scan.Merge(part);
+      });
     }
     done += static_cast<std::uint32_t>(records);
   }

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "platform/johab.h"
@@ -108,20 +109,34 @@ Character NextCharacter(const Tables& t, TextEncoding encoding, std::string_view
   return {};
 }
 
-// Walks `text`: each ASCII byte and each character's Johab code goes to
-// `out` (when not null), each invalid start to '?'. → whether all was valid.
+// The length of the run of ASCII bytes at the start of `text`, eight bytes
+// at a time: most table text is ASCII.
+std::size_t AsciiRun(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+// Walks `text`: ASCII runs and each character's Johab code go to `out`
+// (when not null), each invalid start to '?'. → whether all was valid.
 bool Walk(TextEncoding encoding, std::string_view text, char* out, std::size_t& written) {
   const Tables* t = nullptr;
   char* const start = out;
   bool valid = true;
   std::size_t i = 0;
   while (i < text.size()) {
-    const char c = text[i];
-    if (static_cast<std::uint8_t>(c) < 0x80) {
-      if (out != nullptr) *out++ = c;
-      ++i;
-      continue;
+    const std::size_t run = AsciiRun(text.substr(i));
+    if (out != nullptr) {
+      std::memcpy(out, text.data() + i, run);
+      out += run;
     }
+    i += run;
+    if (i == text.size()) break;
     if (t == nullptr) t = &TheTables();
     const Character ch = NextCharacter(*t, encoding, text, i);
     i += ch.length;
