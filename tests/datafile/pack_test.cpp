@@ -199,3 +199,23 @@ TEST_F(PackCommandTest, WarningQuestionThenCountBox) {
 
 }  // namespace
 }  // namespace datafile
+
+namespace datafile {
+namespace {
+
+TEST_F(PackCommandTest, FailedWriteSaysSoAndKeepsTheFile) {
+  Load(10);
+  ASSERT_EQ(MarkDeleted(3), 1);
+  const std::string before = File();
+  platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);
+  widgets_test::RunWithKeys("<Enter> <Esc>", [] { return PackCommand(); });
+  platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
+  EXPECT_TRUE(Traced("쓰기 실패"));
+  EXPECT_FALSE(Traced("완전히 지우기 완료"));
+  EXPECT_EQ(File(), before);
+  EXPECT_EQ(FilesInDirectory(), 1u) << "no temporary file, no backup";
+  EXPECT_EQ(Work().record_count, 10u);
+}
+
+}  // namespace
+}  // namespace datafile

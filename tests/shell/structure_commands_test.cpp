@@ -9,6 +9,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/structure.h"
+#include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell_fixture.h"
 
@@ -284,6 +285,26 @@ TEST_F(StructureCommands, ConditionMatchingNothingSaysSo) {
   RunProgramWith(std::string(kLoad) + "<Alt-R> " + std::string(kThreeOrSeven) + "<Esc>");
   EXPECT_TRUE(TraceHas("되살릴 레코드없음"));
   EXPECT_EQ(cwd.ReadFile("T.MOX"), TenRecords());
+}
+
+}  // namespace
+}  // namespace shell::testing
+
+namespace shell::testing {
+namespace {
+
+TEST_F(StructureCommands, FailedRewriteSaysSoAndReloadsTheFile) {
+  const std::string before = ThreeRecords();
+  cwd.WriteFile("T.MOX", before);
+  platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);
+  RunProgramWith(
+      "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 6 <Enter> <Alt-S> 2 <Enter> "
+      "<Enter> <Esc> <Alt-V>");
+  platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
+  EXPECT_TRUE(TraceHas("쓰기 실패"));
+  EXPECT_EQ(cwd.ReadFile("T.MOX"), before);
+  EXPECT_EQ(cwd.ReadFile("T.BAK"), "");
+  EXPECT_TRUE(TraceHas("  2   NUM         숫자형       4  보통")) << "the structure as on disk";
 }
 
 }  // namespace
