@@ -43,12 +43,14 @@ constexpr EditingMenuItem kBrowseMenu[] = {
 };
 
 // Colours: rows in black on the background, the current row in white on
-// the highlight (dark on the monochrome screen, so the row stands out).
+// the status highlight. The monochrome scheme's status highlight is lit, as
+// white is, so there the current row is white on the dark dialog colour.
 int Background() {
   return dialogs::Colours().work_area;
 }
 int Highlight() {
-  return dialogs::Colours().dialog_text;
+  return hangul::IsHercules() ? dialogs::Colours().dialog_text
+                              : dialogs::Colours().status_highlight;
 }
 
 // What leaving the current record did.

@@ -39,7 +39,7 @@ Drawn FirstColumnDrawn(int origin) {
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     const int row = (y - 4) / 22 - origin;
     if (row < 0 || row > 11) continue;
-    if (fg == 15 && bg == 1)
+    if (fg == 15 && bg == 5)
       d.current = row;
     else if (fg == 13)
       d.rows[row] = text;
@@ -140,7 +140,7 @@ TEST_F(BrowseTest, DownFromTheLastRecordAsksBeforeANewRow) {
   EXPECT_EQ(datafile::Work().current_record, 6u);
   // 날짜's column starts after 이름 (12), 가 (6), 나 (6) and 합계 (8); the new row
   // is the sixth.
-  EXPECT_GT(TraceCount("300 202 15 1   /  /  "), 0) << "the date template";
+  EXPECT_GT(TraceCount("300 202 15 5   /  /  "), 0) << "the date template";
 }
 
 TEST_F(BrowseTest, NewRowAppendedByEnterAndGivenUpByUp) {
@@ -197,8 +197,8 @@ TEST_F(BrowseTest, ColumnsScrollByOneField) {
   EXPECT_EQ(TraceCount("d"), 0) << "the fourth column does not fit";
   harness::ClearTrace();
   session.Keys("<Ctrl-Right>");
-  EXPECT_EQ(TraceCount("44 92 15 1 b"), 1);
-  EXPECT_EQ(TraceCount("15 1 d"), 1);
+  EXPECT_EQ(TraceCount("44 92 15 5 b"), 1);
+  EXPECT_EQ(TraceCount("15 5 d"), 1);
   harness::ClearTrace();
   session.Keys("<Ctrl-Right>");
   EXPECT_EQ(BeepCount(), 1);
@@ -257,7 +257,6 @@ TEST(ColumnHeading, CentresShortNames) {
   EXPECT_EQ(ColumnHeading(f), "AB");
 }
 
-
 TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
   Load(SumTable(), Numbered(30));
   // From 나 of record 1: 이름 = R25, accepted.
@@ -271,14 +270,12 @@ TEST_F(BrowseTest, FindPutsTheRecordInTheTopRowWithTheSameField) {
   EXPECT_EQ(Read().rows[24][2], "   4");
 }
 
-
 TEST_F(BrowseTest, EscWithYesWritesTheChangedRecordAndEnds) {
   Load(SumTable(), Numbered(3));
   EXPECT_EQ(Play("<Down> <End> Q <Esc> <Right> <Enter> <Esc> <Enter>", RunBrowse), 27);
   EXPECT_EQ(Read().rows[1][0], "R2Q");
   EXPECT_EQ(TraceCount("자료요약 작업을 끝내시겠습니까 ?"), 2);
 }
-
 
 struct GridHangulCase {
   const char* name;
@@ -294,7 +291,7 @@ TEST_P(GridHangul, StoresTheJohabBytesShown) {
   // Into the new row's 이름, which is appended by Enter.
   Play(std::string("<Ctrl-PgDn> <Down> <Enter> <Shift-Space> ") + GetParam().keys + " <Enter>",
        RunBrowse);
-  EXPECT_GT(TraceCount("44 136 15 1 한"), 0) << "the third row, as typed";
+  EXPECT_GT(TraceCount("44 136 15 5 한"), 0) << "the third row, as typed";
   EXPECT_NE(cwd_.ReadFile("T.MOX").find(*platform::johab::FromUtf8("한") + '\0'),
             std::string::npos);
   ASSERT_EQ(Read().count, 3u);
@@ -305,6 +302,20 @@ INSTANTIATE_TEST_SUITE_P(Grid, GridHangul,
                          ::testing::Values(GridHangulCase{"TwoBeolsik", 2, "gks"},
                                            GridHangulCase{"ThreeBeolsik", 3, "mfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+class MonoBrowseTest : public testing::RecordScreenTest {
+  platform::Adapter Adapter() const override { return platform::Adapter::Mono; }
+};
+
+TEST_F(MonoBrowseTest, RowsStartOneRowHigherAndTheCurrentRowIsDark) {
+  Load(SumTable(), Numbered(2));
+  harness::QueueKeys("");
+  harness::Session session(RunBrowse);
+  EXPECT_GT(TraceCount("44 70 15 13 R1"), 0) << "the current row, white on dark";
+  EXPECT_GT(TraceCount("44 92 13 15 R2"), 0);
+  session.Finish();
+}
 
 }  // namespace
 }  // namespace editing

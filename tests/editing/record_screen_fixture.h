@@ -14,6 +14,7 @@
 #include "datafile/mox_load.h"
 #include "datafile/table_builder.h"
 #include "datafile/workfile.h"
+#include "dialogs/colour_scheme.h"
 #include "editing/formula.h"
 #include "hangul/input/editor_hooks.h"
 #include "harness/harness.h"
@@ -63,6 +64,7 @@ class RecordScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::StartScreen(Adapter());
+    dialogs::ChooseColourScheme(Adapter() == platform::Adapter::Mono);
     hangul::SetIndicatorHook([](hangul::Indicator which) {
       if (which == hangul::Indicator::kStatusLine) shell::RedrawStatusLine();
     });
