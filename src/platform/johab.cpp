@@ -46,6 +46,11 @@ std::optional<std::string> Iconv(const char* to, const char* from, std::string_v
 
 std::string ToUtf8(std::string_view johab) {
   std::string out;
+  AppendAsUtf8(out, johab);
+  return out;
+}
+
+void AppendAsUtf8(std::string& out, std::string_view johab) {
   for (std::size_t i = 0; i < johab.size(); ++i) {
     const auto b = static_cast<unsigned char>(johab[i]);
     if (b < 0x80) {
@@ -63,7 +68,6 @@ std::string ToUtf8(std::string_view johab) {
       AppendUtf8(out, 0xFFFD);
     }
   }
-  return out;
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {

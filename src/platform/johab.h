@@ -93,7 +93,8 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
     if (kCompatibilityJamo[k] == code) return static_cast<char32_t>(0x3131 + k);
   // A final alone (as 3-beolsik types it) is the compatibility jamo of that
   // consonant too.
-  if (i == kInitialFill && m == kMedialFill && fi > 0) return kFinalJamo[static_cast<std::size_t>(fi)];
+  if (i == kInitialFill && m == kMedialFill && fi > 0)
+    return kFinalJamo[static_cast<std::size_t>(fi)];
   return std::nullopt;
 }
 
@@ -169,6 +170,8 @@ struct JohabStorage {
 // Johab -> UTF-8. Codes with no character become U+FFFD; a lone lead byte at
 // the end is dropped.
 std::string ToUtf8(std::string_view johab);
+// The same, appended to `out` (for long runs of text without a copy each).
+void AppendAsUtf8(std::string& out, std::string_view johab);
 // UTF-8 -> Johab; nullopt when some character has no Johab form or the
 // UTF-8 is malformed.
 std::optional<std::string> FromUtf8(std::string_view utf8);

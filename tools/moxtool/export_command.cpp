@@ -1,9 +1,11 @@
 // export: a data file's records as CSV, TSV, JSON or XLSX, text in UTF-8.
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands.h"
@@ -36,10 +38,16 @@ class Exporter {
  public:
   Exporter(const Table& t, int pivot) : t_(t), pivot_(pivot) {}
 
-  Cell Read(int field, std::span<const std::uint8_t> values, std::uint32_t record) {
+  // Fills `c` (its text's room reused from call to call).
+  void Read(int field, std::span<const std::uint8_t> values, std::uint32_t record, Cell& c) {
     const datafile::FieldDef& f = t_.header.structure.fields[static_cast<std::size_t>(field)];
-    const std::string stored = FieldText(t_.header.structure, field, values);
-    Cell c;
+    const std::string_view stored = FieldView(t_.header.structure, field, values);
+    c.kind = Cell::kEmpty;
+    c.text.clear();
+    auto as_text = [&] {
+      c.kind = Cell::kText;
+      platform::johab::AppendAsUtf8(c.text, stored);
+    };
     switch (f.type) {
       case datafile::FieldType::kNumeric:
       case datafile::FieldType::kComputed:
@@ -49,34 +57,32 @@ class Exporter {
         } else if (IsOverflowMarker(stored)) {
           std::cerr << "moxtool: warning: record " << record << ", field " << (field + 1)
                     << ": the value did not fit its field ('*'); exported empty\n";
-        } else if (!stored.empty() && stored.find_first_not_of(' ') != std::string::npos) {
-          c.kind = Cell::kText;
-          c.text = platform::johab::ToUtf8(stored);
+        } else if (stored.find_first_not_of(' ') != std::string_view::npos) {
+          as_text();
         }
         break;
       case datafile::FieldType::kLogical:
         if (stored == "T" || stored == "F") {
           c.kind = Cell::kBool;
           c.truth = stored == "T";
-        } else if (!stored.empty() && stored != " ") {
-          c.kind = Cell::kText;
-          c.text = platform::johab::ToUtf8(stored);
+        } else if (stored.find_first_not_of(' ') != std::string_view::npos) {
+          as_text();
         }
         break;
       case datafile::FieldType::kDate:
         if (const auto iso = IsoDate(stored, pivot_)) {
-          c.kind = *iso == stored ? Cell::kText : Cell::kDate;
-          c.text = *iso == stored ? platform::johab::ToUtf8(stored) : *iso;
+          if (*iso == stored) {
+            as_text();
+          } else {
+            c.kind = Cell::kDate;
+            c.text = *iso;
+          }
         }
         break;
       default:
-        if (!stored.empty()) {
-          c.kind = Cell::kText;
-          c.text = platform::johab::ToUtf8(stored);
-        }
+        if (!stored.empty()) as_text();
         break;
     }
-    return c;
   }
 
  private:
@@ -84,18 +90,24 @@ class Exporter {
   int pivot_;
 };
 
-std::string CsvQuoted(const std::string& s, char separator) {
-  if (s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) return s;
-  std::string out = "\"";
+// Appends a value for CSV/TSV, quoted as RFC 4180 says when it holds the
+// separator, a quote or a line end.
+void AppendDelimited(std::string& out, std::string_view s, char separator) {
+  if (s.find_first_of(separator) == std::string_view::npos &&
+      s.find_first_of("\"\r\n") == std::string_view::npos) {
+    out += s;
+    return;
+  }
+  out += '"';
   for (char c : s) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
 }
 
-std::string JsonQuoted(const std::string& s) {
-  std::string out = "\"";
+void AppendJsonString(std::string& out, std::string_view s) {
+  out += '"';
   for (unsigned char c : s) {
     switch (c) {
       case '"':
@@ -123,54 +135,30 @@ std::string JsonQuoted(const std::string& s) {
         }
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
-std::string CellText(const Cell& c) {
+// One cell in the text formats: CSV/TSV write bare text, JSON its literal.
+void AppendCell(std::string& out, const Cell& c, bool json, char separator) {
   switch (c.kind) {
     case Cell::kEmpty:
-      return "";
-    case Cell::kNumber:
-      return std::to_string(c.number);
+      if (json) out += "null";
+      return;
+    case Cell::kNumber: {
+      char digits[24];
+      const int n = std::snprintf(digits, sizeof digits, "%lld", c.number);
+      out.append(digits, static_cast<std::size_t>(n));
+      return;
+    }
     case Cell::kBool:
-      return c.truth ? "true" : "false";
+      out += c.truth ? "true" : "false";
+      return;
     default:
-      return c.text;
+      if (json)
+        AppendJsonString(out, c.text);
+      else
+        AppendDelimited(out, c.text, separator);
   }
-}
-
-std::string CellJson(const Cell& c) {
-  switch (c.kind) {
-    case Cell::kEmpty:
-      return "null";
-    case Cell::kNumber:
-      return std::to_string(c.number);
-    case Cell::kBool:
-      return c.truth ? "true" : "false";
-    default:
-      return JsonQuoted(c.text);
-  }
-}
-
-// The records to write, in file order, with whether each is marked.
-template <typename Visit>
-bool ForEachRecord(const Table& t, Deleted which, Visit visit) {
-  const auto slots = t.ReadSlots();
-  if (!slots) {
-    std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
-    return false;
-  }
-  Progress progress("exporting", t.header.record_count);
-  for (std::uint32_t k = 0; k < t.header.record_count; ++k) {
-    const std::span<const std::uint8_t> slot(
-        slots->data() + static_cast<std::size_t>(k) * t.header.record_length,
-        t.header.record_length);
-    const bool deleted = slot[0] == '*';
-    if ((which == Deleted::kExclude && deleted) || (which == Deleted::kOnly && !deleted)) continue;
-    if (!visit(k + 1, deleted, slot.subspan(1))) return false;
-    if (k % 4096 == 0) progress.Update(k);
-  }
-  return true;
 }
 
 std::vector<std::string> FieldNames(const Table& t) {
@@ -181,52 +169,106 @@ std::vector<std::string> FieldNames(const Table& t) {
   return names;
 }
 
+bool Wanted(Deleted which, bool deleted) {
+  return !((which == Deleted::kExclude && deleted) || (which == Deleted::kOnly && !deleted));
+}
+
+// The records of slots [first, last) as text lines (JSON: objects, each
+// after ",\n  "), into `out`.
+void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::uint32_t first,
+                   std::uint32_t last, const ExportArgs& a, Deleted which,
+                   const std::vector<std::string>& names, std::string& out) {
+  const bool json = a.format == "json";
+  const char sep = a.format == "tsv" ? '\t' : ',';
+  const bool mark_column = which == Deleted::kInclude;
+  Exporter exporter(t, a.pivot);
+  Cell cell;
+  for (std::uint32_t k = first; k < last; ++k) {
+    const std::span<const std::uint8_t> slot(
+        slots.data() + static_cast<std::size_t>(k) * t.header.record_length,
+        t.header.record_length);
+    const bool deleted = slot[0] == '*';
+    if (!Wanted(which, deleted)) continue;
+    if (json) {
+      out += ",\n  {";
+      if (mark_column) out += deleted ? "\"_deleted\": true, " : "\"_deleted\": false, ";
+    } else if (mark_column) {
+      out += deleted ? "true" : "false";
+      out += sep;
+    }
+    for (int i = 0; i < t.header.structure.count; ++i) {
+      if (i > 0) {
+        if (json)
+          out += ", ";
+        else
+          out += sep;
+      }
+      if (json) {
+        AppendJsonString(out, names[static_cast<std::size_t>(i)]);
+        out += ": ";
+      }
+      exporter.Read(i, slot.subspan(1), k + 1, cell);
+      AppendCell(out, cell, json, sep);
+    }
+    out += json ? "}" : "\r\n";
+  }
+}
+
 bool ExportText(const Table& t, const ExportArgs& a, Deleted which, OutputFile& out) {
+  const auto slots = t.ReadSlots();
+  if (!slots) {
+    std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
+    return false;
+  }
   const bool json = a.format == "json";
   const char sep = a.format == "tsv" ? '\t' : ',';
   const std::vector<std::string> names = FieldNames(t);
-  const bool mark_column = which == Deleted::kInclude;
-  std::string buffer;
-  auto flush = [&](bool force) {
-    if (!force && buffer.size() < (1 << 20)) return true;
-    const bool ok = out.Writer()(
-        std::span(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size()));
-    buffer.clear();
-    return ok;
-  };
+  std::string head;
   if (json) {
-    buffer += "[";
+    head = "[";
   } else {
-    if (mark_column) buffer += std::string("_deleted") + sep;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      buffer += (i ? std::string(1, sep) : "") + CsvQuoted(names[i], sep);
-    buffer += "\r\n";
+    if (which == Deleted::kInclude) head += std::string("_deleted") + sep;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) head += sep;
+      AppendDelimited(head, names[i], sep);
+    }
+    head += "\r\n";
   }
-  Exporter exporter(t, a.pivot);
-  bool first = true;
-  const bool ok = ForEachRecord(
-      t, which, [&](std::uint32_t record, bool deleted, std::span<const std::uint8_t> values) {
-        if (json) {
-          buffer += first ? "\n  {" : ",\n  {";
-          if (mark_column)
-            buffer += std::string("\"_deleted\": ") + (deleted ? "true" : "false") + ", ";
-        } else if (mark_column) {
-          buffer += (deleted ? std::string("true") : std::string("false")) + sep;
-        }
-        first = false;
-        for (int i = 0; i < t.header.structure.count; ++i) {
-          const Cell c = exporter.Read(i, values, record);
-          if (json)
-            buffer += (i ? ", " : "") + JsonQuoted(names[static_cast<std::size_t>(i)]) + ": " +
-                      CellJson(c);
-          else
-            buffer += (i ? std::string(1, sep) : "") + CsvQuoted(CellText(c), sep);
-        }
-        buffer += json ? "}" : "\r\n";
-        return flush(false);
-      });
-  if (json) buffer += first ? "]\n" : "\n]\n";
-  return ok && flush(true);
+  auto write = [&](std::string_view text) {
+    return out.Writer()(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  };
+  if (!write(head)) return false;
+  // Pieces of the table are formatted on several threads at a time and
+  // written in order.
+  const std::uint32_t n = t.header.record_count;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  constexpr std::uint32_t kPiece = 16384;
+  Progress progress("exporting", n);
+  bool first_object = true;
+  for (std::uint32_t start = 0; start < n; start += kPiece * threads) {
+    std::vector<std::string> pieces(threads);
+    {
+      std::vector<std::jthread> workers;
+      for (unsigned i = 0; i < threads; ++i) {
+        const std::uint32_t from = start + i * kPiece;
+        if (from >= n) break;
+        const std::uint32_t to = std::min(n, from + kPiece);
+        workers.emplace_back(
+            [&, i, from, to] { FormatRecords(t, *slots, from, to, a, which, names, pieces[i]); });
+      }
+    }
+    for (std::string& piece : pieces) {
+      std::string_view text = piece;
+      // The first JSON object has no comma in front.
+      if (json && first_object && !text.empty()) {
+        text.remove_prefix(1);
+        first_object = false;
+      }
+      if (!write(text)) return false;
+    }
+    progress.Update(start);
+  }
+  return write(json ? (first_object ? "]\n" : "\n]\n") : "");
 }
 
 bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
@@ -250,40 +292,47 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   for (std::size_t i = 0; i < names.size(); ++i)
     worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(first_col + i), names[i].c_str(), bold);
   Exporter exporter(t, a.pivot);
+  const auto slots = t.ReadSlots();
+  if (!slots) return false;
+  Progress progress("exporting", t.header.record_count);
+  Cell c;
   lxw_row_t row = 1;
-  const bool ok = ForEachRecord(
-      t, which, [&](std::uint32_t record, bool deleted, std::span<const std::uint8_t> values) {
-        if (mark_column) worksheet_write_boolean(sheet, row, 0, deleted, nullptr);
-        for (int i = 0; i < t.header.structure.count; ++i) {
-          const Cell c = exporter.Read(i, values, record);
-          const auto col = static_cast<lxw_col_t>(first_col + i);
-          switch (c.kind) {
-            case Cell::kEmpty:
-              break;
-            case Cell::kNumber:
-              worksheet_write_number(sheet, row, col, static_cast<double>(c.number), nullptr);
-              break;
-            case Cell::kBool:
-              worksheet_write_boolean(sheet, row, col, c.truth, nullptr);
-              break;
-            case Cell::kDate: {
-              lxw_datetime dt{};
-              dt.year = std::stoi(c.text.substr(0, 4));
-              dt.month = std::stoi(c.text.substr(5, 2));
-              dt.day = std::stoi(c.text.substr(8, 2));
-              worksheet_write_datetime(sheet, row, col, &dt, date);
-              break;
-            }
-            case Cell::kText:
-              worksheet_write_string(sheet, row, col, c.text.c_str(), nullptr);
-              break;
-          }
+  for (std::uint32_t k = 0; k < t.header.record_count; ++k) {
+    const std::span<const std::uint8_t> slot(
+        slots->data() + static_cast<std::size_t>(k) * t.header.record_length,
+        t.header.record_length);
+    const bool deleted = slot[0] == '*';
+    if (!Wanted(which, deleted)) continue;
+    if (mark_column) worksheet_write_boolean(sheet, row, 0, deleted, nullptr);
+    for (int i = 0; i < t.header.structure.count; ++i) {
+      exporter.Read(i, slot.subspan(1), k + 1, c);
+      const auto col = static_cast<lxw_col_t>(first_col + i);
+      switch (c.kind) {
+        case Cell::kEmpty:
+          break;
+        case Cell::kNumber:
+          worksheet_write_number(sheet, row, col, static_cast<double>(c.number), nullptr);
+          break;
+        case Cell::kBool:
+          worksheet_write_boolean(sheet, row, col, c.truth, nullptr);
+          break;
+        case Cell::kDate: {
+          lxw_datetime dt{};
+          dt.year = std::stoi(c.text.substr(0, 4));
+          dt.month = std::stoi(c.text.substr(5, 2));
+          dt.day = std::stoi(c.text.substr(8, 2));
+          worksheet_write_datetime(sheet, row, col, &dt, date);
+          break;
         }
-        ++row;
-        return true;
-      });
-  const bool closed = workbook_close(book) == LXW_NO_ERROR;
-  if (!ok || !closed) return false;
+        case Cell::kText:
+          worksheet_write_string(sheet, row, col, c.text.c_str(), nullptr);
+          break;
+      }
+    }
+    ++row;
+    if (k % 4096 == 0) progress.Update(k);
+  }
+  if (workbook_close(book) != LXW_NO_ERROR) return false;
   const std::optional<std::vector<std::uint8_t>> bytes = scratch->ReadAll();
   std::optional<OutputFile> out = OutputFile::Begin(path, {t.path});
   return bytes && out && out->Writer()(*bytes) && out->Commit();

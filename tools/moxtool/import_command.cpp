@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands.h"
@@ -25,64 +26,96 @@ struct ImportArgs {
 };
 
 // Reads CSV rows as RFC 4180 writes them (quotes doubled inside quoted
-// fields, CRLF or LF line ends), keeping the line each row starts on.
+// fields, CRLF or LF line ends) from a piece of the text, keeping the line
+// each row starts on. The row's strings keep their room from row to row.
 class CsvReader {
  public:
-  explicit CsvReader(std::string text) : text_(std::move(text)) {
-    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
-  }
-  // → false at the end; `error` set for an unclosed quote.
-  bool Next(std::vector<std::string>& row, std::size_t& line, std::string& error) {
-    row.clear();
+  CsvReader(std::string_view text, std::size_t first_line) : text_(text), line_(first_line) {}
+  // → false at the end; `error` set for an unclosed quote. The row's values
+  // are row[0 .. count).
+  bool Next(std::vector<std::string>& row, std::size_t& count, std::size_t& line,
+            std::string& error) {
+    count = 0;
     if (pos_ >= text_.size()) return false;
     line = line_;
-    std::string field;
+    auto field = [&]() -> std::string& {
+      if (count == row.size()) row.emplace_back();
+      row[count].clear();
+      return row[count];
+    };
+    std::string* current = &field();
     bool quoted = false;
     for (;;) {
       if (pos_ >= text_.size()) {
-        if (quoted) {
-          error = "a quoted value is not closed";
-          return true;
-        }
-        row.push_back(std::move(field));
+        if (quoted) error = "a quoted value is not closed";
+        ++count;
         return true;
       }
       const char c = text_[pos_++];
       if (quoted) {
         if (c == '"') {
           if (pos_ < text_.size() && text_[pos_] == '"') {
-            field += '"';
+            *current += '"';
             ++pos_;
           } else {
             quoted = false;
           }
         } else {
           if (c == '\n') ++line_;
-          field += c;
+          *current += c;
         }
-      } else if (c == '"' && field.empty()) {
+      } else if (c == '"' && current->empty()) {
         quoted = true;
-      } else if (c == separator_) {
-        row.push_back(std::move(field));
-        field.clear();
+      } else if (c == ',') {
+        ++count;
+        current = &field();
       } else if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
         continue;
       } else if (c == '\n') {
         ++line_;
-        row.push_back(std::move(field));
+        ++count;
         return true;
       } else {
-        field += c;
+        *current += c;
       }
     }
   }
 
  private:
-  std::string text_;
+  std::string_view text_;
   std::size_t pos_ = 0;
-  std::size_t line_ = 1;
-  char separator_ = ',';
+  std::size_t line_;
 };
+
+// Where rows begin: the text cut into pieces of about `rows` rows at line
+// ends outside quotes, with the line number each piece starts on.
+struct Piece {
+  std::string_view text;
+  std::size_t first_line;
+};
+std::vector<Piece> CutIntoPieces(std::string_view text, std::size_t first_line, std::size_t rows) {
+  std::vector<Piece> pieces;
+  std::size_t start = 0, line = first_line, start_line = first_line, in_piece = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Straight to the next quote or line end.
+    const std::size_t next = text.find_first_of("\"\n", i);
+    if (next == std::string_view::npos) break;
+    i = next;
+    if (text[i] == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    ++line;
+    if (quoted || ++in_piece < rows) continue;
+    pieces.push_back({text.substr(start, i + 1 - start), start_line});
+    start = i + 1;
+    start_line = line;
+    in_piece = 0;
+  }
+  if (start < text.size()) pieces.push_back({text.substr(start), start_line});
+  return pieces;
+}
 
 std::optional<datafile::FieldType> TypeOf(std::string word) {
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -193,6 +226,65 @@ std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
   return {};
 }
 
+// Which field each CSV column fills, and the column of the marks.
+struct RowLayout {
+  std::vector<int> field;
+  int mark = -1;
+};
+
+struct ParsedPiece {
+  std::vector<std::uint8_t> slots;  // a mark and L - 1 value bytes a record
+  std::uint32_t records = 0;
+  std::vector<std::string> bad;  // "line L, column C: ..."
+};
+
+ParsedPiece ParseRows(const Piece& piece, const datafile::Structure& structure,
+                      const RowLayout& columns) {
+  ParsedPiece out;
+  const auto length = datafile::RecordLengthOf(structure);
+  // A fresh record: NUL everywhere, the blank date in date fields.
+  std::vector<char> blank(length, '\0');
+  for (int i = 0; i < structure.count; ++i) {
+    const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
+    if (f.type == datafile::FieldType::kDate) std::copy_n("  /  /  ", 8, blank.data() + f.offset);
+  }
+  CsvReader csv(piece.text, piece.first_line);
+  std::vector<std::string> row;
+  std::vector<char> record;
+  std::size_t count = 0, line = 0;
+  std::string error;
+  while (csv.Next(row, count, line, error)) {
+    if (!error.empty()) {
+      out.bad.push_back("line " + std::to_string(line) + ": " + error);
+      break;
+    }
+    if (count == 1 && row[0].empty()) continue;  // a blank line
+    record = blank;
+    std::string problem;
+    bool deleted = false;
+    if (count != columns.field.size())
+      problem = "column 1: " + std::to_string(count) + " values where the heading has " +
+                std::to_string(columns.field.size());
+    for (std::size_t c = 0; c < count && problem.empty(); ++c) {
+      if (static_cast<int>(c) == columns.mark) {
+        deleted = row[c] == "true" || row[c] == "*";
+        continue;
+      }
+      const std::string e =
+          StoreValue(structure.fields[static_cast<std::size_t>(columns.field[c])], row[c], record);
+      if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
+    }
+    if (!problem.empty()) {
+      out.bad.push_back("line " + std::to_string(line) + ", " + problem);
+      continue;
+    }
+    out.slots.push_back(deleted ? '*' : 0);
+    out.slots.insert(out.slots.end(), record.begin(), record.end() - 1);
+    ++out.records;
+  }
+  return out;
+}
+
 int RunImport(const ImportArgs& a) {
   datafile::Structure structure;
   std::string title = a.title;
@@ -220,87 +312,82 @@ int RunImport(const ImportArgs& a) {
     std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
     return 1;
   }
-  CsvReader csv(
-      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  std::string text;
+  in.seekg(0, std::ios::end);
+  text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (static_cast<std::size_t>(in.gcount()) != text.size()) {
+    std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
+    return 1;
+  }
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  // The heading line names the fields; a column _deleted holds the marks.
+  const std::size_t heading_end = body.find('\n');
+  CsvReader heading(
+      body.substr(0, heading_end == std::string_view::npos ? body.size() : heading_end + 1), 1);
   std::vector<std::string> row;
-  std::size_t line = 0;
+  std::size_t count = 0, line = 0;
   std::string error;
-  if (!csv.Next(row, line, error) || !error.empty()) {
+  if (!heading.Next(row, count, line, error) || !error.empty()) {
     std::cerr << "moxtool: " << a.csv << ": no heading line of field names\n";
     return 1;
   }
-  // Which field each column fills; a column _deleted holds the marks.
-  std::vector<int> column_field(row.size(), -1);
-  int mark_column = -1;
-  for (std::size_t c = 0; c < row.size(); ++c) {
+  RowLayout columns;
+  columns.field.assign(count, -1);
+  for (std::size_t c = 0; c < count; ++c) {
     if (row[c] == "_deleted") {
-      mark_column = static_cast<int>(c);
+      columns.mark = static_cast<int>(c);
       continue;
     }
     const std::optional<std::string> name = platform::johab::FromUtf8(row[c]);
     for (int i = 0; i < structure.count && name; ++i)
       if (datafile::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
-        column_field[c] = i;
-    if (column_field[c] < 0) {
+        columns.field[c] = i;
+    if (columns.field[c] < 0) {
       std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
                 << ": no field is called '" << row[c] << "'\n";
       return 1;
     }
   }
-  const std::uint16_t length = static_cast<std::uint16_t>(datafile::RecordLengthOf(structure));
-  std::vector<std::uint8_t> slots;
+  body.remove_prefix(heading_end == std::string_view::npos ? body.size() : heading_end + 1);
+
+  // Pieces of rows parsed on several threads at a time, joined in order.
+  const std::vector<Piece> pieces = CutIntoPieces(body, 2, 16384);
+  std::vector<ParsedPiece> parsed(pieces.size());
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  Progress progress("importing", pieces.size());
+  for (std::size_t first = 0; first < pieces.size(); first += threads) {
+    std::vector<std::jthread> workers;
+    for (std::size_t i = first; i < std::min(pieces.size(), first + threads); ++i)
+      workers.emplace_back([&, i] { parsed[i] = ParseRows(pieces[i], structure, columns); });
+    workers.clear();
+    progress.Update(first);
+  }
   std::vector<std::string> bad;
-  std::uint32_t count = 0;
-  while (csv.Next(row, line, error)) {
-    if (!error.empty()) {
-      bad.push_back("line " + std::to_string(line) + ": " + error);
-      break;
-    }
-    if (row.size() == 1 && row[0].empty()) continue;  // a blank line
-    std::vector<char> record(length, '\0');
-    for (int i = 0; i < structure.count; ++i) {
-      const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
-      if (f.type == datafile::FieldType::kDate)
-        std::copy_n("  /  /  ", 8, record.data() + f.offset);
-    }
-    std::string problem;
-    bool deleted = false;
-    if (row.size() != column_field.size())
-      problem = "column 1: " + std::to_string(row.size()) + " values where the heading has " +
-                std::to_string(column_field.size());
-    for (std::size_t c = 0; c < row.size() && problem.empty(); ++c) {
-      if (static_cast<int>(c) == mark_column) {
-        deleted = row[c] == "true" || row[c] == "*";
-        continue;
-      }
-      const std::string e =
-          StoreValue(structure.fields[static_cast<std::size_t>(column_field[c])], row[c], record);
-      if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
-    }
-    if (!problem.empty()) {
-      bad.push_back("line " + std::to_string(line) + ", " + problem);
-      continue;
-    }
-    // The slot: the mark, then the record's bytes without its last (NUL).
-    slots.push_back(deleted ? '*' : 0);
-    slots.insert(slots.end(), record.begin(), record.end() - 1);
-    ++count;
+  std::uint32_t records = 0;
+  for (const ParsedPiece& p : parsed) {
+    records += p.records;
+    bad.insert(bad.end(), p.bad.begin(), p.bad.end());
   }
   for (const std::string& b : bad) std::cerr << "moxtool: " << a.csv << ": " << b << "\n";
   if (!bad.empty() && !a.skip_bad) {
     std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";
     return 1;
   }
-  std::vector<std::uint8_t> header =
-      datafile::EncodeHeader(structure, length, 0, count, johab_title.value_or(""), "");
+  std::vector<std::uint8_t> header = datafile::EncodeHeader(
+      structure, static_cast<std::uint16_t>(datafile::RecordLengthOf(structure)), 0, records,
+      johab_title.value_or(""), "");
   header.pop_back();  // record 1's mark is the first slot's first byte
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.csv});
   if (!out) return 1;
+  const query::WriteBytes write = out->Writer();
+  bool written = write(header);
+  for (const ParsedPiece& p : parsed) written = written && write(p.slots);
   const std::uint8_t end_mark = 0;
-  if (!out->Writer()(header) || !out->Writer()(slots) || !out->Writer()(std::span(&end_mark, 1)) ||
-      !out->Commit())
-    return 1;
-  std::cout << count << " records written to " << a.output
+  if (!written || !write(std::span(&end_mark, 1)) || !out->Commit()) return 1;
+  std::cout << records << " records written to " << a.output
             << (bad.empty() ? "" : " (" + std::to_string(bad.size()) + " rows left out)") << "\n";
   return 0;
 }

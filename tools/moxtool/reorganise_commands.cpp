@@ -119,8 +119,9 @@ int RunMerge(const MergeArgs& a) {
   const query::RecordsWritten written = query::MergeTables(
       p->Layout(), p->Reader(), q->Layout(), q->Reader(),
       query::SortKey{first.offset, static_cast<std::uint32_t>(first.width + datafile::kFieldPad)},
-      ConditionTest(p->header.structure), out->Writer(),
-      [&](std::uint32_t n) { progress.Update(n); });
+      ConditionTest(p->header.structure), out->Writer(), [&](std::uint32_t n) {
+        if (n % 4096 == 0) progress.Update(n);
+      });
   return Finish(*out, *p, written);
 }
 
@@ -137,7 +138,9 @@ int RunSplit(const SplitArgs& a) {
   Progress progress("splitting", t->header.record_count);
   const query::RecordsWritten written =
       query::SplitTable(t->Layout(), t->Reader(), ConditionTest(t->header.structure), out->Writer(),
-                        [&](std::uint32_t n) { progress.Update(n); });
+                        [&](std::uint32_t n) {
+                          if (n % 4096 == 0) progress.Update(n);
+                        });
   return Finish(*out, *t, written);
 }
 

@@ -77,12 +77,17 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
 
 std::string FieldText(const datafile::Structure& structure, int field,
                       std::span<const std::uint8_t> values) {
+  return std::string(FieldView(structure, field, values));
+}
+
+std::string_view FieldView(const datafile::Structure& structure, int field,
+                           std::span<const std::uint8_t> values) {
   const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
   if (f.offset >= values.size()) return {};
   const std::size_t room = std::min<std::size_t>(
       static_cast<std::size_t>(f.width + datafile::kFieldPad), values.size() - f.offset);
   const auto* start = reinterpret_cast<const char*>(values.data() + f.offset);
-  return std::string(start, strnlen(start, room));
+  return std::string_view(start, strnlen(start, room));
 }
 
 }  // namespace moxtool

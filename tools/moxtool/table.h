@@ -40,5 +40,8 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
 // within its room).
 std::string FieldText(const datafile::Structure& structure, int field,
                       std::span<const std::uint8_t> values);
+// The same without a copy.
+std::string_view FieldView(const datafile::Structure& structure, int field,
+                           std::span<const std::uint8_t> values);
 
 }  // namespace moxtool
