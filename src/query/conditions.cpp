@@ -50,24 +50,6 @@ bool ClauseHolds(const Structure& structure, std::span<const char> record, const
   return RelationHolds(clause.op, CompareClause(text, ValueText(clause), contains_test));
 }
 
-// The list read from the right: an OR clause that holds decides a match, an
-// AND clause that fails decides a mismatch, the last clause decides alone.
-bool ListMatches(const Structure& structure, std::span<const char> record, bool contains_test) {
-  for (int i = 0; i < kMaxConditions; ++i) {
-    const Condition& clause = condition_list[static_cast<std::size_t>(i)];
-    const bool holds = ClauseHolds(structure, record, clause, contains_test);
-    const bool last =
-        i == kMaxConditions - 1 || (clause.connective != kAnd && clause.connective != kOr);
-    if (last) return holds;
-    if (clause.connective == kOr) {
-      if (holds) return true;
-    } else if (!holds) {
-      return false;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 ConditionTable& ConditionList() {
@@ -128,18 +110,28 @@ bool RelationHolds(std::int16_t op, int d) {
   }
 }
 
-int RecordMatches(const Structure& structure, std::span<const char> record) {
-  if (condition_list[0].field == -1) return 1;
-  return ListMatches(structure, record, false) ? 1 : 0;
+// The list read from the right: an OR clause that holds decides a match, an
+// AND clause that fails decides a mismatch, the last clause decides alone.
+bool ConditionListMatches(const Structure& structure, std::span<const char> record,
+                          bool contains_test) {
+  for (int i = 0; i < kMaxConditions; ++i) {
+    const Condition& clause = condition_list[static_cast<std::size_t>(i)];
+    const bool holds = ClauseHolds(structure, record, clause, contains_test);
+    const bool last =
+        i == kMaxConditions - 1 || (clause.connective != kAnd && clause.connective != kOr);
+    if (last) return holds;
+    if (clause.connective == kOr) {
+      if (holds) return true;
+    } else if (!holds) {
+      return false;
+    }
+  }
+  return false;
 }
 
-datafile::RecordNode* FindNextMatch(datafile::RecordNode* start) {
-  datafile::WorkFile& w = datafile::Work();
-  for (datafile::RecordNode* node = start; node != nullptr; node = datafile::WindowNext(node)) {
-    if (ListMatches(w.structure, node->buffer, true)) return node;
-    ++w.current_record;
-  }
-  return nullptr;
+int RecordMatches(const Structure& structure, std::span<const char> record) {
+  if (condition_list[0].field == -1) return 1;
+  return ConditionListMatches(structure, record, false) ? 1 : 0;
 }
 
 void NormaliseDateValue(const Structure& structure, Condition& clause) {

@@ -84,6 +84,10 @@ bool RelationHolds(std::int16_t op, int d);
 // 1 when the list is empty (clause 0 has field -1) or the record meets it,
 // else 0. No "$" test. A clause whose field is not in the structure fails.
 int RecordMatches(const datafile::Structure& structure, std::span<const char> record);
+// The list's verdict on a record, with or without the "$" test, whatever
+// clause 0 holds (the two evaluators above and below are built on it).
+bool ConditionListMatches(const datafile::Structure& structure, std::span<const char> record,
+                          bool contains_test);
 
 // From `start` (a node of the work file's record window, or null) forward
 // through the window: the first record that meets the condition list (with

@@ -28,6 +28,15 @@ int ConfirmRecord(const datafile::RecordNode& node, const char* question) {
 
 }  // namespace
 
+datafile::RecordNode* FindNextMatch(datafile::RecordNode* start) {
+  datafile::WorkFile& w = datafile::Work();
+  for (datafile::RecordNode* node = start; node != nullptr; node = datafile::WindowNext(node)) {
+    if (ConditionListMatches(w.structure, node->buffer, true)) return node;
+    ++w.current_record;
+  }
+  return nullptr;
+}
+
 datafile::RecordNode* FindWithConfirmation(int mode, const char* prompt, const char* question,
                                            datafile::RecordNode* start, int& scan_state) {
   if (mode == 1 && BuildConditions(prompt) == status::kCancelled) return nullptr;

@@ -220,7 +220,8 @@ std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
   char* field = record.data() + f.offset;
   std::fill_n(field, f.width + datafile::kFieldPad, '\0');
   std::copy(stored.begin(), stored.end(), field);
-  if (f.type == datafile::FieldType::kNumeric || f.type == datafile::FieldType::kComputed)
+  if ((f.type == datafile::FieldType::kNumeric || f.type == datafile::FieldType::kComputed) &&
+      !stored.empty())
     hangul::RightAlign(
         std::span<char>(field, static_cast<std::size_t>(f.width + datafile::kFieldPad)), f.width);
   return {};
@@ -287,12 +288,17 @@ ParsedPiece ParseRows(const Piece& piece, const datafile::Structure& structure,
 
 int RunImport(const ImportArgs& a) {
   datafile::Structure structure;
-  std::string title = a.title;
+  // The title in Johab: the one given, else the --like file's own.
+  std::optional<std::string> johab_title = platform::johab::FromUtf8(a.title);
+  if (!johab_title) {
+    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
+    return 1;
+  }
   if (!a.like.empty()) {
     const std::optional<Table> like = OpenSoundTable(a.like, a.password);
     if (!like) return 1;
     structure = like->header.structure;
-    if (title.empty()) title = like->header.title;
+    if (a.title.empty()) johab_title = like->header.title;
   } else {
     std::string error;
     const std::optional<datafile::Structure> s = StructureOf(a.fields, error);
@@ -301,11 +307,6 @@ int RunImport(const ImportArgs& a) {
       return 1;
     }
     structure = *s;
-  }
-  const std::optional<std::string> johab_title = platform::johab::FromUtf8(title);
-  if (!a.title.empty() && !johab_title) {
-    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
-    return 1;
   }
   std::ifstream in(a.csv, std::ios::binary);
   if (!in) {

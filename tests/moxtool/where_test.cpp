@@ -1,0 +1,116 @@
+// Conditions written as text: the clause lists they give, and where the
+// malformed ones go wrong.
+#include "where.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/johab.h"
+
+namespace moxtool {
+namespace {
+
+datafile::Structure Fields() {
+  datafile::Structure s;
+  const struct {
+    const char* name;
+    datafile::FieldType type;
+    int width;
+  } fields[] = {{"이름", datafile::FieldType::kCharacter, 10},
+                {"나이", datafile::FieldType::kNumeric, 4},
+                {"BORN", datafile::FieldType::kDate, 8}};
+  for (const auto& f : fields) {
+    datafile::FieldDef& d = s.fields[static_cast<std::size_t>(s.count++)];
+    d.type = f.type;
+    d.width = static_cast<std::int16_t>(f.width);
+    datafile::SetFieldName(d, *platform::johab::FromUtf8(f.name));
+  }
+  datafile::AssignOffsets(s);
+  return s;
+}
+
+struct Clause {
+  int field, op;
+  std::string value;  // UTF-8
+  int connective;
+};
+
+TEST(Where, TextsGiveTheClausesTheMenuBuilds) {
+  const struct {
+    const char* text;
+    std::vector<Clause> clauses;
+  } cases[] = {
+      {"이름 = '김'", {{0, query::kEqual, "김", query::kConditionEnd}}},
+      // Numbers right-aligned in the field's width, as stored.
+      {"이름 = 김 and 나이 >= 30 or 3 <> ''",
+       {{0, query::kEqual, "김", query::kAnd},
+        {1, query::kGreaterOrEqual, "  30", query::kOr},
+        {2, query::kNotEqual, "", query::kConditionEnd}}},
+      // A date cut at its first blank; field names whatever their ASCII case.
+      {"born = '93/  /  '", {{2, query::kEqual, "93/", query::kConditionEnd}}},
+      {"BORN<>\"00/00/00\"", {{2, query::kNotEqual, "  /  /  ", query::kConditionEnd}}},
+      {"이름 = 'it''s' OR 나이 < 5",
+       {{0, query::kEqual, "it's", query::kOr}, {1, query::kLess, "   5", query::kConditionEnd}}},
+      {"이름 = '$서울'", {{0, query::kEqual, "$서울", query::kConditionEnd}}},
+  };
+  const datafile::Structure s = Fields();
+  for (const auto& c : cases) {
+    query::ConditionTable table{};
+    const auto error = ParseWhere(c.text, s, table);
+    ASSERT_FALSE(error) << c.text << ": " << error->message;
+    for (std::size_t i = 0; i < c.clauses.size(); ++i) {
+      EXPECT_EQ(table[i].field, c.clauses[i].field) << c.text << " clause " << i;
+      EXPECT_EQ(table[i].op, c.clauses[i].op) << c.text << " clause " << i;
+      EXPECT_EQ(platform::johab::ToUtf8(table[i].value.data()), c.clauses[i].value)
+          << c.text << " clause " << i;
+      EXPECT_EQ(table[i].connective, c.clauses[i].connective) << c.text << " clause " << i;
+    }
+  }
+}
+
+TEST(Where, AnEmptyTextIsTheEmptyCondition) {
+  query::ConditionTable table{};
+  ASSERT_FALSE(ParseWhere("  ", Fields(), table));
+  EXPECT_EQ(table[0].field, -1);
+  EXPECT_EQ(table[0].connective, query::kConditionEnd);
+}
+
+TEST(Where, MalformedTextsSayWhatAndWhere) {
+  const struct {
+    const char* text;
+    std::size_t column;
+    const char* message_part;
+  } cases[] = {
+      {"주소 = 1", 1, "no field"},
+      {"이름 ~ 1", 4, "operator"},
+      {"이름 =", 5, "value"},
+      {"이름 = 'open", 6, "not closed"},
+      {"이름 = a 나이 = 1", 8, "'and' or 'or'"},
+      {"이름 = a and", 11, "clause was expected"},
+      {"나이 = 123456", 6, "longer than the field"},
+      {"0 = 1", 1, "no field"},
+  };
+  const datafile::Structure s = Fields();
+  for (const auto& c : cases) {
+    query::ConditionTable table{};
+    const auto error = ParseWhere(c.text, s, table);
+    ASSERT_TRUE(error) << c.text;
+    EXPECT_EQ(error->column, c.column) << c.text << ": " << error->message;
+    EXPECT_NE(error->message.find(c.message_part), std::string::npos)
+        << c.text << ": " << error->message;
+  }
+}
+
+TEST(Where, FifteenClausesAreTooMany) {
+  std::string text = "나이 = 1";
+  for (int i = 0; i < 14; ++i) text += " or 나이 = 1";
+  query::ConditionTable table{};
+  const auto error = ParseWhere(text, Fields(), table);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->message.find("14"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace moxtool

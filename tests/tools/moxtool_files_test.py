@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""moxtool on real files: round trips through CSV, JSON and XLSX, the same
+bytes as the menu's sort, merge and split, and the faults `check` names.
+
+usage: moxtool_files_test.py MOXTOOL MODAON_DRIVE
+"""
+import csv
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+MOXTOOL, DRIVE = sys.argv[1], sys.argv[2]
+
+# name, type (1 character .. 5 computed), width
+FIELDS = [("이름", 1, 10), ("나이", 2, 4), ("결혼", 3, 1), ("생일", 4, 8), ("점수", 5, 6)]
+
+
+def johab(text):
+    return text.encode("johab")
+
+
+def table(rows, fields=FIELDS, title="시험", count=None, tail=b""):
+    """A current-layout .MOX file; rows are (deleted, [values as stored text])."""
+    length = sum(w + 4 for _, _, w in fields)
+    out = b"MOA Data File V1.5\x1a" + johab(title).ljust(30, b"\0") + b"\0" * 32
+    out += struct.pack("<HhhI", length, len(fields), 0, len(rows) if count is None else count)
+    out += b"\0" * 20
+    offset = 0
+    for name, ftype, width in fields:
+        d = struct.pack("<H", offset) + b"\0" * 20 + struct.pack("<h", ftype)
+        d += struct.pack("<10h", *[27] * 10) * 2
+        d += johab(name).ljust(13, b"\0") + b"\0" * 7 + struct.pack("<h", width) + b"\0" * 4
+        d += struct.pack("<h", 0)
+        out += d
+        offset += width + 4
+    out += b"\0" * 9
+    for deleted, values in rows:
+        record = b""
+        for (name, ftype, width), v in zip(fields, values):
+            text = johab(v)
+            if ftype in (2, 5) and v:
+                text = text.rjust(width)
+            record += text.ljust(width + 4, b"\0")
+        out += (b"*" if deleted else b"\0") + record[:-1]
+    return out + b"\0" + tail
+
+
+ROWS = [
+    (False, ["홍길동", "42", "T", "83/05/17", "100"]),
+    (True, ["Kim, \"J\"", "7", "F", "24/12/31", "-3"]),
+    (False, ["", "", "", "  /  /  ", ""]),
+    (False, ["이순신", "100", "T", "45/04/28", "999999"]),
+]
+
+
+def run(*args, cwd=None, check=True):
+    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{args}: {result.returncode}\n{result.stdout}\n{result.stderr}")
+    return result
+
+
+class Files(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.path = lambda name: os.path.join(self.dir.name, name)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_csv_round_trip_keeps_every_byte(self):
+        original = table(ROWS)
+        src = self.write("T.MOX", original)
+        run(MOXTOOL, "export", src, "--deleted", "include", "-o", self.path("t.csv"))
+        with open(self.path("t.csv"), newline="", encoding="utf-8") as f:
+            lines = list(csv.reader(f))
+        self.assertEqual(lines[0], ["_deleted", "이름", "나이", "결혼", "생일", "점수"])
+        self.assertEqual(lines[2], ["true", "Kim, \"J\"", "7", "false", "2024-12-31", "-3"])
+        self.assertEqual(lines[4][4], "2045-04-28")
+        run(MOXTOOL, "import", self.path("t.csv"), "--like", src, "-o", self.path("B.MOX"))
+        self.assertEqual(self.read("B.MOX"), original)
+
+    def test_json_has_numbers_dates_and_truth_values(self):
+        src = self.write("T.MOX", table(ROWS))
+        run(MOXTOOL, "export", src, "--format", "json", "--century-pivot", "1930",
+            "-o", self.path("t.json"))
+        with open(self.path("t.json"), encoding="utf-8") as f:
+            records = json.load(f)
+        self.assertEqual(len(records), 3)  # the deleted record left out
+        self.assertEqual(records[0], {"이름": "홍길동", "나이": 42, "결혼": True,
+                                      "생일": "1983-05-17", "점수": 100})
+        self.assertEqual(records[1], {"이름": None, "나이": None, "결혼": None, "생일": None,
+                                      "점수": None})
+        self.assertEqual(records[2]["생일"], "1945-04-28")
+
+    def test_xlsx_cells_read_back_by_openpyxl(self):
+        import openpyxl
+        src = self.write("T.MOX", table(ROWS))
+        run(MOXTOOL, "export", src, "--format", "xlsx", "--deleted", "only",
+            "-o", self.path("t.xlsx"))
+        sheet = openpyxl.load_workbook(self.path("t.xlsx")).active
+        rows = list(sheet.iter_rows(values_only=True))
+        self.assertEqual(rows[0], ("이름", "나이", "결혼", "생일", "점수"))
+        self.assertEqual(rows[1][:3], ("Kim, \"J\"", 7, False))
+        self.assertEqual(rows[1][3].date().isoformat(), "2024-12-31")
+        self.assertEqual(rows[1][4], -3)
+
+    def test_an_overflow_marker_exports_empty_with_a_warning(self):
+        rows = [(False, ["A", "1", "T", "  /  /  ", "******"])]
+        src = self.write("T.MOX", table(rows))
+        result = run(MOXTOOL, "export", src, "-o", self.path("t.csv"))
+        self.assertIn("did not fit", result.stderr)
+        with open(self.path("t.csv"), encoding="utf-8") as f:
+            self.assertTrue(f.read().splitlines()[1].endswith(","))
+
+    def test_import_reports_bad_values_and_writes_nothing(self):
+        src = self.write("T.MOX", table([]))
+        with open(self.path("bad.csv"), "w", encoding="utf-8") as f:
+            f.write("이름,나이\nA,12345\nB,x\nC,3\n")
+        result = run(MOXTOOL, "import", self.path("bad.csv"), "--like", src,
+                     "-o", self.path("N.MOX"), check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("line 2, column 2", result.stderr)
+        self.assertIn("line 3, column 2", result.stderr)
+        self.assertFalse(os.path.exists(self.path("N.MOX")))
+        run(MOXTOOL, "import", self.path("bad.csv"), "--like", src, "-o", self.path("N.MOX"),
+            "--skip-bad")
+        run(MOXTOOL, "export", self.path("N.MOX"), "-o", self.path("n.csv"))
+        with open(self.path("n.csv"), encoding="utf-8") as f:
+            self.assertEqual(f.read().splitlines()[1:], ["C,3,,,"])
+
+    def test_import_with_a_field_list(self):
+        with open(self.path("in.csv"), "w", encoding="utf-8") as f:
+            f.write("NAME,AGE,BORN\n김,3,1999-01-02\n")
+        run(MOXTOOL, "import", self.path("in.csv"), "--fields", "NAME:C:6,AGE:N:3,BORN:D",
+            "--title", "새 표", "-o", self.path("F.MOX"))
+        info = run(MOXTOOL, "info", self.path("F.MOX")).stdout
+        self.assertIn("title:     새 표", info)
+        self.assertIn("records:   1", info)
+
+    def drive(self, files, keys, output):
+        """Runs the program in a directory of its own holding only `files`,
+        and gives back the bytes of the file the keys made."""
+        with tempfile.TemporaryDirectory() as d:
+            for name, data in files.items():
+                with open(os.path.join(d, name), "wb") as f:
+                    f.write(data)
+            run(DRIVE, "--cwd", d, "--key-text", "<Esc> <Alt-O> <Enter> <Enter> " + keys)
+            with open(os.path.join(d, output), "rb") as f:
+                return f.read()
+
+    def test_sort_merge_and_split_write_what_the_menu_writes(self):
+        fields = [("KEY", 1, 6), ("NUM", 2, 4)]
+        rows = [(i % 3 == 0, [k, str(n)]) for i, (k, n) in
+                enumerate([("B", 5), ("A", 7), ("B", 1), ("C", 2), ("A", 7), ("B", 3)])]
+        files = {"WORK.MOX": table(rows, fields),
+                 "ZOTHER.MOX": table([(False, ["B", "9"]), (True, ["D", "1"])], fields)}
+        # Sort on KEY then NUM; merge with ZOTHER unconditionally; split KEY = B.
+        menu_sort = self.drive(files, "<Alt-S> <Enter> <Down> <Enter> <Shift-Space> MS <Enter>",
+                               "MS.MOX")
+        menu_merge = self.drive(files, "<Alt-M> <Right> <Enter> <Shift-Space> MM <Enter> <Enter>",
+                                "MM.MOX")
+        menu_split = self.drive(
+            files, "<Ctrl-S> <Enter> <Enter> <Shift-Space> B <Enter> <Enter> MP <Enter>", "MP.MOX")
+        w = self.write("WORK.MOX", files["WORK.MOX"])
+        z = self.write("ZOTHER.MOX", files["ZOTHER.MOX"])
+        run(MOXTOOL, "sort", w, "-k", "KEY,2", "-o", self.path("TS.MOX"))
+        run(MOXTOOL, "merge", w, z, "-o", self.path("TM.MOX"))
+        run(MOXTOOL, "split", w, "--where", "KEY = B", "-o", self.path("TP.MOX"))
+        self.assertEqual(self.read("TS.MOX"), menu_sort)
+        self.assertEqual(self.read("TM.MOX"), menu_merge)
+        self.assertEqual(self.read("TP.MOX"), menu_split)
+        self.assertEqual(self.read("WORK.MOX"), files["WORK.MOX"])
+
+    def test_check_names_each_fault_and_repair_saves_the_complete_records(self):
+        good = table(ROWS)
+        cases = {
+            "HEAD.MOX": (good[:100], "truncated header"),
+            "TORN.MOX": (good + b"\x01" * 20, "torn append"),
+            "COUNT.MOX": (table(ROWS, count=6), "shorter than its 6 counted records"),
+            "VALUE.MOX": (table([(False, ["A", "x1", "T", "99/13/01", "5"])]), "not a number"),
+        }
+        for name, (data, fault) in cases.items():
+            path = self.write(name, data)
+            result = run(MOXTOOL, "check", path, check=False)
+            self.assertEqual(result.returncode, 1, name)
+            self.assertIn(fault, result.stdout, name)
+        self.assertIn("'99/13/01' is not a date", run(MOXTOOL, "check", self.path("VALUE.MOX"),
+                                                      check=False).stdout)
+        self.assertEqual(run(MOXTOOL, "check", self.write("GOOD.MOX", good)).returncode, 0)
+        for name in ("TORN.MOX", "COUNT.MOX"):
+            run(MOXTOOL, "repair", self.path(name), "-o", self.path("R" + name))
+            self.assertEqual(self.read("R" + name), good, name)
+            self.assertEqual(run(MOXTOOL, "check", self.path("R" + name)).returncode, 0)
+
+    def test_where_errors_point_at_the_column(self):
+        src = self.write("T.MOX", table(ROWS))
+        result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",
+                     "-o", self.path("S.MOX"), check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("column 14: no field is called '주소'", result.stderr)
+        self.assertFalse(os.path.exists(self.path("S.MOX")))
+
+    def test_a_password_is_asked_for(self):
+        data = bytearray(table(ROWS))
+        length = struct.unpack_from("<H", data, 81)[0]
+        struct.pack_into("<H", data, 49, (ord("k") + length) % 65536)
+        src = self.write("P.MOX", bytes(data))
+        self.assertNotEqual(run(MOXTOOL, "export", src, "-o", self.path("p.csv"),
+                                check=False).returncode, 0)
+        run(MOXTOOL, "export", src, "--password", "k", "-o", self.path("p.csv"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=1)
