@@ -341,7 +341,8 @@ int EditStructure(int mode) {
   }
   Ending ending = Ending::kGoOn;
   {
-    const hangul::ScopedTextStyle colours;
+    // The rows are black on white, the names edited in place among them.
+    const hangul::ScopedTextStyle colours(13, 15);
     DrawStructureScreen(mode);
     StructureEditor e = mode == kCreateStructure ? StartNewStructure(w.structure)
                                                  : StartStructureChange(w.structure);

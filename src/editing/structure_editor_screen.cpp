@@ -1,5 +1,6 @@
 #include "editing/structure_editor_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,6 +21,7 @@ constexpr int kRowsLeft = 8;
 // The box the rows are drawn on, in its colour, and the text on it.
 constexpr int kBoxColour = 15, kTextColour = 13;
 constexpr int kRowHeight = 16;
+constexpr int kBoxLeft = 13;
 
 const char* TypeName(datafile::FieldType type) {
   static const std::array<const char*, 5> names = {"문자형"_jb, "숫자형"_jb, "논리형"_jb,
@@ -52,7 +54,7 @@ hangul::StringList TypeItems() {
 void DrawStructureScreen(int mode) {
   hangul::OpenWindow(0, 0, 639, dialogs::BottomY(479),
                      mode == 0 ? "< 자료틀 만들기 >"_jb : "< 자료틀 수정 >"_jb, {});
-  dialogs::FillRect(13, 32, 628, dialogs::BottomY(447), kBoxColour);
+  dialogs::FillRect(kBoxLeft, 32, 628, dialogs::BottomY(447), kBoxColour);
   const char* heading = "  필드 이름   형  태   길 이  속성"_jb;
   hangul::DrawButton(25, 35, heading, true);
   hangul::DrawButton(330, 35, heading, true);
@@ -89,9 +91,12 @@ void DrawAttribute(int slot, int attribute) {
   PutRowText(row.x + kAttributeColumn, row.y, attribute == 0 ? "보통"_jb : "숨김"_jb);
 }
 
+// From the left of the widest number button (x - 32) to the attribute's
+// end, never past the box's left edge.
 void ClearSlotRow(int slot) {
   const RowPosition row = RowOf(slot);
-  dialogs::FillRect(row.x - 34, row.y - 4, row.x + kAttributeColumn + 31, row.y + 18, kBoxColour);
+  dialogs::FillRect(std::max(row.x - 32, kBoxLeft), row.y - 3, row.x + kAttributeColumn + 31,
+                    row.y + 18, kBoxColour);
 }
 
 void DrawSlotRow(int slot, const datafile::FieldDef& field) {
