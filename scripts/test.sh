@@ -13,6 +13,11 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DMODAON_TESTS=O
 cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
+# The Debian package, built as a user would, unpacked into a throw-away root
+# and started from there; lintian on it.
+"$source_dir/scripts/build-deb.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/check-package.sh" \
+  "$(ls "$source_dir"/build-deb/modaon_*.deb)" "$build_dir/package-window.png"
 # The .MOX header reader and record window under libFuzzer for 60 s, in a
 # clang build of their own; new inputs go to a scratch directory and the
 # corpus kept in the tree is only read.
