@@ -145,5 +145,34 @@ TEST_F(Conversion, OnlyADbaseWorkFileIsConverted) {
   EXPECT_TRUE(cwd_.ReadFile("X.MOX").empty());
 }
 
+TEST_F(Conversion, TheCommandShowsWhyItStopped) {
+  harness::StartScreen();
+  cwd_.WriteFile("ABC.DBF", DbfBytes(kFields, {{{"A"}}}));
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  const struct {
+    platform::ReplacementStep step;
+    const char* keys;
+    const char* line;  // UTF-8
+  } cases[] = {
+      {platform::ReplacementStep::kCreate, "<Esc>", "디스크에 이상이 있어서 화일을 열 수 없습니다."},
+      {platform::ReplacementStep::kRename, "<Enter> <Enter> <Esc>",
+       "디스크에 이상이 있어서 화일을 저장할 수 없습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    harness::ClearTrace();
+    platform::FailNextReplacementAt(c.step);
+    harness::QueueKeys(c.keys);
+    const harness::RunResult run =
+        harness::Run([] { return ConvertCommand([](const char*, std::string&) { return -1; }); });
+    EXPECT_FALSE(run.stopped);
+    bool shown = false;
+    for (const auto& line : harness::TraceLines())
+      if (line.find(c.line) != std::string::npos) shown = true;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(cwd_.ReadFile("ABC.MOX").empty());
+  }
+}
+
 }  // namespace
 }  // namespace datafile

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datafile/dbase_load.h"
+#include "datafile/pack.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "dbase_builder.h"
@@ -84,6 +85,25 @@ TEST_F(DbasePack, AFailedPackLeavesBothFilesAsTheyWere) {
     }
     EXPECT_EQ(Work().record_count, 4u);
   }
+}
+
+TEST_F(DbasePack, TheMenuCommandPacksADbaseWorkFile) {
+  harness::StartScreen();
+  cwd_.WriteFile("T.DBF", DbfBytes(kFields, Records(10, {3, 7})));
+  ASSERT_EQ(LoadDbaseFile("T.DBF").failure, DbaseLoadFailure::kNone);
+  // 예 at the warning question, ESC at the count box.
+  harness::QueueKeys("<Enter> <Esc>");
+  const harness::RunResult run = harness::Run([] { return PackCommand(); });
+  EXPECT_FALSE(run.stopped);
+  bool counted = false;
+  for (const auto& line : harness::TraceLines())
+    if (line.find("8개의 레코드를 복사했습니다.") != std::string::npos) counted = true;
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(Work().record_count, 8u);
+  EXPECT_EQ(cwd_.ReadFile("T.DBF"), DbfBytes(kFields, Records(10, {}))
+                                        .erase(32 + 64 + 1 + 6 * 9, 9)
+                                        .erase(32 + 64 + 1 + 2 * 9, 9)
+                                        .replace(4, 1, "\x08"));
 }
 
 }  // namespace
