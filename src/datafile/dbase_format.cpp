@@ -53,7 +53,6 @@ DbaseField ReadDescriptor(std::span<const std::uint8_t> d) {
   std::copy_n(d.begin(), kDbaseNameSize, reinterpret_cast<std::uint8_t*>(field.name.data()));
   field.type = static_cast<char>(d[kTypeOffset]);
   field.width = d[kWidthOffset];
-  field.decimals = d[kWidthOffset + 1];
   return field;
 }
 
@@ -147,7 +146,7 @@ DbaseVerdict ParseDbaseHeader(std::span<const std::uint8_t> bytes, std::uint64_t
   platform::ByteReader in(bytes);
   header.version = in.U8();
   in.Skip(3);
-  header.stored_count = in.U32();
+  const std::uint32_t stored_count = in.U32();
   header.header_length = in.U16();
   header.record_length = in.U16();
   in.Seek(kLanguageDriverOffset);
@@ -191,7 +190,7 @@ DbaseVerdict ParseDbaseHeader(std::span<const std::uint8_t> bytes, std::uint64_t
   // anything a writer left after it) is not part of the table.
   const std::uint64_t whole = (file_length - h) / header.record_length;
   header.record_count =
-      static_cast<std::uint32_t>(std::min<std::uint64_t>(header.stored_count, whole));
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(stored_count, whole));
   return {};
 }
 
@@ -219,11 +218,6 @@ void DecodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
     if (static_cast<std::size_t>(f.buffer_offset) + f.width + kFieldPad > buffer.size()) return;
     DecodeField(f, encoding, FieldSource(f, values), buffer.data() + f.buffer_offset);
   }
-}
-
-std::string DbaseFieldText(const DbaseField& field, TextEncoding encoding,
-                           std::span<const char> values) {
-  return FieldText(field, encoding, FieldSource(field, values));
 }
 
 FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding,

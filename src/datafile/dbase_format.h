@@ -14,7 +14,8 @@
 //                   padding (or a 263-byte back link) between the 0x0D and H
 //
 // Field descriptor: name 11 bytes (NUL-terminated), type letter 1, data
-// address 4, width 1, decimal count 1, reserved 14.
+// address 4, width 1, decimal count 1 (not used: numbers are shown as
+// stored), reserved 14.
 //
 // Record k (from 1): flag byte at H + (k - 1) x S (' ' valid, '*'
 // deleted), then each field's value in exactly its width. After the last
@@ -60,15 +61,13 @@ struct DbaseField {
   std::array<char, kDbaseNameSize> name{};
   char type = 0;  // the type letter
   std::uint8_t width = 0;
-  std::uint8_t decimals = 0;
   std::uint16_t offset = 0;         // of the value in the record, after the flag
   std::uint16_t buffer_offset = 0;  // of the value in the record buffer
 };
 
 struct DbaseHeader {
   std::uint8_t version = 0;
-  std::uint32_t stored_count = 0;  // N as the header has it
-  std::uint32_t record_count = 0;  // the records the file holds whole, at most N
+  std::uint32_t record_count = 0;  // N, or the records the file holds whole when fewer
   std::uint16_t header_length = 0;
   std::uint16_t record_length = 0;  // S
   std::uint8_t language_driver = 0;
@@ -126,8 +125,5 @@ FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding,
 FieldStore EncodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
                              std::span<const char> buffer, std::span<char> values);
 
-// The value text of field `field` of `values` as the record buffer holds it.
-std::string DbaseFieldText(const DbaseField& field, TextEncoding encoding,
-                           std::span<const char> values);
 
 }  // namespace datafile

@@ -116,9 +116,12 @@ class DbaseValues : public ::testing::Test {
     const std::string bytes = DbfBytes(kPlain, {});
     ASSERT_EQ(Parse(bytes, header_).refusal, DbaseRefusal::kNone);
   }
-  std::string Field(std::size_t i, std::string_view values) const {
-    return DbaseFieldText(header_.fields[i], TextEncoding::kCp949,
-                          std::span<const char>(values.data(), values.size()));
+  // Field i's buffer text for the record's value bytes.
+  std::string Field(int i, std::string_view values) const {
+    std::vector<char> buffer(33, '\0');
+    DecodeDbaseRecord(header_, TextEncoding::kCp949, values, buffer);
+    const std::size_t at = header_.fields[static_cast<std::size_t>(i)].buffer_offset;
+    return std::string(buffer.data() + at);
   }
   DbaseHeader header_;
 };
