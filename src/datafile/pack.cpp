@@ -4,45 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "datafile/dbase_pack.h"
 #include "datafile/workfile.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/failure_boxes.h"
-#include "hangul/input/refusal_beep.h"
 #include "platform/dos.h"
-#include "platform/johab.h"
-#include "platform/status.h"
 
 namespace datafile {
 
-namespace {
-
 namespace dos = platform::dos;
-
-void ShowFailure(RebuildFailure failure) {
-  switch (failure) {
-    case RebuildFailure::kCreate:
-      dialogs::MessageBox("화일 열기실패"_jb, {"화일을 열수 없습니다. 현재의 작업은 취소됩니다."_jb,
-                                               "<ESC>키를 누르세요."_jb});
-      break;
-    case RebuildFailure::kMemory:
-      dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
-      break;
-    case RebuildFailure::kRead:
-    case RebuildFailure::kWrite:
-      dialogs::ShowWriteFailure();
-      break;
-    case RebuildFailure::kReopen:
-      dialogs::MessageBox("화일을 열기 에러"_jb,
-                          {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
-      break;
-    case RebuildFailure::kNone:
-      break;
-  }
-}
-
-}  // namespace
 
 RebuildResult PackWorkFile() {
   const WorkFile& w = Work();
@@ -63,28 +30,6 @@ RebuildResult PackWorkFile() {
                            std::memcpy(new_record.data(), old_values.data(), values);
                            return true;
                          });
-}
-
-int PackCommand() {
-  const WorkFile& w = Work();
-  if (w.record_count == 0) {
-    hangul::Beep();
-    return status::kDone;
-  }
-  if (RefuseReadOnlyChange()) return status::kDone;
-  const int answer = dialogs::QuestionBox(
-      {"           < 경    고 >            "_jb, "                                   "_jb,
-       "완전히 지우기 작업을 하시면  지워진"_jb, "자료를 되살릴 수 없습니다. "_jb,
-       "자료를 완전히 지우시겠습니까  ?    "_jb});
-  if (answer != dialogs::kAnswerYes) return status::kDone;
-  const RebuildResult result = w.dbase ? PackDbaseWorkFile() : PackWorkFile();
-  if (result.failure != RebuildFailure::kNone) {
-    ShowFailure(result.failure);
-    return WorkFileSet() ? status::kDone : status::kFailed;
-  }
-  const std::string line = std::to_string(result.kept) + "개의 레코드를 복사했습니다."_jb;
-  dialogs::MessageBox("완전히 지우기 완료"_jb, {line.c_str(), "<ESC>키를 누르시면 계속됩니다."_jb});
-  return status::kDone;
 }
 
 }  // namespace datafile

@@ -6,6 +6,7 @@ namespace datafile {
 
 void ResetAll() {
   ResetWorkFile();
+  SetReadOnlyNotice(&ShowReadOnlyBox);
 }
 
 }  // namespace datafile

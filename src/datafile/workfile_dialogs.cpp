@@ -39,11 +39,10 @@ std::optional<std::string> AskText(const char* prompt, int len) {
   return std::string(buffer.data());
 }
 
-bool RefuseReadOnlyChange() {
-  if (!Work().open || !Work().read_only) return false;
-  dialogs::MessageBox("읽기 전용 화일"_jb, {"읽기 전용 화일입니다."_jb,
-                                          "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
-  return true;
+void ShowReadOnlyBox() {
+  dialogs::MessageBox(
+      "읽기 전용 화일"_jb,
+      {"읽기 전용 화일입니다."_jb, "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
 namespace {

@@ -23,16 +23,19 @@ def johab(text):
     return text.encode("johab")
 
 
-def table(rows, fields=FIELDS, title="시험", count=None, tail=b""):
-    """A current-layout .MOX file; rows are (deleted, [values as stored text])."""
+def table(rows, fields=FIELDS, title="시험", count=None, tail=b"", formulas=None):
+    """A current-layout .MOX file; rows are (deleted, [values as stored text]);
+    formulas maps a field index to (operands, operators, constants)."""
     length = sum(w + 4 for _, _, w in fields)
     out = b"MOA Data File V1.5\x1a" + johab(title).ljust(30, b"\0") + b"\0" * 32
     out += struct.pack("<HhhI", length, len(fields), 0, len(rows) if count is None else count)
     out += b"\0" * 20
     offset = 0
-    for name, ftype, width in fields:
-        d = struct.pack("<H", offset) + b"\0" * 20 + struct.pack("<h", ftype)
-        d += struct.pack("<10h", *[27] * 10) * 2
+    for i, (name, ftype, width) in enumerate(fields):
+        operands, operators, constants = (formulas or {}).get(i, ([], [], []))
+        pad = lambda values: struct.pack("<10h", *(list(values) + [27] * 10)[:10])
+        d = struct.pack("<H", offset) + struct.pack("<10h", *(list(constants) + [0] * 10)[:10])
+        d += struct.pack("<h", ftype) + pad(operators) + pad(operands)
         d += johab(name).ljust(13, b"\0") + b"\0" * 7 + struct.pack("<h", width) + b"\0" * 4
         d += struct.pack("<h", 0)
         out += d
@@ -205,6 +208,22 @@ class Files(unittest.TestCase):
             run(MOXTOOL, "repair", self.path(name), "-o", self.path("R" + name))
             self.assertEqual(self.read("R" + name), good, name)
             self.assertEqual(run(MOXTOOL, "check", self.path("R" + name)).returncode, 0)
+
+    def test_pack_and_recalc_replace_the_file_keeping_a_backup(self):
+        original = table(ROWS)
+        src = self.write("T.MOX", original)
+        run(MOXTOOL, "pack", src)
+        self.assertEqual(self.read("T.BAK"), original)
+        kept = [r for r in ROWS if not r[0]]
+        self.assertEqual(self.read("T.MOX"), table(kept))
+        # 점수 = 나이 * 2 (operands 나이 and a constant, the operator *).
+        doubled = {4: ([1, 25], [2], [0, 2])}
+        rows = [(False, ["A", "21", "T", "  /  /  ", "0"]), (True, ["B", "5", "F", "  /  /  ", ""])]
+        src = self.write("C.MOX", table(rows, formulas=doubled))
+        run(MOXTOOL, "recalc", src)
+        self.assertEqual(self.read("C.BAK"), table(rows, formulas=doubled))
+        expected = [(False, ["A", "21", "T", "  /  /  ", "42"]), (True, ["B", "5", "F", "  /  /  ", "10"])]
+        self.assertEqual(self.read("C.MOX"), table(expected, formulas=doubled))
 
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))

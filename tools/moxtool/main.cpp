@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   moxtool::AddSort(app, status);
   moxtool::AddMerge(app, status);
   moxtool::AddSplit(app, status);
+  moxtool::AddPack(app, status);
+  moxtool::AddRecalc(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,16 @@
+// A host file made the program's work file, for the subcommands that run
+// the menu commands' own engines on it (pack): the file's directory becomes
+// drive C: of the machine, the file is loaded as the menu loads it, and the
+// engines replace it the way the menu does.
+#pragma once
+
+#include <string>
+
+namespace moxtool {
+
+// → true with the work file set (a .MOX or a .DBF by its extension); false
+// after a message.
+bool OpenAsWorkFile(const std::string& path, const std::string& password);
+void CloseWorkFile();
+
+}  // namespace moxtool
