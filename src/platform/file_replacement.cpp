@@ -53,8 +53,8 @@ int OpenHostDirectory(const std::string& path) {
 int CreateExclusive(int directory_fd, const std::string& name) {
   int fd;
   do {
-    fd = ::openat(directory_fd, name.c_str(),
-                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -63,8 +63,7 @@ int CreateExclusive(int directory_fd, const std::string& name) {
 // Its leading dot hides it from the file lists.
 int CreateUnique(int directory_fd, const std::string& base_name, std::string& name) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 generator{std::random_device{}() ^
-                                   static_cast<std::uint64_t>(::getpid())};
+  static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = "." + base_name + ".";
@@ -80,10 +79,9 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::optional<std::ui
   std::size_t done = 0;
   while (done < bytes.size()) {
     if (InjectedFailure(ReplacementStep::kWrite)) return false;
-    const ssize_t n =
-        offset ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                          static_cast<off_t>(*offset + done))
-               : ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = offset ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                        static_cast<off_t>(*offset + done))
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -125,36 +123,71 @@ bool CopyFile(int from_directory, const std::string& source_name, int to_directo
   return ok;
 }
 
-// Keeps the file `target_name` also under `backup_name`: a hard link (or a
-// copy where the file system has none) under a fresh name, renamed over any
-// old backup. True when there is nothing to keep.
-bool KeepBackup(int directory_fd, const std::string& target_name, int backup_directory_fd,
-                const std::string& backup_name) {
-  struct stat info {};
-  if (::fstatat(directory_fd, target_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT;
-  if (!S_ISREG(info.st_mode)) return false;
-  if (InjectedFailure(ReplacementStep::kBackup)) return false;
-  std::string fresh;
-  int fd = CreateUnique(backup_directory_fd, backup_name, fresh);
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlinkat(backup_directory_fd, fresh.c_str(), 0);
-  const bool kept =
-      ::linkat(directory_fd, target_name.c_str(), backup_directory_fd, fresh.c_str(), 0) == 0 ||
-      CopyFile(directory_fd, target_name, backup_directory_fd, fresh);
-  if (!kept) return false;
-  if (::renameat(backup_directory_fd, fresh.c_str(), backup_directory_fd, backup_name.c_str()) !=
-      0) {
-    ::unlinkat(backup_directory_fd, fresh.c_str(), 0);
-    return false;
+// The backup, made before the new file takes the name and undone if it
+// cannot: the old target as a hard link (or a copy where the file system
+// has none) under a fresh name, renamed over the backup name; an older
+// backup of that name is kept under a fresh name of its own until the new
+// file is in place, so that a failed rename can put it back.
+class KeptBackup {
+ public:
+  // → false when the backup cannot be made (nothing changed then). Nothing
+  // to keep (no old target) is success.
+  bool Make(int directory_fd, const std::string& target_name, int backup_directory_fd,
+            const std::string& backup_name) {
+    directory_fd_ = backup_directory_fd;
+    name_ = backup_name;
+    struct stat info {};
+    if (::fstatat(directory_fd, target_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) return false;
+    if (InjectedFailure(ReplacementStep::kBackup)) return false;
+    std::string fresh;
+    if (!FreshName(backup_name, fresh)) return false;
+    if (::linkat(directory_fd, target_name.c_str(), directory_fd_, fresh.c_str(), 0) != 0 &&
+        !CopyFile(directory_fd, target_name, directory_fd_, fresh))
+      return false;
+    // The older backup, if any, stays reachable under a fresh name.
+    if (FreshName(backup_name, older_) &&
+        ::linkat(directory_fd_, backup_name.c_str(), directory_fd_, older_.c_str(), 0) != 0)
+      older_.clear();
+    if (::renameat(directory_fd_, fresh.c_str(), directory_fd_, backup_name.c_str()) != 0) {
+      ::unlinkat(directory_fd_, fresh.c_str(), 0);
+      Forget();
+      return false;
+    }
+    made_ = true;
+    return true;
   }
-  return true;
-}
+  // The new file is in place: the older backup goes.
+  void Keep() { Forget(); }
+  // The new file could not take the name: the backup is as it was.
+  void Undo() {
+    if (!made_) return;
+    if (older_.empty() ||
+        ::renameat(directory_fd_, older_.c_str(), directory_fd_, name_.c_str()) != 0)
+      ::unlinkat(directory_fd_, name_.c_str(), 0);
+    older_.clear();
+  }
+
+ private:
+  bool FreshName(const std::string& base, std::string& fresh) const {
+    const int fd = CreateUnique(directory_fd_, base, fresh);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlinkat(directory_fd_, fresh.c_str(), 0);
+    return true;
+  }
+  void Forget() {
+    if (!older_.empty()) ::unlinkat(directory_fd_, older_.c_str(), 0);
+    older_.clear();
+  }
+  int directory_fd_ = -1;
+  std::string name_, older_;
+  bool made_ = false;
+};
 
 // The host directory and name a backup path stands for.
-bool BackupLocation(std::string_view backup, bool host, std::string& directory,
-                    std::string& name) {
+bool BackupLocation(std::string_view backup, bool host, std::string& directory, std::string& name) {
   if (host) {
     SplitHostPath(std::string(backup), directory, name);
     return !name.empty();
@@ -177,8 +210,8 @@ std::optional<FileReplacement> FileReplacement::Begin(std::string_view dos_targe
   std::string parent, name;
   SplitHostPath(resolved->relative, parent, name);
   if (parent == ".") parent.clear();
-  auto replacement = Start(
-      dos::OpenBeneath(resolved->root, parent, O_RDONLY | O_DIRECTORY), resolved->host, false);
+  auto replacement = Start(dos::OpenBeneath(resolved->root, parent, O_RDONLY | O_DIRECTORY),
+                           resolved->host, false);
   if (replacement && TraceEnabled()) Trace("create " + johab::ToUtf8(resolved->dos));
   return replacement;
 }
@@ -261,28 +294,34 @@ bool FileReplacement::Commit(std::string_view backup) {
     Abandon();
     return false;
   }
+  KeptBackup kept;
+  int backup_fd = -1;
   if (!backup.empty()) {
     std::string backup_directory, backup_name;
     if (!BackupLocation(backup, host_, backup_directory, backup_name)) {
       Abandon();
       return false;
     }
-    const int backup_fd =
+    backup_fd =
         backup_directory == directory_ ? directory_fd_ : OpenHostDirectory(backup_directory);
-    const bool kept =
-        backup_fd >= 0 && KeepBackup(directory_fd_, target_name_, backup_fd, backup_name);
-    if (backup_fd >= 0 && backup_fd != directory_fd_) {
-      if (kept) ::fsync(backup_fd);
-      ::close(backup_fd);
-    }
-    if (!kept) {
+    if (backup_fd < 0 || !kept.Make(directory_fd_, target_name_, backup_fd, backup_name)) {
+      if (backup_fd >= 0 && backup_fd != directory_fd_) ::close(backup_fd);
       Abandon();
       return false;
     }
   }
-  if (InjectedFailure(ReplacementStep::kRename) ||
-      ::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) !=
-          0) {
+  const bool renamed =
+      !InjectedFailure(ReplacementStep::kRename) &&
+      ::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) == 0;
+  if (renamed)
+    kept.Keep();
+  else
+    kept.Undo();
+  if (backup_fd >= 0 && backup_fd != directory_fd_) {
+    ::fsync(backup_fd);
+    ::close(backup_fd);
+  }
+  if (!renamed) {
     Abandon();
     return false;
   }

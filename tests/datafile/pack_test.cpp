@@ -148,10 +148,8 @@ TEST_F(Pack, FailureAtAnyStepLeavesEveryFileAsItWas) {
     platform::FailNextReplacementAt(ReplacementStep::kNone);
     EXPECT_NE(result.failure, RebuildFailure::kNone) << static_cast<int>(step);
     EXPECT_EQ(File(), before) << static_cast<int>(step);
-    // The backup is made before the rename: when only the rename fails it
-    // already holds the old work file, complete.
-    EXPECT_EQ(File("T.BAK"), step == ReplacementStep::kRename ? before : "old backup")
-        << static_cast<int>(step);
+    // The backup made before the rename is undone when the rename fails.
+    EXPECT_EQ(File("T.BAK"), "old backup") << static_cast<int>(step);
     EXPECT_EQ(FilesInDirectory(), 2u) << "no temporary file left, step " << static_cast<int>(step);
     EXPECT_EQ(Work().record_count, 10u);
   }

@@ -86,6 +86,13 @@ TEST_F(FileReplacement, AFailureAtAnyStepLeavesTheTargetAsItWas) {
     EXPECT_EQ(cwd_.ReadFile("DATA.MOX"), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"DATA.MOX"});
   }
+  // A rename that fails after the backup was made puts the older backup back.
+  cwd_.WriteFile("DATA.BAK", "older");
+  platform::FailNextReplacementAt(ReplacementStep::kRename);
+  EXPECT_FALSE(Replace("DATA.MOX", "new", "DATA.BAK"));
+  EXPECT_EQ(cwd_.ReadFile("DATA.MOX"), "old");
+  EXPECT_EQ(cwd_.ReadFile("DATA.BAK"), "older");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DATA.BAK", "DATA.MOX"}));
 }
 
 TEST_F(FileReplacement, BackupKeepsTheOldFileAndReplacesAnOldBackup) {
