@@ -144,11 +144,6 @@ std::optional<HeaderTexts> AskHeaderTexts();
 // The text typed at the centred prompt (len bytes of free text), or nullopt
 // for ESC (or a prompt that could not open).
 std::optional<std::string> AskText(const char* prompt, int len);
-// Asks for them as AskHeaderTexts does and writes the header → 1 written, 27 ESC at either prompt
-// (nothing written), 0 a write failed.
-int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
-                      std::int16_t reserved_word, std::uint32_t record_count,
-                      HeaderPlacement& placement);
 
 // Writes N at `count_offset`: 16 bits at offset 6 (the older layout), else
 // 32 bits (the current layout at 87, a dBASE header at 4); the file

@@ -3,6 +3,7 @@
 #include "datafile/mox_records.h"
 #include "datafile/record_window.h"
 #include "platform/dos.h"
+#include "platform/file_replacement.h"
 
 namespace datafile {
 
@@ -84,23 +85,30 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
   return LoadFailure::kNone;
 }
 
-CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_header) {
+CreateFailure CreateMoxFile(std::string_view name, const HeaderQuestion& ask_texts) {
   CloseWorkFile();
   WorkFile& w = Work();
   AssignOffsets(w.structure);
   w.record_length = static_cast<std::uint16_t>(RecordLengthOf(w.structure));
-  dos::File created(dos::Create(name));
-  if (!created.valid()) {
+  const std::optional<HeaderTexts> texts = ask_texts();
+  if (!texts) {
+    Fail();
+    return CreateFailure::kCancelled;
+  }
+  const std::vector<std::uint8_t> header =
+      EncodeHeader(w.structure, w.record_length, 0, 0, texts->title, texts->password);
+  std::optional<platform::FileReplacement> created = platform::FileReplacement::Begin(name);
+  if (!created) {
     Fail();
     return CreateFailure::kOpen;
   }
-  HeaderPlacement placement;
-  int written = write_header(created.get(), placement);
-  if (!created.Close() && written == 1) written = 0;
-  if (written != 1) {
+  if (!created->Write(header) || !created->Commit()) {
     Fail();
-    return written == 27 ? CreateFailure::kCancelled : CreateFailure::kWrite;
+    return CreateFailure::kWrite;
   }
+  HeaderPlacement placement;
+  placement.count_offset = kCountOffset;
+  placement.data_start = static_cast<std::uint32_t>(header.size());
   dos::File file(dos::Open(name, dos::kReadWrite));
   if (!file.valid()) {
     Fail();

@@ -39,14 +39,14 @@ enum class CreateFailure {
   kWrite,      // the header could not be written
 };
 
-// Writes the header of a new file on an open handle → 1, 27 or 0 as
-// WriteHeaderAsking.
-using HeaderWriter = std::function<int(int handle, HeaderPlacement& placement)>;
+// The new file's title and password, or nullopt when the user cancelled.
+using HeaderQuestion = std::function<std::optional<HeaderTexts>()>;
 
-// Creates `name` (replacing a file of that name), has the header for the
-// structure in memory written by `write_header`, and reopens it as the work
-// file with no records. On failure there is no work file; a file cancelled
-// at the header prompts stays on disk, empty.
-CreateFailure CreateMoxFile(std::string_view name, const HeaderWriter& write_header);
+// Asks for the header's texts, then writes `name` (in place of a file of
+// that name, through the file replacement: the old file stays until the new
+// one is complete) with the header for the structure in memory, and opens
+// it as the work file with no records. On failure or cancellation there is
+// no work file and any old file of that name is as it was.
+CreateFailure CreateMoxFile(std::string_view name, const HeaderQuestion& ask_texts);
 
 }  // namespace datafile

@@ -110,17 +110,6 @@ std::optional<HeaderTexts> AskHeaderTexts() {
   return HeaderTexts{*title, *password};
 }
 
-int WriteHeaderAsking(int handle, const Structure& structure, std::uint16_t record_length,
-                      std::int16_t reserved_word, std::uint32_t record_count,
-                      HeaderPlacement& placement) {
-  const std::optional<HeaderTexts> texts = AskHeaderTexts();
-  if (!texts) return status::kCancelled;
-  return WriteHeader(handle, structure, record_length, reserved_word, record_count, texts->title,
-                     texts->password, placement)
-             ? 1
-             : 0;
-}
-
 int LoadMoxInteractive() {
   hangul::SetTextColour(dialogs::Colours().dialog_text);
   const int drive = dos::GetCurrentDrive();
@@ -173,10 +162,7 @@ int CreateWorkFile() {
     w.name = WithExtension(w.name, "MOX");
   }
   const std::string name = w.name;
-  const CreateFailure failure = CreateMoxFile(name, [](int handle, HeaderPlacement& placement) {
-    const WorkFile& work = Work();
-    return WriteHeaderAsking(handle, work.structure, work.record_length, 0, 0, placement);
-  });
+  const CreateFailure failure = CreateMoxFile(name, &AskHeaderTexts);
   if (failure == CreateFailure::kOpen || failure == CreateFailure::kWrite) ShowOpenError();
   return failure == CreateFailure::kNone ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include "hangul/widgets/screen_stack.h"
 #include "harness/harness.h"
 #include "platform/dos.h"
+#include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell/start_drive.h"
 #include "table_builder.h"
@@ -268,10 +269,26 @@ TEST_F(MoxCreate, NameWithAnExtensionIsRefused) {
   EXPECT_FALSE(dos::Exists("NEW.MOX"));
 }
 
-TEST_F(MoxCreate, EscAtTheTitleLeavesAnEmptyFileAndNoWorkFile) {
+TEST_F(MoxCreate, EscAtTheTitleLeavesNoFileAndNoWorkFile) {
   EXPECT_EQ(WithKeys("NEW <Enter> <Esc>", [] { return CreateWorkFile(); }), 0);
   EXPECT_FALSE(WorkFileSet());
-  EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("NEW.mox")), "");
+  EXPECT_FALSE(dos::Exists("NEW.mox"));
+}
+
+TEST_F(MoxCreate, AFileOfTheNameStaysAsItWasUntilTheNewOneIsComplete) {
+  cwd_.WriteFile("OLD.mox", "kept");
+  // ESC at the title, then a write that fails: the old file is untouched.
+  Work().name = "OLD.mox";
+  Work().open = true;
+  EXPECT_EQ(WithKeys("<Esc>", [] { return CreateWorkFile(); }), 0);
+  EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("OLD.mox")), "kept");
+  Work().structure = testing::SimpleStructure(2);
+  Work().name = "OLD.mox";
+  Work().open = true;
+  platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);
+  EXPECT_EQ(WithKeys("<Enter> <Enter> <Esc>", [] { return CreateWorkFile(); }), 0);
+  EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("OLD.mox")), "kept");
+  EXPECT_FALSE(WorkFileSet());
 }
 
 TEST_F(MoxLoad, FloppyCheckAsksUntilTheUserGivesUp) {
