@@ -96,6 +96,23 @@ class Files(unittest.TestCase):
         run(MOXTOOL, "import", self.path("t.csv"), "--like", src, "-o", self.path("B.MOX"))
         self.assertEqual(self.read("B.MOX"), original)
 
+    def test_dbf_round_trip_keeps_every_record(self):
+        # dBASE keeps fixed-width fields, so an empty number comes back as
+        # blanks: these records have all their numbers and truth values.
+        rows = [r for r in ROWS if r[1][1]]
+        original = table(rows)
+        src = self.write("T.MOX", original)
+        for encoding in ("cp949", "utf-8"):
+            run(MOXTOOL, "convert", src, self.path("T.DBF"), "--encoding", encoding)
+            info = run(MOXTOOL, "info", self.path("T.DBF")).stdout
+            self.assertIn("records:   3 (1 marked deleted)", info)
+            self.assertIn("text:      " + encoding.upper(), info)
+            run(MOXTOOL, "convert", self.path("T.DBF"), self.path("B.MOX"), "--title", "시험")
+            start = 121 + 92 * len(FIELDS) - 1
+            self.assertEqual(self.read("B.MOX")[start:], original[start:], encoding)
+            self.assertIn("records:   3 (1 marked deleted)",
+                          run(MOXTOOL, "info", self.path("B.MOX")).stdout)
+
     def test_json_has_numbers_dates_and_truth_values(self):
         src = self.write("T.MOX", table(ROWS))
         run(MOXTOOL, "export", src, "--format", "json", "--century-pivot", "1930",

@@ -14,6 +14,7 @@ void AddImport(CLI::App& app, int& status);
 void AddSort(CLI::App& app, int& status);
 void AddMerge(CLI::App& app, int& status);
 void AddSplit(CLI::App& app, int& status);
+void AddConvert(CLI::App& app, int& status);
 void AddPack(CLI::App& app, int& status);
 void AddRecalc(CLI::App& app, int& status);
 

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "commands.h"
+#include "datafile/dbase_records.h"
+#include "datafile/file_names.h"
 #include "datafile/mox_format.h"
+#include "datafile/rebuild.h"
+#include "datafile/workfile.h"
 #include "output_file.h"
 #include "platform/johab.h"
 #include "table.h"
 #include "value_check.h"
+#include "work_file.h"
 
 namespace moxtool {
 namespace {
@@ -59,7 +64,33 @@ std::string HeaderFaultText(const datafile::MoxHeader& h) {
   return "";
 }
 
+// A dBASE table, as the program loads it.
+int RunDbaseInfo(const std::string& path) {
+  if (!OpenAsWorkFile(path, "")) return 1;
+  const datafile::WorkFile& w = datafile::Work();
+  const datafile::DbaseTable& d = datafile::TheDbaseTable();
+  std::uint32_t deleted = 0;
+  const bool read = datafile::ScanRecords(
+      [&](std::uint32_t, bool marked, std::span<const char>) { deleted += marked ? 1 : 0; });
+  static const char* const kEncodings[] = {"Johab", "CP949", "UTF-8", "ASCII"};
+  std::cout << "file:      " << path << "\n"
+            << "layout:    dBASE (version byte 0x" << std::hex << int{d.header.version} << std::dec
+            << ")\n"
+            << "text:      " << kEncodings[static_cast<int>(d.encoding)] << "\n"
+            << "records:   " << w.record_count;
+  if (read) std::cout << " (" << deleted << " marked deleted)";
+  std::cout << "\nrecord length: " << d.header.record_length << "\nfields:\n";
+  for (int i = 0; i < w.structure.count; ++i) {
+    const datafile::FieldDef& f = w.structure.fields[static_cast<std::size_t>(i)];
+    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(datafile::FieldName(f)) << "  "
+              << TypeName(f.type) << "  " << f.width << "\n";
+  }
+  CloseWorkFile();
+  return 0;
+}
+
 int RunInfo(const std::string& path) {
+  if (datafile::IsDbaseName(path)) return RunDbaseInfo(path);
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
   const datafile::MoxHeader& h = t->header;

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   moxtool::AddSort(app, status);
   moxtool::AddMerge(app, status);
   moxtool::AddSplit(app, status);
+  moxtool::AddConvert(app, status);
   moxtool::AddPack(app, status);
   moxtool::AddRecalc(app, status);
   try {

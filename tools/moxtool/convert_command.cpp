@@ -1,0 +1,193 @@
+// convert: a dBASE table into a new data file (the program's own 자료 변환),
+// or a data file into a new dBASE III table in CP949 or UTF-8.
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datafile/conversion.h"
+#include "datafile/dbase_format.h"
+#include "datafile/file_names.h"
+#include "datafile/workfile.h"
+#include "output_file.h"
+#include "platform/byte_order.h"
+#include "platform/dos.h"
+#include "platform/host_names.h"
+#include "platform/johab.h"
+#include "platform/text_codec.h"
+#include "table.h"
+#include "work_file.h"
+
+namespace moxtool {
+namespace {
+
+namespace dos = platform::dos;
+using platform::text_codec::TextEncoding;
+
+struct ConvertArgs {
+  std::string input, output, title, password, encoding = "cp949";
+};
+
+bool EndsWith(const std::string& name, const char* extension) {
+  std::string lower = std::filesystem::path(name).extension().string();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == extension;
+}
+
+int DbaseToMox(const ConvertArgs& a) {
+  const std::optional<std::string> title = platform::johab::FromUtf8(a.title);
+  if (!title) {
+    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
+    return 1;
+  }
+  if (!OpenAsWorkFile(a.input, "")) return 1;
+  // The output's directory is drive D: of the machine for the conversion.
+  const std::filesystem::path out = std::filesystem::absolute(a.output);
+  dos::MapDrive(dos::kDriveD, out.parent_path().string());
+  const std::string name = "D:\\" + dos::HostNameToDos(out.filename().string());
+  const datafile::ConversionFailure failure = datafile::ConvertToMox(name, [&] {
+    return std::optional<datafile::HeaderTexts>({*title, ""});
+  });
+  const std::uint32_t records = datafile::Work().record_count;
+  CloseWorkFile();
+  if (failure != datafile::ConversionFailure::kNone) {
+    std::cerr << "moxtool: " << a.output << ": the conversion failed; nothing was written\n";
+    return 1;
+  }
+  std::cout << records << " records written to " << a.output << "\n";
+  return 0;
+}
+
+char DbaseType(datafile::FieldType type) {
+  switch (type) {
+    case datafile::FieldType::kLogical:
+      return 'L';
+    case datafile::FieldType::kDate:
+      return 'D';
+    case datafile::FieldType::kNumeric:
+    case datafile::FieldType::kComputed:
+      return 'N';
+    default:
+      return 'C';
+  }
+}
+
+// The dBASE header bytes: the 32-byte head, a descriptor a field, 0x0D.
+std::vector<std::uint8_t> DbaseHeaderBytes(const datafile::DbaseHeader& h) {
+  std::vector<std::uint8_t> out;
+  platform::ByteWriter w(out);
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  w.U8(h.version);
+  w.U8(static_cast<std::uint8_t>(today.tm_year % 256));
+  w.U8(static_cast<std::uint8_t>(today.tm_mon + 1));
+  w.U8(static_cast<std::uint8_t>(today.tm_mday));
+  w.U32(h.record_count);
+  w.U16(h.header_length);
+  w.U16(h.record_length);
+  for (int i = 0; i < 17; ++i) w.U8(0);
+  w.U8(h.language_driver);
+  w.U16(0);
+  for (const datafile::DbaseField& f : h.fields) {
+    for (char c : f.name) w.U8(static_cast<std::uint8_t>(c));
+    w.U8(static_cast<std::uint8_t>(f.type));
+    w.U32(0);
+    w.U8(f.width);
+    w.U8(0);
+    for (int i = 0; i < 14; ++i) w.U8(0);
+  }
+  w.U8(datafile::kDbaseTerminator);
+  return out;
+}
+
+int MoxToDbase(const ConvertArgs& a) {
+  const TextEncoding encoding = a.encoding == "utf-8" ? TextEncoding::kUtf8 : TextEncoding::kCp949;
+  const std::optional<Table> t = OpenSoundTable(a.input, a.password);
+  if (!t) return 1;
+  const datafile::Structure& s = t->header.structure;
+  datafile::DbaseHeader h;
+  h.version = 0x03;
+  h.record_count = t->header.record_count;
+  h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
+  std::uint16_t offset = 0;
+  for (int i = 0; i < s.count; ++i) {
+    const datafile::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
+    datafile::DbaseField d;
+    const std::optional<std::string> name =
+        platform::text_codec::FromJohab(encoding, datafile::FieldName(f));
+    if (!name || name->size() > datafile::kDbaseNameSize - 1) {
+      std::cerr << "moxtool: field " << (i + 1) << ": its name does not fit a dBASE name\n";
+      return 1;
+    }
+    std::copy(name->begin(), name->end(), d.name.begin());
+    d.type = DbaseType(f.type);
+    d.width = static_cast<std::uint8_t>(f.width);
+    d.offset = offset;
+    d.buffer_offset = f.offset;
+    offset = static_cast<std::uint16_t>(offset + f.width);
+    h.fields.push_back(d);
+  }
+  h.record_length = static_cast<std::uint16_t>(1 + offset);
+  h.header_length = static_cast<std::uint16_t>(
+      datafile::kDbaseHeadSize + datafile::kDbaseDescriptorSize * h.fields.size() + 1);
+  const auto slots = t->ReadSlots();
+  if (!slots) {
+    std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
+    return 1;
+  }
+  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.input});
+  if (!out) return 1;
+  std::vector<std::uint8_t> bytes = DbaseHeaderBytes(h);
+  const std::size_t L = t->header.record_length;
+  std::vector<char> buffer(L), values(offset);
+  for (std::uint32_t k = 0; k < h.record_count; ++k) {
+    const std::uint8_t* slot = slots->data() + k * L;
+    std::copy(slot + 1, slot + L, buffer.begin());
+    buffer[L - 1] = '\0';
+    std::fill(values.begin(), values.end(), ' ');
+    if (datafile::EncodeDbaseRecord(h, encoding, buffer, values) != datafile::FieldStore::kFits) {
+      std::cerr << "moxtool: record " << (k + 1)
+                << ": a text does not fit its dBASE field in this encoding; nothing was written\n";
+      return 1;
+    }
+    bytes.push_back(slot[0] == '*' ? '*' : ' ');
+    bytes.insert(bytes.end(), values.begin(), values.end());
+    if (bytes.size() >= (1u << 20)) {
+      if (!out->Writer()(bytes)) return 1;
+      bytes.clear();
+    }
+  }
+  bytes.push_back(datafile::kDbaseEndByte);
+  if (!out->Writer()(bytes) || !out->Commit()) return 1;
+  std::cout << h.record_count << " records written to " << a.output << "\n";
+  return 0;
+}
+
+int RunConvert(const ConvertArgs& a) {
+  if (EndsWith(a.input, ".dbf") && EndsWith(a.output, ".mox")) return DbaseToMox(a);
+  if (EndsWith(a.input, ".mox") && EndsWith(a.output, ".dbf")) return MoxToDbase(a);
+  std::cerr
+      << "moxtool: convert: from .DBF to .MOX or from .MOX to .DBF (by the names' extensions)\n";
+  return 2;
+}
+
+}  // namespace
+
+void AddConvert(CLI::App& app, int& status) {
+  auto a = std::make_shared<ConvertArgs>();
+  CLI::App* sub =
+      app.add_subcommand("convert", "Convert between dBASE tables (.DBF) and data files (.MOX)");
+  sub->add_option("IN", a->input, "the table to convert")->required();
+  sub->add_option("OUT", a->output, "the new file")->required();
+  sub->add_option("--title", a->title, "the title of a new .MOX file");
+  sub->add_option("--password", a->password, "the .MOX file's password, if it has one");
+  sub->add_option("--encoding", a->encoding, "the text of a new .DBF: cp949 (default) or utf-8")
+      ->check(CLI::IsMember({"cp949", "utf-8"}));
+  sub->callback([a, &status] { status = RunConvert(*a); });
+}
+
+}  // namespace moxtool
