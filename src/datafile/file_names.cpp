@@ -70,15 +70,4 @@ bool IsDbaseName(std::string_view name) {
   return !extension.empty() && (extension[0] == 'D' || extension[0] == 'd');
 }
 
-bool ReplaceWithRebuilt(std::string& name, std::string_view rebuilt) {
-  if (IsDbaseName(name)) name = WithExtension(name, "MOX");
-  // A .MOX file of the dBASE file's name is kept as the backup too.
-  if (dos::Exists(name)) {
-    const std::string backup = WithExtension(name, "BAK");
-    if (dos::Exists(backup)) dos::Delete(backup);
-    if (!dos::Rename(name, backup)) return false;
-  }
-  return dos::Rename(rebuilt, name);
-}
-
 }  // namespace datafile

@@ -1,7 +1,6 @@
-// Data file names: the drive prefix of a loaded file, extensions, and the
-// backup a rebuilt table leaves of the file it replaces. Names are DOS
-// names in Johab; a Hangul code's second byte may equal '\', so names are
-// scanned character by character.
+// Data file names: the drive prefix of a loaded file and extensions. Names
+// are DOS names in Johab; a Hangul code's second byte may equal '\', so
+// names are scanned character by character.
 #pragma once
 
 #include <string>
@@ -22,14 +21,6 @@ std::string WithExtension(std::string_view name, std::string_view extension);
 std::string_view FromLastBackslash(std::string_view name);
 // A dBASE name: its extension begins with 'D' or 'd'.
 bool IsDbaseName(std::string_view name);
-
-// Puts the rebuilt copy `rebuilt` in the place of the file `name`: the file
-// becomes name.BAK (an older backup of that name is deleted first) and the
-// copy takes its name. A dBASE name is instead changed to the .MOX extension
-// and the copy takes that name, the dBASE file keeping its own (a .MOX file
-// already of that name is backed up as above). → true when the renames
-// succeeded.
-bool ReplaceWithRebuilt(std::string& name, std::string_view rebuilt);
 
 // Asks for a new data file's name (the new-file prompt of the structure
 // editor, which the commands above the data layer provide) → 1 with `path`

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "hangul/text/field_values.h"
-#include "harness/harness.h"
 #include "platform/dos.h"
 
 namespace datafile {
@@ -36,34 +35,6 @@ TEST(FileNames, DrivePrefix) {
   EXPECT_EQ(WithDrivePrefix("\\X.MOX", dos::kDriveA), "A:\\X.MOX");
   EXPECT_EQ(WithDrivePrefix("X.MOX", dos::kDriveE), "E:X.MOX");
   EXPECT_EQ(WithDrivePrefix("X.MOX", 5), "X.MOX");
-}
-
-TEST(FileNames, RebuiltCopyTakesTheNameAndTheOldFileBecomesTheBackup) {
-  harness::ResetAll();
-  harness::TempCwd cwd;
-  cwd.WriteFile("DATA.MOX", "old");
-  cwd.WriteFile("DATA.BAK", "older");
-  cwd.WriteFile("pack.tem", "new");
-  std::string name = "DATA.MOX";
-  ASSERT_TRUE(ReplaceWithRebuilt(name, "pack.tem"));
-  EXPECT_EQ(name, "DATA.MOX");
-  EXPECT_EQ(cwd.ReadFile("DATA.MOX"), "new");
-  EXPECT_EQ(cwd.ReadFile("DATA.BAK"), "old");
-  EXPECT_FALSE(dos::Exists("pack.tem"));
-}
-
-TEST(FileNames, DbaseNameGetsTheMoxExtensionAndKeepsItsFile) {
-  harness::ResetAll();
-  harness::TempCwd cwd;
-  cwd.WriteFile("PEOPLE.DBF", "dbase");
-  cwd.WriteFile("PEOPLE.MOX", "earlier table");
-  cwd.WriteFile("modify.tem", "new");
-  std::string name = "PEOPLE.DBF";
-  ASSERT_TRUE(ReplaceWithRebuilt(name, "modify.tem"));
-  EXPECT_EQ(name, "PEOPLE.MOX");
-  EXPECT_EQ(cwd.ReadFile("PEOPLE.DBF"), "dbase");
-  EXPECT_EQ(cwd.ReadFile("PEOPLE.MOX"), "new");
-  EXPECT_EQ(cwd.ReadFile("PEOPLE.BAK"), "earlier table");
 }
 
 TEST(Values, RightAlignAndStripLeadingBlanks) {
