@@ -18,9 +18,7 @@ constexpr int kNameLength = 8;
 constexpr std::array<std::string_view, 11> kDeviceNames = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
 
-bool IsLead(char c) {
-  return static_cast<unsigned char>(c) >= 0x80;
-}
+using platform::johab::IsLeadByte;
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -29,8 +27,8 @@ char Upper(char c) {
 // Calls `visit` on each ASCII byte of the name, skipping Hangul codes whole.
 template <typename Visit>
 void ForEachAscii(std::string_view name, Visit visit) {
-  for (std::size_t i = 0; i < name.size(); i += IsLead(name[i]) ? 2 : 1)
-    if (!IsLead(name[i])) visit(name[i]);
+  for (std::size_t i = 0; i < name.size(); i += IsLeadByte(name[i]) ? 2 : 1)
+    if (!IsLeadByte(name[i])) visit(name[i]);
 }
 
 bool IsDeviceName(std::string_view name) {
@@ -77,7 +75,7 @@ NewNameVerdict JudgeNewFileName(std::string_view typed) {
   });
   // A lone lead byte at the end is half a character, not a name.
   std::size_t i = 0;
-  while (i < typed.size()) i += IsLead(typed[i]) ? 2 : 1;
+  while (i < typed.size()) i += IsLeadByte(typed[i]) ? 2 : 1;
   if (i != typed.size()) unsafe = true;
   if (dot) return NewNameVerdict::kExtension;
   if (unsafe || IsDeviceName(typed)) return NewNameVerdict::kNotPlain;
@@ -87,7 +85,7 @@ NewNameVerdict JudgeNewFileName(std::string_view typed) {
 std::string NewDataFileName(std::string_view typed) {
   std::string name;
   for (std::size_t i = 0; i < typed.size(); ++i) {
-    const bool lead = IsLead(typed[i]);
+    const bool lead = IsLeadByte(typed[i]);
     name.push_back(lead ? typed[i] : Upper(typed[i]));
     if (lead && i + 1 < typed.size()) name.push_back(typed[++i]);
   }

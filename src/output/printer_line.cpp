@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/johab.h"
+
 namespace output {
 namespace {
 
-bool IsLeadByte(char c) {
-  return (static_cast<unsigned char>(c) & 0x80) != 0;
-}
+using platform::johab::IsLeadByte;
 
 // The byte length of the character at i: 2 for a syllable, 1 otherwise; 0
 // for a first byte whose second byte is missing.

@@ -24,8 +24,7 @@ std::string WorkFileBase() {
   const std::string& name = datafile::Work().name;
   std::size_t start = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte >= 0x80) {
+    if (platform::johab::IsLeadByte(name[i])) {
       ++i;  // a syllable's second byte may look like a backslash
     } else if (name[i] == '\\' || name[i] == ':') {
       start = i + 1;

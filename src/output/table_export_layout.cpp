@@ -75,9 +75,7 @@ std::size_t PieceLength(std::string_view text, std::size_t from, int width) {
   std::size_t length = 0;
   while (from + length < text.size()) {
     const std::size_t step =
-        static_cast<unsigned char>(text[from + length]) >= 0x80 && from + length + 1 < text.size()
-            ? 2
-            : 1;
+        platform::johab::IsLeadByte(text[from + length]) && from + length + 1 < text.size() ? 2 : 1;
     if (length + step > static_cast<std::size_t>(width)) break;
     length += step;
   }

@@ -67,7 +67,7 @@ Totals SumWidths(const TableOptions& o, const datafile::Structure& s) {
 std::string_view CutName(std::string_view name, std::size_t limit) {
   std::size_t length = 0;
   while (length < name.size()) {
-    const std::size_t step = static_cast<unsigned char>(name[length]) >= 0x80 ? 2 : 1;
+    const std::size_t step = platform::johab::IsLeadByte(name[length]) ? 2 : 1;
     if (length + step > limit) break;
     length += step;
   }

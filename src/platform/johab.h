@@ -24,6 +24,10 @@ namespace platform::johab {
 constexpr bool IsLeadByte(unsigned char byte) {
   return (byte & 0x80) != 0;
 }
+// The same for a byte of a text held in chars.
+constexpr bool IsLeadByte(char byte) {
+  return IsLeadByte(static_cast<unsigned char>(byte));
+}
 
 inline constexpr std::uint8_t kInitialFill = 1;
 inline constexpr std::uint8_t kMedialFill = 2;

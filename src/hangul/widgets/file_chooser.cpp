@@ -23,9 +23,7 @@ constexpr int kColumns = 4, kVisibleRows = 7, kCellWidth = 112, kRowHeight = 20;
 constexpr std::size_t kCellBytes = 13;
 constexpr std::size_t kTitleBytes = 52;
 
-bool IsLeadByte(char c) {
-  return platform::johab::IsLeadByte(static_cast<unsigned char>(c));
-}
+using platform::johab::IsLeadByte;
 
 // The longest start of `text` of at most `max` bytes that does not cut a
 // two-byte code.
