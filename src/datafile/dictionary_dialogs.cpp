@@ -60,9 +60,7 @@ void Choose(NewNameQuestion ask_name) {
   if (!password) return;
   switch (CreateFromEntry(name, entry, *password)) {
     case DictionaryFailure::kOpen:
-      dialogs::MessageBox("화일을 열 수 없습니다."_jb,
-                          {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
-                           "<ESC>키를 누르세요."_jb});
+      ShowDiskBox("화일을 열 수 없습니다."_jb);
       break;
     case DictionaryFailure::kWrite:
       dialogs::ShowWriteFailure();

@@ -5,8 +5,8 @@
 #include "datafile/record_window.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help_line.h"
 #include "editing/formula.h"
-#include "hangul/screen/screen.h"
 #include "hangul/text/field_values.h"
 #include "hangul/widgets/popup_menu.h"
 #include "hangul/widgets/screen_stack.h"
@@ -17,7 +17,7 @@ namespace editing {
 
 namespace {
 
-constexpr int kMenuX = 300, kMenuY = 153, kMonoLift = 80;
+constexpr int kMenuX = 300, kMenuY = 153;
 
 bool Computable(datafile::FieldType type) {
   return type == datafile::FieldType::kNumeric || type == datafile::FieldType::kComputed;
@@ -25,9 +25,9 @@ bool Computable(datafile::FieldType type) {
 
 // The menu of the two calculations → the kind, or nullopt for ESC.
 std::optional<BatchKind> ChooseBatchKind() {
-  const int y = hangul::IsHercules() ? kMenuY - kMonoLift : kMenuY;
-  const int pushed_or_chosen = hangul::PopupMenu(kMenuX, y, 0, dialogs::Colours().dialog_text, 7,
-                                                 {"누적합 구하기"_jb, "총평균 구하기"_jb});
+  const int pushed_or_chosen =
+      hangul::PopupMenu(kMenuX, dialogs::BottomY(kMenuY), 0, dialogs::Colours().dialog_text, 7,
+                        {"누적합 구하기"_jb, "총평균 구하기"_jb});
   hangul::PopScreenArea();
   if (pushed_or_chosen == status::kCancelled) return std::nullopt;
   return pushed_or_chosen == 0 ? BatchKind::kTotal : BatchKind::kAverage;
