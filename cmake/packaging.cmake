@@ -15,6 +15,20 @@ add_custom_target(modaon_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changel
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${MODAON_DOC_DIR})
 
+# A stripped install (cpack strips) also drops the .comment and .note
+# sections of the programs, as Debian's own strip does: they hold only the
+# compiler's name and nothing the programs need.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program modaon modaon-drive moxtool modaon-print modaon-hwp)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                                \"\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME modaon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

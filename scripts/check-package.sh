@@ -1,12 +1,14 @@
 #!/bin/sh
 # Checks the Debian package as a user gets it: unpacks it into a throw-away
 # root (dpkg -x) and, from a directory outside the source and build trees,
-# runs the installed moxtool --help, makes a data file with the installed
-# moxtool and exports it as a document with the installed driver (so the
-# template must come from the installed share/modaon), starts the installed
-# window program through the desktop launcher and checks that its window
-# appears and that it ran in the user's documents directory; then runs
-# lintian on the package and fails on its errors. Runs inside an X server.
+# runs the installed moxtool --help, makes data files with the installed
+# moxtool, exports one as a document and prints a listing of the other with
+# the installed driver (so the template and the printer fonts must come from
+# the installed share/modaon), starts the installed window program through
+# the launcher the desktop entry names and checks that its window appears
+# and that it ran in the directory it should; then runs lintian on the
+# package and fails on its errors. Runs inside an X server; SHOT.png is the
+# screen with the window.
 # usage: check-package.sh PACKAGE.deb SHOT.png
 set -e
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -35,20 +37,43 @@ printf '이름,점수\n김철수,42\nSmith,7\n' >scores.csv
   >/dev/null || fail "the installed driver failed"
 head -c 23 T.hwp 2>/dev/null | grep -q '^HWP Document File V1.20' ||
   fail "the installed program wrote no document: hwp.dat not found in the installed tree?"
+# A listing of the records with 부서 = 영업 on the printer (LPT1.PRN): the
+# printer fonts must come from the installed share/modaon too, and the job
+# starts with the printer reset and a bit image.
+mkdir "$root/work/listing"
+cd "$root/work/listing"
+printf '이름,부서,나이\n홍길동,영업,40\nPark,총무,31\n' >staff.csv
+"$bin/moxtool" import --fields '이름:C:10,부서:C:8,나이:N:3' -o P.MOX staff.csv >/dev/null ||
+  fail "moxtool import failed"
+"$bin/modaon-drive" --key-text '<Esc> <Alt-O> <Enter> <Enter> <Alt-F> <Enter> <Down> <Down> <Enter>
+  <Right> <Down> <Enter> <Enter> duddjq <Enter> <Enter> <Enter>' >/dev/null ||
+  fail "the installed driver failed"
+[ "$(head -c 4 LPT1.PRN 2>/dev/null | od -An -tx1 | tr -d ' ')" = 1b401b2a ] ||
+  fail "the installed program printed nothing: the printer fonts not found in the installed tree?"
 echo "check-package: the installed moxtool and driver work from $root/work"
 
-# A user whose documents directory is named by user-dirs.dirs.
+# Started from the desktop entry: in the documents directory user-dirs.dirs
+# names, in the home directory when that directory is missing, and in the
+# directory named after the launcher.
 HOME="$root/home"
 XDG_CONFIG_HOME="$HOME/.config"
 export HOME XDG_CONFIG_HOME
 documents="$HOME/문서"
-mkdir -p "$documents" "$XDG_CONFIG_HOME"
+named="$root/자료"
+mkdir -p "$XDG_CONFIG_HOME" "$named"
 # shellcheck disable=SC2016  # the file names $HOME itself
 echo 'XDG_DOCUMENTS_DIR="$HOME/문서"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
-exec_line=$(sed -n 's/^Exec=//p' "$root/tree/usr/share/applications/modaon.desktop")
-"$scripts/window-smoke.sh" "$root/tree$exec_line" "$shot"
-[ -f "$documents/MOA.CFG" ] || fail "the program started from the desktop did not run in $documents"
-echo "check-package: started from the desktop entry, the program ran in the documents directory"
-
+launcher="$root/tree$(sed -n 's/^Exec=//p' "$root/tree/usr/share/applications/modaon.desktop")"
+for case in documents home named; do
+  rm -f "$HOME/MOA.CFG" "$documents/MOA.CFG" "$named/MOA.CFG"
+  case $case in
+    documents) mkdir -p "$documents"; expected=$documents; set -- ;;
+    home) rmdir "$documents"; expected=$HOME; set -- ;;
+    named) expected=$named; set -- "$named" ;;
+  esac
+  "$scripts/window-smoke.sh" "$launcher" "$shot" "$@"
+  [ -f "$expected/MOA.CFG" ] || fail "the program started from the desktop did not run in $expected"
+  echo "check-package: started from the desktop entry, the program ran in $expected"
+done
 lintian --fail-on error "$package" || fail "lintian reports errors"
 echo "check-package: lintian reports no errors"

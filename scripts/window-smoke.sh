@@ -1,15 +1,16 @@
 #!/bin/sh
 # Runs inside an X server: starts the program, waits for its window, takes a
 # screenshot of the screen, then ends the program with keys as a user would.
-# usage: window-smoke.sh PROGRAM SHOT.png
+# usage: window-smoke.sh PROGRAM SHOT.png [ARGUMENT...]
 set -e
 . "$(dirname "$0")/find-window.sh"
 program=$(realpath "$1")
 shot=$(realpath -m "$2")
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$program" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
+"$program" "$@" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
 window=$(find_window "$pid")
