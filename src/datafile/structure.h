@@ -51,6 +51,11 @@ static_assert(static_cast<int>(FieldType::kCharacter) == hangul::kCharacterField
               static_cast<int>(FieldType::kDate) == hangul::kDateField &&
               static_cast<int>(FieldType::kComputed) == hangul::kComputedField);
 
+// The types whose values are numbers: numeric fields and computed ones.
+constexpr bool IsNumberType(FieldType type) {
+  return type == FieldType::kNumeric || type == FieldType::kComputed;
+}
+
 struct FieldDef {
   std::uint16_t offset = 0;
   std::array<std::int16_t, kFormulaSlots> constants{};

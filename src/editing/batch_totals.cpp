@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kMenuX = 300, kMenuY = 153;
 
-bool Computable(datafile::FieldType type) {
-  return type == datafile::FieldType::kNumeric || type == datafile::FieldType::kComputed;
-}
-
 // The menu of the two calculations → the kind, or nullopt for ESC.
 std::optional<BatchKind> ChooseBatchKind() {
   const int pushed_or_chosen =
@@ -64,7 +60,7 @@ int BatchCalculation(datafile::RecordBuffer& record, int field, std::uint32_t re
     return 0;
   }
   const datafile::FieldDef& def = w.structure.fields[static_cast<std::size_t>(field)];
-  if (!Computable(def.type)) {
+  if (!datafile::IsNumberType(def.type)) {
     dialogs::MessageBox("계산 불가능"_jb, {"필드의 형태가 숫자형 또는 계산형이 아니기 때문에"_jb,
                                            "계산을 할 수 없습니다.  <ESC>키를 누르세요."_jb});
     return 0;

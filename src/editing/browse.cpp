@@ -247,8 +247,7 @@ hangul::KeyCode Browse::EditCurrentField() {
   const hangul::ScopedTextStyle style(15, Highlight());
   const hangul::KeyCode k =
       EditRecordField(CellX(cursor_) + 4, kRowHeight * row_ + 4, record_, cursor_);
-  if (Def(cursor_).type == FieldType::kNumeric || Def(cursor_).type == FieldType::kComputed)
-    DrawCell(row_, record_, cursor_, true);
+  if (datafile::IsNumberType(Def(cursor_).type)) DrawCell(row_, record_, cursor_, true);
   return k;
 }
 

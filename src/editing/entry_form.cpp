@@ -196,7 +196,7 @@ hangul::KeyCode EntryForm::EditCurrentField() {
   const hangul::KeyCode k = EditRecordField(TextX(), Y(cursor_) + 4, record_, cursor_);
   DrawNameButton(cursor_, true);
   const FieldType type = Def(cursor_).type;
-  if (type == FieldType::kNumeric || type == FieldType::kComputed) ShowField(cursor_);
+  if (datafile::IsNumberType(type)) ShowField(cursor_);
   return k;
 }
 

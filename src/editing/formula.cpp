@@ -22,10 +22,6 @@ bool Fits32(std::int64_t v) {
   return v >= kLowest && v <= kHighest;
 }
 
-bool IsNumberType(FieldType type) {
-  return type == FieldType::kNumeric || type == FieldType::kComputed;
-}
-
 std::span<const char> PlaceOf(const Structure& structure, const RecordBuffer& record, int field) {
   const datafile::FieldPlace place = datafile::FieldPlaceIn(structure, record.size(), field);
   return std::span<const char>(record).subspan(place.offset, place.size);
@@ -113,7 +109,7 @@ Formula ReadFormula(const FieldDef& field) {
 bool UsableFieldOperand(const Structure& structure, int field, std::int16_t operand) {
   return operand >= 0 && operand < field && operand < structure.count &&
          operand < datafile::kMaxFields &&
-         IsNumberType(structure.fields[static_cast<std::size_t>(operand)].type);
+         datafile::IsNumberType(structure.fields[static_cast<std::size_t>(operand)].type);
 }
 
 FieldNumber ReadFieldNumber(std::span<const char> bytes) {

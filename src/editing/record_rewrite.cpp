@@ -14,10 +14,6 @@ namespace {
 using datafile::FieldType;
 using datafile::kFieldPad;
 
-bool IsNumber(FieldType type) {
-  return type == FieldType::kNumeric || type == FieldType::kComputed;
-}
-
 // The bytes of an old field: `size` bytes from `from`, those beyond the old
 // record read as zeros.
 struct OldBytes {
@@ -84,7 +80,7 @@ void RewriteRecord(const datafile::Structure& structure, const RewritePlan& plan
                   }
                   const std::size_t old_length = OldLength(plan, s);
                   std::string_view text = old->Text(old_length);
-                  if (old_length == width || !IsNumber(field.type)) {
+                  if (old_length == width || !datafile::IsNumberType(field.type)) {
                     // Unchanged widths copy the text as it is; a cut keeps
                     // whole characters.
                     const std::size_t n =
@@ -110,7 +106,7 @@ int ValuesThatDoNotFit(const datafile::Structure& structure, const RewritePlan& 
   WalkOldFields(structure, plan, old_record,
                 [&](int s, const datafile::FieldDef& field, const std::optional<OldBytes>& old) {
                   const std::size_t width = static_cast<std::size_t>(std::max<int>(field.width, 0));
-                  if (old && IsNumber(field.type) && OldLength(plan, s) > width &&
+                  if (old && datafile::IsNumberType(field.type) && OldLength(plan, s) > width &&
                       DoesNotFit(old->Text(OldLength(plan, s)), width))
                     ++count;
                 });
@@ -120,7 +116,8 @@ int ValuesThatDoNotFit(const datafile::Structure& structure, const RewritePlan& 
 bool NarrowsANumber(const datafile::Structure& structure, const RewritePlan& plan) {
   for (int s = 0; s < structure.count; ++s) {
     const auto& field = structure.fields[static_cast<std::size_t>(s)];
-    if (IsNumber(field.type) && OldLength(plan, s) > static_cast<std::size_t>(field.width))
+    if (datafile::IsNumberType(field.type) &&
+        OldLength(plan, s) > static_cast<std::size_t>(field.width))
       return true;
   }
   return false;

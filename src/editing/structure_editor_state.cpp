@@ -13,10 +13,6 @@ using datafile::FieldType;
 
 constexpr std::int16_t kOperandEnd = status::kListEnd;
 
-bool IsNumber(FieldType type) {
-  return type == FieldType::kNumeric || type == FieldType::kComputed;
-}
-
 // Adds `step` to every operand of `field` that names a slot >= `from`.
 void ShiftOperands(FieldDef& field, int from, int step) {
   for (std::int16_t& operand : field.operands) {
@@ -77,7 +73,7 @@ NameCheck CheckName(const StructureEditor& e) {
 }
 
 bool UsedByFormula(const StructureEditor& e, int slot) {
-  if (!IsNumber(e.Slot(slot).type)) return false;
+  if (!datafile::IsNumberType(e.Slot(slot).type)) return false;
   for (int s = slot + 1; s <= e.last; ++s) {
     if (e.Slot(s).type != FieldType::kComputed) continue;
     for (std::int16_t operand : e.Slot(s).operands) {

@@ -188,7 +188,7 @@ void AppendRecordLines(const TableLayout& layout, std::span<const char> record, 
         std::string text(texts[k]);
         text.resize(static_cast<std::size_t>(c.width + 1), ' ');
         AppendPlaced(line, text, area, CharacterRight(layout.alignment));
-      } else if (c.type == FieldType::kNumeric || c.type == FieldType::kComputed) {
+      } else if (datafile::IsNumberType(c.type)) {
         std::string text;
         AppendPlaced(text, texts[k], c.width, true);
         AppendPlaced(line, text, area, NumberRight(layout.alignment));
