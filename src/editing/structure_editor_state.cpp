@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/status.h"
+#include "editing/formula.h"
 
 namespace editing {
 
@@ -11,12 +11,10 @@ namespace {
 using datafile::FieldDef;
 using datafile::FieldType;
 
-constexpr std::int16_t kOperandEnd = status::kListEnd;
-
 // Adds `step` to every operand of `field` that names a slot >= `from`.
 void ShiftOperands(FieldDef& field, int from, int step) {
   for (std::int16_t& operand : field.operands) {
-    if (operand == kOperandEnd) break;
+    if (operand == kFormulaEnd) break;
     if (operand >= from && operand <= kLastSlot)
       operand = static_cast<std::int16_t>(operand + step);
   }
@@ -77,7 +75,7 @@ bool UsedByFormula(const StructureEditor& e, int slot) {
   for (int s = slot + 1; s <= e.last; ++s) {
     if (e.Slot(s).type != FieldType::kComputed) continue;
     for (std::int16_t operand : e.Slot(s).operands) {
-      if (operand == kOperandEnd) break;
+      if (operand == kFormulaEnd) break;
       if (operand == slot) return true;
     }
   }
