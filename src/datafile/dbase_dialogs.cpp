@@ -8,6 +8,7 @@
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/file_chooser.h"
 #include "platform/dos.h"
@@ -23,14 +24,10 @@ namespace dos = platform::dos;
 void ShowLoadFailure(const DbaseLoadResult& result) {
   switch (result.failure) {
     case DbaseLoadFailure::kOpen:
-      dialogs::MessageBox("화일을 열기 에러"_jb,
-                          {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
+      dialogs::ShowFileNameFailure();
       break;
     case DbaseLoadFailure::kRead:
-      dialogs::MessageBox("불러오기 에러"_jb,
-                          {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
+      dialogs::ShowLoadReadFailure();
       break;
     case DbaseLoadFailure::kMemo:
       dialogs::MessageBox("메모필드가 있음"_jb, {"메모필드를 포함하고 있기 때문에"_jb,

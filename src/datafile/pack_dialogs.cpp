@@ -22,16 +22,14 @@ void ShowFailure(RebuildFailure failure) {
                                                "<ESC>키를 누르세요."_jb});
       break;
     case RebuildFailure::kMemory:
-      dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
+      dialogs::ShowMemoryShortage();
       break;
     case RebuildFailure::kRead:
     case RebuildFailure::kWrite:
       dialogs::ShowWriteFailure();
       break;
     case RebuildFailure::kReopen:
-      dialogs::MessageBox("화일을 열기 에러"_jb,
-                          {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
+      dialogs::ShowFileNameFailure();
       break;
     case RebuildFailure::kNone:
       break;

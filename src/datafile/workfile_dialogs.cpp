@@ -11,6 +11,7 @@
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
@@ -47,16 +48,10 @@ void ShowReadOnlyBox() {
 
 namespace {
 
-void ShowOpenError() {
-  dialogs::MessageBox("화일을 열기 에러"_jb,
-                      {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
-                       "ESC키를 누르시면 계속됩니다."_jb});
-}
-
 void ShowLoadFailure(LoadFailure failure) {
   switch (failure) {
     case LoadFailure::kOpen:
-      ShowOpenError();
+      dialogs::ShowFileNameFailure();
       break;
     case LoadFailure::kPasswordWrong:
       dialogs::MessageBox("암호가 틀림"_jb,
@@ -64,9 +59,7 @@ void ShowLoadFailure(LoadFailure failure) {
                            "<ESC>키를 누르세요."_jb});
       break;
     case LoadFailure::kRead:
-      dialogs::MessageBox("불러오기 에러"_jb,
-                          {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
-                           "ESC키를 누르시면 계속됩니다."_jb});
+      dialogs::ShowLoadReadFailure();
       break;
     case LoadFailure::kNone:
     case LoadFailure::kPasswordCancelled:
@@ -163,7 +156,8 @@ int CreateWorkFile() {
   }
   const std::string name = w.name;
   const CreateFailure failure = CreateMoxFile(name, &AskHeaderTexts);
-  if (failure == CreateFailure::kOpen || failure == CreateFailure::kWrite) ShowOpenError();
+  if (failure == CreateFailure::kOpen || failure == CreateFailure::kWrite)
+    dialogs::ShowFileNameFailure();
   return failure == CreateFailure::kNone ? 1 : 0;
 }
 

@@ -19,4 +19,19 @@ void ShowOpenFailure(const char* what_is_cancelled) {
     MessageBox("화일열기 에러"_jb, {"화일을 열 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
+void ShowFileNameFailure() {
+  MessageBox("화일을 열기 에러"_jb,
+             {"디스크나 화일이름이 잘못됐는지"_jb, "다시 한번 확인하세요."_jb,
+              "ESC키를 누르시면 계속됩니다."_jb});
+}
+
+void ShowLoadReadFailure() {
+  MessageBox("불러오기 에러"_jb, {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
+                                  "ESC키를 누르시면 계속됩니다."_jb});
+}
+
+void ShowMemoryShortage() {
+  MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
+}
+
 }  // namespace dialogs

@@ -8,5 +8,12 @@ void ShowWriteFailure();
 // A file could not be opened or created: "화일열기 에러", ending in the
 // line `what_is_cancelled` when one is given.
 void ShowOpenFailure(const char* what_is_cancelled = nullptr);
+// A data file of a chosen or typed name could not be opened: "화일을 열기
+// 에러", asking to check the disk and the name.
+void ShowFileNameFailure();
+// Reading a data file being loaded failed: "불러오기 에러".
+void ShowLoadReadFailure();
+// Too little memory for the work: "메모리 부족".
+void ShowMemoryShortage();
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "dialogs/help_line.h"
 #include "hangul/input/keys.h"
 #include "hangul/text/text.h"
@@ -28,10 +29,6 @@ int Previous(int menu) {
 }
 int Next(int menu) {
   return (menu + 1) % kMenuCount;
-}
-
-void ShowMemoryBox() {
-  dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
 void ShowGuardBox() {
@@ -81,7 +78,7 @@ class CommandFrame {
     }
     if (!ready_) {
       Release();
-      ShowMemoryBox();
+      dialogs::ShowMemoryShortage();
     }
   }
   ~CommandFrame() { Release(); }
@@ -138,7 +135,7 @@ int PullDown(int menu) {
   const int x = s.bar_x[menu];
   if (hangul::PullDownItemsBox(menu, x - 16, 63, dialogs::Colours().menu_title, 7,
                                ItemLabels(menu)) != 1) {
-    ShowMemoryBox();
+    dialogs::ShowMemoryShortage();
     return 1;
   }
   hangul::HighlightBar bar = hangul::MakeHighlightBar(LongestLabel(menu) * 8 + 13, 20);
