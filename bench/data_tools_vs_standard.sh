@@ -37,6 +37,10 @@ gnu=$(seconds env LC_ALL=C sort -t "$(printf '\t')" -k1,1 -k2,2 -o "$work/sorted
 cp_time=$(seconds cp "$work/T.MOX" "$work/copy.MOX")
 split=$(seconds "$moxtool" split "$work/T.MOX" --where "K1 >= N2" -o "$work/P.MOX")
 merge=$(seconds "$moxtool" merge "$work/S.MOX" "$work/P.MOX" -o "$work/M.MOX")
+# The merge reads both files and writes them both out: its baseline is the
+# copy of both.
+cp_both=$(seconds sh -c "cp '$work/S.MOX' '$work/c1' && cp '$work/P.MOX' '$work/c2'")
+cp_both_sync=$(seconds sh -c "cp '$work/S.MOX' '$work/c3' && cp '$work/P.MOX' '$work/c4' && sync '$work/c3' '$work/c4'")
 export_time=$(seconds "$moxtool" export "$work/T.MOX" -o "$work/out.csv")
 import_time=$(seconds "$moxtool" import "$work/out.csv" --like "$work/T.MOX" -o "$work/I.MOX")
 cp_csv=$(seconds cp "$work/out.csv" "$work/copy.csv")
@@ -48,5 +52,5 @@ cmp -s "$work/T.MOX" "$work/I.MOX" && same=yes || same=no
 echo "records: $records, file: $(stat -c %s "$work/T.MOX") bytes, cores: $(nproc)"
 echo "sort:   ours ${ours}s, GNU sort ${gnu}s, ratio $(ratio "$ours" "$gnu")"
 echo "split:  ${split}s, cp ${cp_time}s (with sync ${cp_sync}s), ratio $(ratio "$split" "$cp_time") ($(ratio "$split" "$cp_sync"))"
-echo "merge:  ${merge}s (of $(stat -c %s "$work/M.MOX") bytes), ratio to cp $(ratio "$merge" "$cp_time") ($(ratio "$merge" "$cp_sync"))"
+echo "merge:  ${merge}s (of $(stat -c %s "$work/M.MOX") bytes), cp of both inputs ${cp_both}s (with sync ${cp_both_sync}s), ratio $(ratio "$merge" "$cp_both") ($(ratio "$merge" "$cp_both_sync"))"
 echo "export: ${export_time}s, import ${import_time}s, cp of the CSV ${cp_csv}s, ratios $(ratio "$export_time" "$cp_csv") and $(ratio "$import_time" "$cp_csv"); round trip byte-identical: $same"

@@ -32,7 +32,10 @@ bool SetCondition(const std::string& where, const datafile::Structure& structure
   return true;
 }
 
+// The condition as a test of a record slot; none at all for the empty
+// condition, which every record meets.
 query::SlotMatches ConditionTest(const datafile::Structure& structure) {
+  if (query::ConditionList()[0].field == -1) return {};
   return [&structure](std::span<const std::uint8_t> slot) {
     const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
     return query::RecordMatches(structure, std::span<const char>(values, slot.size() - 1)) == 1;
