@@ -2,6 +2,7 @@
 // whole program on small files, the output files' bytes checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,18 @@ TEST_F(Reorganise, SortOnTwoKeysWritesTheEngineOrderUnderTheNewName) {
             work.substr(0, datafile::MoxDataStart(2) - 1));
   EXPECT_EQ(out.size(), work.size());
   EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+}
+
+TEST_F(Reorganise, MoreThanAThousandRecordsShowTheProgressWindow) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 1500; ++i) rows.push_back({std::to_string((i * 7919) % 1500), "x"});
+  cwd.WriteFile("WORK.MOX", TableOf(rows));
+  RunProgramWith(std::string(kLoad) + "<Alt-S> <Enter> <Right> <Shift-Space> OUT <Enter>");
+  EXPECT_TRUE(TraceHas("정렬(SORT) 중입니다."));
+  EXPECT_TRUE(TraceHas("0   10  20  30  40  50  60  70  80  90  100"));
+  const std::vector<std::string> keys = Keys(Read(cwd.path() + "/OUT.MOX"));
+  ASSERT_EQ(keys.size(), 1500u);
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 
 TEST_F(Reorganise, AnOutputNamedAfterTheWorkFileIsRefusedAndNothingIsWritten) {
