@@ -27,12 +27,6 @@ std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars, std::size_
   return {reinterpret_cast<const std::uint8_t*>(chars.data()), size};
 }
 
-bool ReadAt(int handle, std::uint64_t position, char* into, std::size_t size) {
-  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
-             static_cast<long>(position) &&
-         dos::Read(handle, into, static_cast<long>(size)) == static_cast<long>(size);
-}
-
 // Records [first, first + n) of the dBASE work file, read as their flag and
 // value bytes (`in`), as .MOX records: each its mark and the first L - 1
 // bytes of its buffer (`out`, n x L bytes). The records are independent, so
@@ -79,7 +73,8 @@ ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_
   bool ok = true;
   for (std::uint32_t first = 1, k = 0; ok && first <= w.record_count; k ^= 1) {
     const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
-    ok = ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(), n * stride);
+    ok = dos::ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(),
+                     n * stride);
     if (!ok) break;
     ConvertRecords(w, TheDbaseTable(), n, in.data(), out[k].data());
     ok = written();

@@ -16,11 +16,6 @@ namespace dos = platform::dos;
 
 DbaseTable table;
 
-bool SeekTo(int handle, std::uint64_t position) {
-  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
-         static_cast<long>(position);
-}
-
 // Up to ten records from `first` on, read in one go from its flag byte;
 // never past the last record the table holds. A record found flagged '*'
 // goes into slot i of the deleted table.
@@ -31,7 +26,7 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
   const std::uint32_t count = std::min<std::uint32_t>(kWindowSize, total - first + 1);
   const std::size_t stride = w.stride;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, first);
-  if (!SeekTo(w.file, position - 1)) return;
+  if (!dos::SeekTo(w.file, position - 1)) return;
   std::vector<char> slots(stride * count);
   const long got = dos::Read(w.file, slots.data(), static_cast<long>(slots.size()));
   const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / stride : 0;
@@ -56,10 +51,10 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, record);
   std::vector<char> values(static_cast<std::size_t>(w.stride) - 1);
   const long size = static_cast<long>(values.size());
-  if (!SeekTo(w.file, position) || dos::Read(w.file, values.data(), size) != size) return 0;
+  if (!dos::ReadAt(w.file, position, values.data(), values.size())) return 0;
   if (EncodeDbaseRecord(table.header, table.encoding, buffer, values) != FieldStore::kFits)
     return 0;
-  if (!SeekTo(w.file, position)) return 0;
+  if (!dos::SeekTo(w.file, position)) return 0;
   return dos::Write(w.file, values.data(), size) == size && (w.rewrites_batched || dos::Flush(w.file)) ? 1 : 0;
 }
 
@@ -75,7 +70,7 @@ int Append(WorkFile& w, const RecordBuffer& buffer) {
     return 0;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, w.record_count);
   const long size = static_cast<long>(bytes.size());
-  if (!SeekTo(w.file, position - 1)) return 0;
+  if (!dos::SeekTo(w.file, position - 1)) return 0;
   if (dos::Write(w.file, bytes.data(), size) != size || !dos::Flush(w.file)) return 0;
   w.file_length = static_cast<std::uint32_t>(position + stride);
   return WriteRecordCount(w.file, w.count_offset, w.record_count) == 1 ? 1 : 0;

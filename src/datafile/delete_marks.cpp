@@ -23,9 +23,7 @@ bool WriteMark(std::uint32_t k, char mark) {
   const WorkFile& w = Work();
   if (!w.open || w.read_only || w.file < 0 || k < 1 || k > w.record_count) return false;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, k) - 1;
-  return dos::Seek(w.file, static_cast<long>(position), dos::kSeekSet) ==
-             static_cast<long>(position) &&
-         dos::Write(w.file, &mark, 1) == 1 && dos::Flush(w.file);
+  return dos::SeekTo(w.file, position) && dos::Write(w.file, &mark, 1) == 1 && dos::Flush(w.file);
 }
 
 std::uint32_t* SlotOf(std::uint32_t k) {

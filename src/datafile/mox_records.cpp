@@ -13,11 +13,6 @@ namespace {
 
 namespace dos = platform::dos;
 
-bool SeekTo(int handle, std::uint64_t position) {
-  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
-         static_cast<long>(position);
-}
-
 // The ten slots are read in one go from the mark of the first record on:
 // each slot is a mark byte and then L - 1 value bytes. A slot the file does
 // not hold completely ends the window. A record found marked goes into slot
@@ -26,7 +21,7 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
   w.window.nodes.clear();
   const std::size_t length = w.record_length;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, first);
-  if (length == 0 || position == 0 || !SeekTo(w.file, position - 1)) return;
+  if (length == 0 || position == 0 || !dos::SeekTo(w.file, position - 1)) return;
   std::vector<char> slots(length * kWindowSize);
   const long got = dos::Read(w.file, slots.data(), static_cast<long>(slots.size()));
   const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / length : 0;
@@ -48,7 +43,7 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
 // The value bytes only: the byte after them is the next record's mark.
 int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
   const long size = static_cast<long>(w.record_length) - 1;
-  if (!SeekTo(w.file, RecordPosition(w.data_start, w.stride, record))) return 0;
+  if (!dos::SeekTo(w.file, RecordPosition(w.data_start, w.stride, record))) return 0;
   return dos::Write(w.file, buffer.data(), size) == size && (w.rewrites_batched || dos::Flush(w.file)) ? 1 : 0;
 }
 
@@ -59,7 +54,7 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
 int Append(WorkFile& w, const RecordBuffer& buffer) {
   const long size = static_cast<long>(w.record_length);
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, w.record_count);
-  if (!SeekTo(w.file, position)) return 0;
+  if (!dos::SeekTo(w.file, position)) return 0;
   if (dos::Write(w.file, buffer.data(), size) != size || !dos::Flush(w.file)) return 0;
   w.file_length = static_cast<std::uint32_t>(position + static_cast<std::uint64_t>(size));
   return WriteRecordCount(w.file, w.count_offset, w.record_count) == 1 ? 1 : 0;

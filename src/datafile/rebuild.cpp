@@ -27,12 +27,6 @@ std::span<const std::uint8_t> AsBytes(std::span<const char> chars) {
   return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
 }
 
-bool ReadAt(int handle, std::uint64_t position, char* into, std::size_t size) {
-  return dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) ==
-             static_cast<long>(position) &&
-         dos::Read(handle, into, static_cast<long>(size)) == static_cast<long>(size);
-}
-
 std::optional<std::vector<char>> Allocate(std::size_t size) {
   try {
     return std::vector<char>(size);
@@ -56,7 +50,7 @@ ScanFailure ScanChunks(const ChunkVisitor& visit) {
     const std::uint32_t n =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(per_chunk, w.record_count - first + 1));
     const std::uint64_t position = RecordPosition(w.data_start, w.stride, first) - 1;
-    if (!ReadAt(w.file, position, in->data(), n * length)) return ScanFailure::kRead;
+    if (!dos::ReadAt(w.file, position, in->data(), n * length)) return ScanFailure::kRead;
     if (!visit(first, n, in->data())) return ScanFailure::kNone;
     first += n;
   }

@@ -17,6 +17,7 @@
 // and a path on it fails at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,6 +88,10 @@ long Read(int handle, void* buffer, long count);         // bytes read, -1 on er
 long Write(int handle, const void* buffer, long count);  // bytes written, -1 on error
 inline constexpr int kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;
 long Seek(int handle, long offset, int whence);  // new position or -1
+// Seeks to `position` from the start → true when the file is there.
+bool SeekTo(int handle, std::uint64_t position);
+// Reads exactly `count` bytes from `position` on → false on any shortfall.
+bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count);
 bool Flush(int handle);  // hands what was written to the operating system's disk
 bool Close(int handle);
 long FileLength(int handle);

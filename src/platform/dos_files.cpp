@@ -139,6 +139,15 @@ long Seek(int handle, long offset, int whence) {
   return position < 0 ? -1 : static_cast<long>(position);
 }
 
+bool SeekTo(int handle, std::uint64_t position) {
+  return Seek(handle, static_cast<long>(position), kSeekSet) == static_cast<long>(position);
+}
+
+bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count) {
+  return SeekTo(handle, position) &&
+         Read(handle, buffer, static_cast<long>(count)) == static_cast<long>(count);
+}
+
 bool Flush(int handle) {
   const int fd = Descriptor(handle);
   return fd >= 0 && ::fdatasync(fd) == 0;

@@ -43,11 +43,7 @@ TableLayout WorkTableLayout() {
 
 ReadAt DosReader(int handle) {
   return [handle](std::uint64_t position, std::span<std::uint8_t> out) {
-    if (dos::Seek(handle, static_cast<long>(position), dos::kSeekSet) !=
-        static_cast<long>(position))
-      return false;
-    return dos::Read(handle, out.data(), static_cast<long>(out.size())) ==
-           static_cast<long>(out.size());
+    return dos::ReadAt(handle, position, out.data(), out.size());
   };
 }
 
