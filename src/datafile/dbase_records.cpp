@@ -1,7 +1,6 @@
 #include "datafile/dbase_records.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,18 +29,11 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
   std::vector<char> slots(stride * count);
   const long got = dos::Read(w.file, slots.data(), static_cast<long>(slots.size()));
   const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / stride : 0;
-  RecordNode* previous = nullptr;
   for (std::size_t i = 0; i < whole; ++i) {
     const char* slot = slots.data() + i * stride;
-    auto node = std::make_unique<RecordNode>();
-    node->record = first + static_cast<std::uint32_t>(i);
-    node->buffer.assign(w.record_length, '\0');
-    DecodeDbaseRecord(table.header, table.encoding, {slot + 1, stride - 1}, node->buffer);
-    if (slot[0] == kDeletedMark) w.deleted[i] = node->record;
-    node->previous = previous;
-    if (previous != nullptr) previous->next = node.get();
-    previous = node.get();
-    w.window.nodes.push_back(std::move(node));
+    RecordNode& node = w.window.Append(first + static_cast<std::uint32_t>(i), w.record_length);
+    DecodeDbaseRecord(table.header, table.encoding, {slot + 1, stride - 1}, node.buffer);
+    if (slot[0] == kDeletedMark) w.deleted[i] = node.record;
   }
 }
 

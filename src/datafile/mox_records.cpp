@@ -1,7 +1,6 @@
 #include "datafile/mox_records.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "datafile/mox_format.h"
@@ -25,18 +24,11 @@ void ReadWindow(WorkFile& w, std::uint32_t first) {
   std::vector<char> slots(length * kWindowSize);
   const long got = dos::Read(w.file, slots.data(), static_cast<long>(slots.size()));
   const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / length : 0;
-  RecordNode* previous = nullptr;
   for (std::size_t i = 0; i < whole; ++i) {
     const char* slot = slots.data() + i * length;
-    auto node = std::make_unique<RecordNode>();
-    node->record = first + static_cast<std::uint32_t>(i);
-    node->buffer.assign(length, '\0');
-    std::copy(slot + 1, slot + length, node->buffer.begin());
-    if (slot[0] == kDeletedMark) w.deleted[i] = node->record;
-    node->previous = previous;
-    if (previous != nullptr) previous->next = node.get();
-    previous = node.get();
-    w.window.nodes.push_back(std::move(node));
+    RecordNode& node = w.window.Append(first + static_cast<std::uint32_t>(i), length);
+    std::copy(slot + 1, slot + length, node.buffer.begin());
+    if (slot[0] == kDeletedMark) w.deleted[i] = node.record;
   }
 }
 

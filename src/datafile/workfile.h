@@ -44,6 +44,16 @@ struct RecordWindow {
   }
   RecordNode* First() const { return Node(0); }
   RecordNode* Last() const { return Node(Count() - 1); }
+  // A new last node for `record`, its buffer `length` NUL bytes.
+  RecordNode& Append(std::uint32_t record, std::size_t length) {
+    auto node = std::make_unique<RecordNode>();
+    node->record = record;
+    node->buffer.assign(length, '\0');
+    node->previous = Last();
+    if (node->previous != nullptr) node->previous->next = node.get();
+    nodes.push_back(std::move(node));
+    return *nodes.back();
+  }
 };
 
 inline constexpr int kWindowSize = 10;
