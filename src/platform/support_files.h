@@ -2,8 +2,10 @@
 // template): looked for in the current directory of the current drive
 // first, then in the program's data directory. The data directory is the
 // machine setting MODAON_DATA_DIR when it is set, else the first of: the
-// directory of the executable, share/modaon beside it, the install prefix's
-// share/modaon, and the build tree's fonts/ and data/ directories.
+// directory of the executable, share/modaon beside its directory (an
+// installed tree, wherever it is), the install prefix's share/modaon, and
+// the build tree's fonts/ and data/ directories (left out of the builds for
+// packages: MODAON_BUILD_TREE_DATA=OFF).
 #pragma once
 
 #include <cstdint>
