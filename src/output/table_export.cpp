@@ -127,8 +127,9 @@ int WriteTableDocuments(const TableOptions& options) {
 
   // The screen under the message is kept on the screen-area stack, so the
   // boxes an export may show over it (which use the background slot) do
-  // not take its place.
-  const bool kept = hangul::PushScreenArea(120, 160, 400, 300) == status::kDone;
+  // not take its place. The window's frame reaches one pixel beyond its
+  // corner, as every window's does.
+  const bool kept = hangul::PushScreenArea(120, 160, 401, 301) == status::kDone;
   hangul::OpenWindow(120, 160, 400, 300, "HWP화일로 변환중"_jb,
                      {"아래아 한글(HWP) 화일로 변환중입니다."_jb, "잠시만 기다리셔요."_jb});
 

@@ -73,7 +73,9 @@ class CommandFrame {
         ready_ = Push(PullDownArea(menu)) && Push({kBarLeft, kBarTop, kBarRight, kBarBottom});
         break;
       case Frame::kExportAreas:
-        ready_ = Push({180, 159, 500, 303}) && Push({240, 64, 409, 390});
+        // The second area takes in the bottom row of the option menu's
+        // frame, which lies one pixel below its box.
+        ready_ = Push({180, 159, 500, 303}) && Push({240, 64, 409, 391});
         break;
     }
     if (!ready_) {

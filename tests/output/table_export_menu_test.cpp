@@ -2,6 +2,7 @@
 // program: letters, the wrap of the bar, the items' dialogs and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,9 +12,11 @@
 #include "datafile/table_builder.h"
 #include "datafile/workfile.h"
 #include "harness/harness.h"
+#include "harness/session.h"
 #include "hwp_reader.h"
 #include "output/table_export.h"
 #include "platform/johab.h"
+#include "platform/video.h"
 #include "shell/program.h"
 
 namespace output {
@@ -129,6 +132,30 @@ TEST_F(TableExportMenu, ManualWidthsTakeOnlyTheirRange) {
   EXPECT_TRUE(Drawn("지정 가능한 범위보다"));
   EXPECT_EQ(CurrentTableOptions().cell_width[0], 5);
   EXPECT_TRUE(Exists("T.hwp"));
+}
+
+TEST_F(TableExportMenu, AnExportLeavesTheMainScreenAsItWasAboveTheStatusLine) {
+  harness::QueueKeys("<Esc> <Alt-O> <Enter> <Enter>");
+  ::testing::internal::CaptureStdout();
+  std::vector<int> differing;
+  {
+    harness::Session session([] { return shell::RunProgram(); });
+    const platform::VideoMemory before = platform::Vram();
+    session.Keys("<Alt-P> " + std::string(kWidths) + "R");
+    const platform::VideoMemory& after = platform::Vram();
+    for (int y = 0; y < 440; ++y)
+      for (int p = 0; p < 4; ++p)
+        if (!std::equal(before.plane[p].begin() + y * 80, before.plane[p].begin() + (y + 1) * 80,
+                        after.plane[p].begin() + y * 80)) {
+          differing.push_back(y);
+          break;
+        }
+    session.Finish();
+  }
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Exists("T.hwp"));
+  // Every box of the export, its message box included, is gone again.
+  EXPECT_EQ(differing, std::vector<int>());
 }
 
 }  // namespace
