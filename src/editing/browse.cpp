@@ -579,8 +579,7 @@ void Browse::Batch() {
 
 void Browse::Recalculate() {
   if (OnNewRow()) {
-    dialogs::MessageBox("레코드의 끝입니다."_jb, {"레코드의 끝에서는 재계산을 할 수 없습니다."_jb,
-                                                  "ESC키를 누르시면 계속됩니다."_jb});
+    ShowNoRecalculationAtEnd();
     return;
   }
   if (Dirty() && !RewriteRecord(record_)) return;

@@ -434,8 +434,7 @@ void EntryForm::LastRecord() {
 
 void EntryForm::Recalculate() {
   if (Appending()) {
-    dialogs::MessageBox("레코드의 끝입니다."_jb, {"레코드의 끝에서는 재계산을 할 수 없습니다."_jb,
-                                                  "ESC키를 누르시면 계속됩니다."_jb});
+    ShowNoRecalculationAtEnd();
     return;
   }
   // What was typed into this record reaches the file before every record

@@ -107,6 +107,11 @@ void Refuse() {
   hangul::Beep();
 }
 
+void ShowNoRecalculationAtEnd() {
+  dialogs::MessageBox("레코드의 끝입니다."_jb, {"레코드의 끝에서는 재계산을 할 수 없습니다."_jb,
+                                                "ESC키를 누르시면 계속됩니다."_jb});
+}
+
 bool RewriteRecord(const datafile::RecordBuffer& record) {
   if (datafile::RewriteCurrentRecord(record) != 1) {
     ShowWriteFailure();

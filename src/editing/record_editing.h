@@ -60,6 +60,10 @@ void ToggleAutoCalculation(bool& auto_calculation);
 // The refusal beep.
 void Refuse();
 
+// The box "레코드의 끝입니다." refusing a recalculation on the new record
+// after the last one.
+void ShowNoRecalculationAtEnd();
+
 // Rewrites the current record (the work file's current record) from
 // `record`, or appends it as record N + 1 → true written, false after the
 // message "쓰기 실패" (the file and the record count as they were). A
