@@ -115,6 +115,7 @@ class Browse {
   void PageUp();
   void PageDown();
   void FirstRecord();
+  void ShowFirstRecord();
   void LastRecord();
   void Shift(int step);
   void Tab();
@@ -421,14 +422,7 @@ void Browse::PageUp() {
   }
   const int d = row_ - origin_;
   if (n_ <= kRows) {
-    const bool top_is_first = Top() == 1;
-    const datafile::RecordNode* node = datafile::WindowFirst();
-    if (node == nullptr) return;
-    Take(node);
-    if (top_is_first)
-      MoveHighlight(origin_);
-    else
-      ShowPage(1, origin_);
+    ShowFirstRecord();
     return;
   }
   std::uint32_t n = n_ - kRows;
@@ -473,6 +467,12 @@ void Browse::FirstRecord() {
     return;
   }
   if (LeaveRecord() == Left::kFailed) return;
+  ShowFirstRecord();
+}
+
+// Record 1 becomes the current one: the highlight moves when it is on the
+// page, else the page starts with it.
+void Browse::ShowFirstRecord() {
   const bool top_is_first = Top() == 1;
   const datafile::RecordNode* node = datafile::WindowFirst();
   if (node == nullptr) return;
