@@ -81,6 +81,9 @@ class EntryForm {
     if (reached_ == cursor_) reached_ = cursor_ + 1;
   }
   void Show(const datafile::RecordNode* node);
+  // The record after the current one; after the last, the record being
+  // appended, set aside with its cursor in `cursor_field`.
+  void ShowNext(int cursor_field);
   bool WriteBack();
 
   // The field loop and its keys.
@@ -182,6 +185,14 @@ void EntryForm::Show(const datafile::RecordNode* node) {
   record_ = node->buffer;
   SetRecordNumber(node->record);
   DrawRecord();
+}
+
+void EntryForm::ShowNext(int cursor_field) {
+  const datafile::RecordNode* node = datafile::WindowNext(RecordNodeAt(n_));
+  if (node != nullptr)
+    Show(node);
+  else
+    TakeUpAppended(cursor_field);
 }
 
 bool EntryForm::WriteBack() {
@@ -339,11 +350,7 @@ void EntryForm::Down() {
     return;
   }
   if (!WriteBack()) return;
-  const datafile::RecordNode* node = datafile::WindowNext(RecordNodeAt(n_));
-  if (node != nullptr)
-    Show(node);
-  else
-    TakeUpAppended(0);
+  ShowNext(0);
   cursor_ = 0;
 }
 
@@ -398,11 +405,7 @@ void EntryForm::PageDown() {
     return;
   }
   if (!WriteBack()) return;
-  const datafile::RecordNode* node = datafile::WindowNext(RecordNodeAt(n_));
-  if (node != nullptr)
-    Show(node);
-  else
-    TakeUpAppended(set_aside_cursor_);
+  ShowNext(set_aside_cursor_);
 }
 
 void EntryForm::FirstRecord() {
