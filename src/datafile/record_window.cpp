@@ -114,8 +114,9 @@ bool BatchedRewrites::Finish() {
   if (finished_) return true;
   finished_ = true;
   WorkFile& w = Work();
+  const bool held = !Usable(w) || w.format->write_held == nullptr || w.format->write_held(w) == 1;
   w.rewrites_batched = false;
-  return !Usable(w) || platform::dos::Flush(w.file);
+  return (!Usable(w) || platform::dos::Flush(w.file)) && held;
 }
 
 long AppendRecord(const RecordBuffer& buffer) {

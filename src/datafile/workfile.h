@@ -73,6 +73,9 @@ struct RecordFormat {
   int (*rewrite)(WorkFile& work, std::uint32_t record, const RecordBuffer& buffer);
   // Writes `buffer` as record N (already counted) and then the count → 1, 0.
   int (*append)(WorkFile& work, const RecordBuffer& buffer);
+  // While rewrites are batched: writes what the format holds back → 1, 0
+  // (nullptr: it holds nothing back).
+  int (*write_held)(WorkFile& work) = nullptr;
 };
 
 struct WorkFile {
