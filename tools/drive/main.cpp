@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "drive_modes.h"
 #include "drive_options.h"
@@ -33,6 +34,13 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      std::cout << drive::Usage() << "Runs the program (or one widget) headless on a key script; "
+                   "see README's 'The headless driver'.\n";
+      return 0;
+    }
+  }
   std::string error;
   auto options = drive::ParseOptions(argc, argv, error);
   if (!options) {

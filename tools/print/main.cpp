@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (!png_directory.empty() && !std::filesystem::is_directory(png_directory)) {
+    std::cerr << "modaon-print: " << png_directory << ": no such directory for the PNG pages\n";
+    return 2;
   }
   if (pdf_name.empty() && png_directory.empty()) {
     Usage();
