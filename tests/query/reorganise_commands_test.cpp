@@ -132,6 +132,17 @@ TEST_F(Reorganise, MergeTakesTheOtherFilesEqualRecordFirstAndKeepsMarks) {
   EXPECT_EQ(header.record_count, 5u);
 }
 
+TEST_F(Reorganise, MergeTakesAFileOfTheSameLayoutWithOtherNames) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}}));
+  std::string other = TableOf({{"B", "o"}});
+  // The other file's first field is called NAME instead of KEY.
+  const std::size_t name_at = datafile::kDescriptorStart + 64;
+  other.replace(name_at, 4, std::string("NAME", 4));
+  cwd.WriteFile("ZOTHER.MOX", other);
+  RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Shift-Space> BOTH <Enter> <Enter>");
+  EXPECT_EQ(Keys(Read(cwd.path() + "/BOTH.MOX")), (std::vector<std::string>{"A/w", "B/o"}));
+}
+
 TEST_F(Reorganise, MergeOfTheWorkFileWithItselfIsRefused) {
   cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}}));
   RunProgramWith(std::string(kLoad) + "<Alt-M> <Enter> <Esc>");
