@@ -1,10 +1,8 @@
 #include "datafile/conversion.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -20,21 +18,10 @@
 namespace datafile {
 namespace {
 
+using testing::Cp949;
 using testing::DbfBytes;
 using testing::DbfField;
 using testing::DbfRecord;
-
-std::string Cp949(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size(), dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
 
 std::string Utf8(std::string_view johab) {
   return platform::johab::ToUtf8(johab);

@@ -6,7 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "harness/iconv_text.h"
+
 namespace datafile::testing {
+
+// UTF-8 text in the charset other software stores it in.
+inline std::string In(const char* charset, const std::string& utf8) {
+  return harness::Iconv(charset, "UTF-8", utf8).value();
+}
+inline std::string Cp949(const std::string& utf8) {
+  return In("CP949", utf8);
+}
 
 struct DbfField {
   std::string name;

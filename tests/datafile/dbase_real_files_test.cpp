@@ -2,7 +2,6 @@
 // loaded, with its counts and first record as the test reads them from the
 // file's own bytes, or refused with the box that says why; never changed.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +15,10 @@
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
-#include "harness/harness.h"
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/screen_stack.h"
+#include "harness/harness.h"
+#include "harness/iconv_text.h"
 #include "platform/johab.h"
 
 namespace datafile {
@@ -48,16 +48,9 @@ struct OwnReading {
 };
 
 std::string CharsetToUtf8(const char* charset, const std::string& text) {
-  iconv_t cd = iconv_open("UTF-8", charset);
-  std::string in = text, out(text.size() * 4 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size(), dst_left = out.size();
-  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  EXPECT_NE(r, static_cast<std::size_t>(-1)) << text;
-  out.resize(out.size() - dst_left);
-  return out;
+  const std::optional<std::string> utf8 = harness::Iconv("UTF-8", charset, text);
+  EXPECT_TRUE(utf8) << text;
+  return utf8.value_or("");
 }
 
 OwnReading ReadOwn(const std::string& b, const char* charset) {

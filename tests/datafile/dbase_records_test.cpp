@@ -3,7 +3,6 @@
 #include "datafile/dbase_records.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -24,19 +23,7 @@ using testing::DbfBytes;
 using testing::DbfField;
 using testing::DbfOptions;
 using testing::DbfRecord;
-
-// UTF-8 → another charset, by iconv itself.
-std::string In(const char* charset, const std::string& utf8) {
-  iconv_t cd = iconv_open(charset, "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size(), dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
+using testing::In;
 
 std::string Johab(const std::string& utf8) {
   return platform::johab::FromUtf8(utf8).value();

@@ -3,27 +3,15 @@
 #include "platform/johab.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <optional>
 #include <string>
 
+#include "harness/iconv_text.h"
+
 namespace {
 
-// One character through glibc iconv; nullopt when it cannot convert.
-std::optional<std::string> Iconv(const char* to, const char* from, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string input = in, out(16, '\0');
-  char* src = input.data();
-  char* dst = out.data();
-  std::size_t src_left = input.size(), dst_left = out.size();
-  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - dst_left);
-  return out;
-}
+using harness::Iconv;
 
 std::string Utf8Of(char32_t c) {
   std::string s;

@@ -1,26 +1,19 @@
 #include "platform/text_codec.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
+#include "harness/iconv_text.h"
 #include "platform/johab.h"
 
 namespace platform::text_codec {
 namespace {
 
 std::string Iconv(const char* to, const char* from, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  std::string src = in, out(in.size() * 4 + 4, '\0');
-  char* s = src.data();
-  char* d = out.data();
-  std::size_t sl = src.size(), dl = out.size();
-  const std::size_t r = iconv(cd, &s, &sl, &d, &dl);
-  iconv_close(cd);
-  EXPECT_NE(r, static_cast<std::size_t>(-1));
-  out.resize(out.size() - dl);
-  return out;
+  const std::optional<std::string> out = harness::Iconv(to, from, in);
+  EXPECT_TRUE(out);
+  return out.value_or("");
 }
 
 TEST(TextCodec, EverySyllableRoundTripsThroughEachEncoding) {

@@ -1,6 +1,5 @@
 // The dBASE commands through the whole program: a CP949 table edited in
 // place, converted to .MOX, and text it cannot hold refused at the field.
-#include <iconv.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,21 +18,10 @@
 namespace shell::testing {
 namespace {
 
+using datafile::testing::Cp949;
 using datafile::testing::DbfBytes;
 using datafile::testing::DbfField;
 using datafile::testing::DbfRecord;
-
-std::string Cp949(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size(), dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
 
 const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BORN", 'D', 8}};
 constexpr std::size_t kRecordTwoName = 32 + 96 + 1 + 22 + 1;
