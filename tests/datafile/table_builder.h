@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,31 @@ inline Structure SimpleStructure(int fields) {
     s.fields[i].type = FieldType::kCharacter;
     s.fields[i].width = 6;
     SetFieldName(s.fields[i], "F" + std::to_string(i));
+  }
+  AssignOffsets(s);
+  return s;
+}
+
+// A field of StructureOf's table.
+struct FieldSpec {
+  const char* name;
+  FieldType type;
+  int width;
+  int attribute = 0;
+};
+
+// The fields in order, offsets assigned, each formula list ended at once
+// (operators and operands 27).
+inline Structure StructureOf(std::initializer_list<FieldSpec> fields) {
+  Structure s;
+  for (const FieldSpec& f : fields) {
+    FieldDef& d = s.fields[static_cast<std::size_t>(s.count++)];
+    SetFieldName(d, f.name);
+    d.type = f.type;
+    d.width = static_cast<std::int16_t>(f.width);
+    d.attribute = static_cast<std::int16_t>(f.attribute);
+    d.operands.fill(27);
+    d.operators.fill(27);
   }
   AssignOffsets(s);
   return s;
@@ -64,11 +90,10 @@ inline std::string TableBytes(int fields, Layout layout, std::uint32_t records,
 
 // A current-layout table of `s` (offsets assigned) whose record r holds
 // records[r][i] as the text of field i.
-inline std::string TableOf(const Structure& s,
-                           const std::vector<std::vector<std::string>>& records) {
+inline std::string TableOf(const Structure& s, const std::vector<std::vector<std::string>>& records,
+                           const std::string& title = "TITLE") {
   const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
-  const auto header =
-      EncodeHeader(s, L, 0, static_cast<std::uint32_t>(records.size()), "TITLE", "");
+  const auto header = EncodeHeader(s, L, 0, static_cast<std::uint32_t>(records.size()), title, "");
   std::string bytes(header.begin(), header.end());
   for (const auto& fields : records) {
     std::string slot(L, '\0');

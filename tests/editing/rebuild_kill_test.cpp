@@ -24,6 +24,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/pack.h"
+#include "datafile/table_builder.h"
 #include "datafile/workfile.h"
 #include "editing/record_rewrite_work.h"
 #include "editing/structure_editor_state.h"
@@ -38,25 +39,10 @@ using datafile::FieldType;
 constexpr std::uint32_t kRecords = 10000;
 
 datafile::Structure OldStructure() {
-  datafile::Structure s;
-  const struct {
-    const char* name;
-    FieldType type;
-    int width;
-  } fields[] = {{"NAME", FieldType::kCharacter, 40},
-                {"AMOUNT", FieldType::kNumeric, 8},
-                {"NOTE", FieldType::kCharacter, 30},
-                {"DAY", FieldType::kDate, 8}};
-  for (const auto& f : fields) {
-    auto& d = s.fields[static_cast<std::size_t>(s.count++)];
-    datafile::SetFieldName(d, f.name);
-    d.type = f.type;
-    d.width = static_cast<std::int16_t>(f.width);
-    d.operands.fill(27);
-    d.operators.fill(27);
-  }
-  datafile::AssignOffsets(s);
-  return s;
+  return datafile::testing::StructureOf({{"NAME", FieldType::kCharacter, 40},
+                                         {"AMOUNT", FieldType::kNumeric, 8},
+                                         {"NOTE", FieldType::kCharacter, 30},
+                                         {"DAY", FieldType::kDate, 8}});
 }
 
 // 10,000 records, every seventh marked deleted.

@@ -7,31 +7,14 @@
 
 #include <string>
 
+#include "datafile/table_builder.h"
+
 namespace editing {
 namespace {
 
 using datafile::FieldType;
 using datafile::Structure;
-
-// A loaded structure of the given fields (name, type, width).
-struct Spec {
-  const char* name;
-  FieldType type;
-  int width;
-};
-Structure Loaded(std::initializer_list<Spec> specs) {
-  Structure s;
-  for (const Spec& f : specs) {
-    auto& d = s.fields[static_cast<std::size_t>(s.count++)];
-    datafile::SetFieldName(d, f.name);
-    d.type = f.type;
-    d.width = static_cast<std::int16_t>(f.width);
-    d.operands.fill(27);
-    d.operators.fill(27);
-  }
-  datafile::AssignOffsets(s);
-  return s;
-}
+using datafile::testing::StructureOf;
 
 void Computes(Structure& s, int slot, std::initializer_list<std::int16_t> operands) {
   auto& f = s.fields[static_cast<std::size_t>(slot)];
@@ -42,7 +25,7 @@ void Computes(Structure& s, int slot, std::initializer_list<std::int16_t> operan
 }
 
 TEST(StructureEditorState, InsertCopiesTheFieldAtTheCursorWithAnEmptyName) {
-  Structure s = Loaded({{"A", FieldType::kCharacter, 3}, {"N", FieldType::kNumeric, 5}});
+  Structure s = StructureOf({{"A", FieldType::kCharacter, 3}, {"N", FieldType::kNumeric, 5}});
   StructureEditor e = StartStructureChange(s);
   e.cursor = 1;
   InsertField(e);
@@ -57,12 +40,12 @@ TEST(StructureEditorState, InsertCopiesTheFieldAtTheCursorWithAnEmptyName) {
 }
 
 TEST(StructureEditorState, FormulasFollowInsertedAndDeletedFields) {
-  Structure s = Loaded({{"A", FieldType::kNumeric, 3},
-                        {"B", FieldType::kNumeric, 3},
-                        {"C", FieldType::kNumeric, 3},
-                        {"D", FieldType::kNumeric, 3},
-                        {"E", FieldType::kNumeric, 3},
-                        {"F", FieldType::kNumeric, 3}});
+  Structure s = StructureOf({{"A", FieldType::kNumeric, 3},
+                             {"B", FieldType::kNumeric, 3},
+                             {"C", FieldType::kNumeric, 3},
+                             {"D", FieldType::kNumeric, 3},
+                             {"E", FieldType::kNumeric, 3},
+                             {"F", FieldType::kNumeric, 3}});
   Computes(s, 5, {3, 0, 25});
   StructureEditor e = StartStructureChange(s);
   e.cursor = 2;
@@ -80,10 +63,10 @@ TEST(StructureEditorState, FormulasFollowInsertedAndDeletedFields) {
 }
 
 TEST(StructureEditorState, DeletedFieldListPositions) {
-  Structure s = Loaded({{"A", FieldType::kCharacter, 2},
-                        {"B", FieldType::kCharacter, 3},
-                        {"C", FieldType::kCharacter, 4},
-                        {"D", FieldType::kCharacter, 5}});
+  Structure s = StructureOf({{"A", FieldType::kCharacter, 2},
+                             {"B", FieldType::kCharacter, 3},
+                             {"C", FieldType::kCharacter, 4},
+                             {"D", FieldType::kCharacter, 5}});
   StructureEditor e = StartStructureChange(s);
   e.cursor = 2;  // delete C: its bytes lie before D, now at slot 2
   DeleteField(e);
@@ -106,7 +89,7 @@ TEST(StructureEditorState, DeletedFieldListPositions) {
 }
 
 TEST(StructureEditorState, LastFieldDeletedLeavesTheCursorOnTheOpenSlot) {
-  Structure s = Loaded({{"A", FieldType::kCharacter, 2}, {"B", FieldType::kCharacter, 3}});
+  Structure s = StructureOf({{"A", FieldType::kCharacter, 2}, {"B", FieldType::kCharacter, 3}});
   StructureEditor e = StartStructureChange(s);
   e.cursor = 1;
   DeleteField(e);
@@ -140,7 +123,7 @@ TEST(StructureEditorState, Finish) {
     EXPECT_FALSE(FinishStructure(e)) << "no completed field";
   }
   {
-    Structure s = Loaded({{"A", FieldType::kCharacter, 2}, {"B", FieldType::kNumeric, 3}});
+    Structure s = StructureOf({{"A", FieldType::kCharacter, 2}, {"B", FieldType::kNumeric, 3}});
     StructureEditor e = StartStructureChange(s);
     e.cursor = e.last = 2;  // on the open slot after B
     e.Slot(1).width = 0;    // B left without a length by Down

@@ -9,6 +9,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/structure.h"
+#include "datafile/table_builder.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell_fixture.h"
@@ -39,30 +40,17 @@ datafile::MoxHeader HeaderOf(const std::string& bytes) {
   return header;
 }
 
-// A table of NAME (character 6) and NUM (numeric 4) with three records,
-// the second one marked deleted.
+// NAME (character 6) and NUM (numeric 4): records of 18 bytes.
+datafile::Structure NameAndNumber() {
+  return datafile::testing::StructureOf(
+      {{"NAME", FieldType::kCharacter, 6}, {"NUM", FieldType::kNumeric, 4}});
+}
+
+// A table of NAME and NUM with three records, the second one marked deleted.
 std::string ThreeRecords() {
-  datafile::Structure s;
-  s.count = 2;
-  datafile::SetFieldName(s.fields[0], "NAME");
-  s.fields[0].type = FieldType::kCharacter;
-  s.fields[0].width = 6;
-  datafile::SetFieldName(s.fields[1], "NUM");
-  s.fields[1].type = FieldType::kNumeric;
-  s.fields[1].width = 4;
-  for (auto& f : s.fields) f.operands.fill(27), f.operators.fill(27);
-  datafile::AssignOffsets(s);
-  const auto header = datafile::EncodeHeader(s, 18, 0, 3, "T", "");
-  std::string bytes(header.begin(), header.end());
-  const char* names[] = {"ab", "cdef", "x"};
-  const char* numbers[] = {"  12", "1234", "   7"};
-  for (int r = 0; r < 3; ++r) {
-    std::string record(18, '\0');
-    record.replace(0, std::strlen(names[r]), names[r]);
-    record.replace(10, 4, numbers[r]);
-    bytes += record;
-  }
-  bytes[header.size() + 18 - 1] = '*';
+  std::string bytes = datafile::testing::TableOf(
+      NameAndNumber(), {{"ab", "  12"}, {"cdef", "1234"}, {"x", "   7"}}, "T");
+  bytes[bytes.size() - 2 * 18 - 1] = '*';  // the mark in front of record 2
   return bytes;
 }
 
@@ -218,26 +206,12 @@ TEST_F(StructureCommands, RefusalsBeep) {
 
 // Ten records R1..R10 with NUM = r right-aligned in 4.
 std::string TenRecords() {
-  datafile::Structure s;
-  s.count = 2;
-  datafile::SetFieldName(s.fields[0], "NAME");
-  s.fields[0].type = FieldType::kCharacter;
-  s.fields[0].width = 6;
-  datafile::SetFieldName(s.fields[1], "NUM");
-  s.fields[1].type = FieldType::kNumeric;
-  s.fields[1].width = 4;
-  for (auto& f : s.fields) f.operands.fill(27), f.operators.fill(27);
-  datafile::AssignOffsets(s);
-  const auto header = datafile::EncodeHeader(s, 18, 0, 10, "T", "");
-  std::string bytes(header.begin(), header.end());
+  std::vector<std::vector<std::string>> records;
   for (int r = 1; r <= 10; ++r) {
-    std::string record(18, '\0');
-    const std::string name = "R" + std::to_string(r), number = std::to_string(r);
-    record.replace(0, name.size(), name);
-    record.replace(10, 4, std::string(4 - number.size(), ' ') + number);
-    bytes += record;
+    const std::string number = std::to_string(r);
+    records.push_back({"R" + number, std::string(4 - number.size(), ' ') + number});
   }
-  return bytes;
+  return datafile::testing::TableOf(NameAndNumber(), records, "T");
 }
 
 // NUM = 3 OR NUM = 7, from the field list on.
