@@ -29,25 +29,11 @@ using datafile::FieldType;
 // 이름 character 10, CODE character 6, 점수 numeric 3, 날짜 date 8 and
 // 비고사항적요 (a name of 12 bytes cut to 10: "비고사항적") character 2.
 datafile::Structure Table() {
-  datafile::Structure s;
-  struct F {
-    const char* name;
-    FieldType type;
-    int width;
-  };
-  const F fields[] = {{"이름"_jb, FieldType::kCharacter, 10},
-                      {"CODE", FieldType::kCharacter, 6},
-                      {"점수"_jb, FieldType::kNumeric, 3},
-                      {"날짜"_jb, FieldType::kDate, 8},
-                      {"비고사항적"_jb, FieldType::kCharacter, 2}};
-  s.count = 5;
-  for (int i = 0; i < 5; ++i) {
-    s.fields[i].type = fields[i].type;
-    s.fields[i].width = static_cast<std::int16_t>(fields[i].width);
-    datafile::SetFieldName(s.fields[i], fields[i].name);
-  }
-  datafile::AssignOffsets(s);
-  return s;
+  return datafile::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
+                                         {"CODE", FieldType::kCharacter, 6},
+                                         {"점수"_jb, FieldType::kNumeric, 3},
+                                         {"날짜"_jb, FieldType::kDate, 8},
+                                         {"비고사항적"_jb, FieldType::kCharacter, 2}});
 }
 
 int RunDriver(const std::string& directory, const std::string& keys) {

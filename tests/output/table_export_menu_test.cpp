@@ -28,15 +28,8 @@ class TableExportMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::ResetAll();
-    datafile::Structure s;
-    s.count = 2;
-    s.fields[0].type = FieldType::kCharacter;
-    s.fields[0].width = 6;
-    datafile::SetFieldName(s.fields[0], "이름"_jb);
-    s.fields[1].type = FieldType::kNumeric;
-    s.fields[1].width = 3;
-    datafile::SetFieldName(s.fields[1], "N");
-    datafile::AssignOffsets(s);
+    const datafile::Structure s = datafile::testing::StructureOf(
+        {{"이름"_jb, FieldType::kCharacter, 6}, {"N", FieldType::kNumeric, 3}});
     cwd_.WriteFile("T.MOX", datafile::testing::TableOf(s, {{"가"_jb, " 12"}}));
   }
   void TearDown() override { datafile::ResetWorkFile(); }

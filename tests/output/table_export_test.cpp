@@ -32,25 +32,11 @@ using datafile::Structure;
 // 이름 character 6, CODE character 4, 점수 numeric 3, 날짜 date 8,
 // 긴필드이름 logical 1 (a name wider than its field).
 Structure People() {
-  Structure s;
-  struct F {
-    const char* name;
-    FieldType type;
-    int width;
-  };
-  const F fields[] = {{"이름"_jb, FieldType::kCharacter, 6},
-                      {"CODE", FieldType::kCharacter, 4},
-                      {"점수"_jb, FieldType::kNumeric, 3},
-                      {"날짜"_jb, FieldType::kDate, 8},
-                      {"긴필드이름"_jb, FieldType::kLogical, 1}};
-  s.count = 5;
-  for (int i = 0; i < 5; ++i) {
-    s.fields[i].type = fields[i].type;
-    s.fields[i].width = static_cast<std::int16_t>(fields[i].width);
-    datafile::SetFieldName(s.fields[i], fields[i].name);
-  }
-  datafile::AssignOffsets(s);
-  return s;
+  return datafile::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 6},
+                                         {"CODE", FieldType::kCharacter, 4},
+                                         {"점수"_jb, FieldType::kNumeric, 3},
+                                         {"날짜"_jb, FieldType::kDate, 8},
+                                         {"긴필드이름"_jb, FieldType::kLogical, 1}});
 }
 
 std::vector<std::vector<std::string>> Rows(int count) {
@@ -177,15 +163,8 @@ TEST(TableLayout, CellsAreAsWideAsTheirHeadingCellsWhateverTheMargin) {
 }
 
 TEST(TableLayout, ALongTextWrapsWithoutSplittingASyllable) {
-  Structure s;
-  s.count = 2;
-  s.fields[0].type = FieldType::kCharacter;
-  s.fields[0].width = 12;
-  datafile::SetFieldName(s.fields[0], "T");
-  s.fields[1].type = FieldType::kNumeric;
-  s.fields[1].width = 2;
-  datafile::SetFieldName(s.fields[1], "N");
-  datafile::AssignOffsets(s);
+  const Structure s = datafile::testing::StructureOf(
+      {{"T", FieldType::kCharacter, 12}, {"N", FieldType::kNumeric, 2}});
   TableOptions o;
   o.include.fill(1);
   o.include[0] = 0;
@@ -291,15 +270,8 @@ TEST_F(TableExportTest, OneRecordWithAndWithoutRowNumbers) {
 TEST_F(TableExportTest, ASmallTableByteForByte) {
   // 이름 (character 4, the key) and N (numeric 1): the heading "│이름│N│"
   // has its separators at 1, 6 and 8; w = 7.
-  Structure s;
-  s.count = 2;
-  s.fields[0].type = FieldType::kCharacter;
-  s.fields[0].width = 4;
-  datafile::SetFieldName(s.fields[0], "이름"_jb);
-  s.fields[1].type = FieldType::kNumeric;
-  s.fields[1].width = 1;
-  datafile::SetFieldName(s.fields[1], "N");
-  datafile::AssignOffsets(s);
+  const Structure s = datafile::testing::StructureOf(
+      {{"이름"_jb, FieldType::kCharacter, 4}, {"N", FieldType::kNumeric, 1}});
   cwd_.WriteFile("T.MOX", datafile::testing::TableOf(s, {{"가나"_jb, "5"}}));
   ASSERT_EQ(datafile::LoadMoxFile("T.MOX", false, nullptr), datafile::LoadFailure::kNone);
   const std::uint16_t i = testing::Syllable("이"_jb), reum = testing::Syllable("름"_jb),

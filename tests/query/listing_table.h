@@ -12,20 +12,10 @@
 namespace query::testing {
 
 inline datafile::Structure ListingStructure() {
-  datafile::Structure s;
-  s.count = 3;
-  const datafile::FieldType types[] = {datafile::FieldType::kCharacter,
-                                       datafile::FieldType::kCharacter,
-                                       datafile::FieldType::kNumeric};
-  const int widths[] = {10, 8, 3};
-  const char* names[] = {"이름"_jb, "부서"_jb, "나이"_jb};
-  for (int i = 0; i < 3; ++i) {
-    s.fields[i].type = types[i];
-    s.fields[i].width = static_cast<std::int16_t>(widths[i]);
-    datafile::SetFieldName(s.fields[i], names[i]);
-  }
-  datafile::AssignOffsets(s);
-  return s;
+  using datafile::FieldType;
+  return datafile::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
+                                         {"부서"_jb, FieldType::kCharacter, 8},
+                                         {"나이"_jb, FieldType::kNumeric, 3}});
 }
 
 inline std::vector<std::vector<std::string>> ListingRecords() {
