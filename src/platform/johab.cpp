@@ -54,7 +54,11 @@ void AppendAsUtf8(std::string& out, std::string_view johab) {
   for (std::size_t i = 0; i < johab.size(); ++i) {
     const auto b = static_cast<unsigned char>(johab[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      // A run of ASCII is the same in both.
+      std::size_t end = i + 1;
+      while (end < johab.size() && static_cast<unsigned char>(johab[end]) < 0x80) ++end;
+      out.append(johab.data() + i, end - i);
+      i = end - 1;
       continue;
     }
     if (i + 1 >= johab.size()) break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -93,15 +94,19 @@ class Exporter {
 // Appends a value for CSV/TSV, quoted as RFC 4180 says when it holds the
 // separator, a quote or a line end.
 void AppendDelimited(std::string& out, std::string_view s, char separator) {
-  if (s.find_first_of(separator) == std::string_view::npos &&
-      s.find_first_of("\"\r\n") == std::string_view::npos) {
+  const bool plain = std::none_of(s.begin(), s.end(), [separator](char c) {
+    return c == separator || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain) {
     out += s;
     return;
   }
   out += '"';
-  for (char c : s) {
-    if (c == '"') out += '"';
-    out += c;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t quote = std::min(s.find('"', i), s.size());
+    out.append(s.data() + i, quote - i);
+    if (quote < s.size()) out += "\"\"";
+    i = quote + 1;
   }
   out += '"';
 }
@@ -183,6 +188,9 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
   const bool mark_column = which == Deleted::kInclude;
   Exporter exporter(t, a.pivot);
   Cell cell;
+  // Room for the lines at about twice the records' size, so the text is
+  // seldom moved while it grows.
+  out.reserve(static_cast<std::size_t>(last - first) * t.header.record_length * 2);
   for (std::uint32_t k = first; k < last; ++k) {
     const std::span<const std::uint8_t> slot(
         slots.data() + static_cast<std::size_t>(k) * t.header.record_length,
@@ -245,18 +253,11 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, OutputFile& 
   constexpr std::uint32_t kPiece = 16384;
   Progress progress("exporting", n);
   bool first_object = true;
-  for (std::uint32_t start = 0; start < n; start += kPiece * threads) {
-    std::vector<std::string> pieces(threads);
-    {
-      std::vector<std::jthread> workers;
-      for (unsigned i = 0; i < threads; ++i) {
-        const std::uint32_t from = start + i * kPiece;
-        if (from >= n) break;
-        const std::uint32_t to = std::min(n, from + kPiece);
-        workers.emplace_back(
-            [&, i, from, to] { FormatRecords(t, *slots, from, to, a, which, names, pieces[i]); });
-      }
-    }
+  // One round's pieces are written while the next round is formatted.
+  std::vector<std::string> done, next;
+  std::future<bool> writing;
+  const auto written = [&writing] { return !writing.valid() || writing.get(); };
+  auto write_round = [&](std::vector<std::string>& pieces) {
     for (std::string& piece : pieces) {
       std::string_view text = piece;
       // The first JSON object has no comma in front.
@@ -266,9 +267,28 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, OutputFile& 
       }
       if (!write(text)) return false;
     }
+    return true;
+  };
+  bool ok = true;
+  for (std::uint32_t start = 0; ok && start < n; start += kPiece * threads) {
+    next.assign(threads, std::string());
+    {
+      std::vector<std::jthread> workers;
+      for (unsigned i = 0; i < threads; ++i) {
+        const std::uint32_t from = start + i * kPiece;
+        if (from >= n) break;
+        const std::uint32_t to = std::min(n, from + kPiece);
+        workers.emplace_back(
+            [&, i, from, to] { FormatRecords(t, *slots, from, to, a, which, names, next[i]); });
+      }
+    }
+    ok = written();
+    done.swap(next);
+    writing = std::async(std::launch::async, [&] { return write_round(done); });
     progress.Update(start);
   }
-  return write(json ? (first_object ? "]\n" : "\n]\n") : "");
+  ok = written() && ok;
+  return ok && write(json ? (first_object ? "]\n" : "\n]\n") : "");
 }
 
 bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
