@@ -13,7 +13,7 @@ namespace shell::testing {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(MODAON_FIXTURES_DIR) + "/mox/" + name, std::ios::binary);
+  std::ifstream in(std::string(MODAON_FIXTURES_DIR) + "/" + name, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -35,7 +35,7 @@ std::vector<int> DifferingRows(const platform::VideoMemory& a, const platform::V
 using LoadScreen = ShellTest;
 
 TEST_F(LoadScreen, AfterALoadOrEscTheScreenIsAsBeforeOutsideTheStatusLine) {
-  cwd.WriteFile("PLAIN.MOX", Fixture("plain.mox"));
+  cwd.WriteFile("PLAIN.MOX", Fixture("mox/plain.mox"));
   for (const char* chooser_keys : {"<Enter>", "<Esc>"}) {
     SCOPED_TRACE(chooser_keys);
     SetUp();
@@ -45,6 +45,27 @@ TEST_F(LoadScreen, AfterALoadOrEscTheScreenIsAsBeforeOutsideTheStatusLine) {
     session.Keys("<Alt-O> <Enter>");
     EXPECT_FALSE(DifferingRows(before, platform::Vram()).empty()) << "the chooser is up";
     session.Keys(chooser_keys);
+    for (const int y : DifferingRows(before, platform::Vram()))
+      EXPECT_GE(y, 440) << "row " << y << " differs above the status line";
+    session.Finish();
+  }
+}
+
+// The entry form's frame keeps the pull-down's area and the bar aside and
+// puts them back over the main screen it redraws: what the chooser left
+// there would come back with them.
+TEST_F(LoadScreen, AfterTheEntryFormOnALoadedFileTheScreenIsAsBeforeTheLoad) {
+  cwd.WriteFile("PLAIN.MOX", Fixture("mox/plain.mox"));
+  cwd.WriteFile("STORM.DBF", Fixture("dbf/albfernandez__javadbf__storm.dbf"));
+  for (const char* load : {"<Alt-O>", "<Ctrl-O>"}) {
+    SCOPED_TRACE(load);
+    SetUp();
+    harness::QueueKeys("<Esc>");
+    harness::Session session([] { return shell::RunProgram(); });
+    const platform::VideoMemory before = platform::Vram();
+    session.Keys(std::string(load) + " <Enter> <Enter>");
+    ASSERT_TRUE(datafile::WorkFileSet());
+    session.Keys("<Alt-A> <Esc> <Enter>");
     for (const int y : DifferingRows(before, platform::Vram()))
       EXPECT_GE(y, 440) << "row " << y << " differs above the status line";
     session.Finish();
