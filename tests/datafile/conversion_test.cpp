@@ -153,10 +153,7 @@ TEST_F(Conversion, TheCommandShowsWhyItStopped) {
     const harness::RunResult run =
         harness::Run([] { return ConvertCommand([](const char*, std::string&) { return -1; }); });
     EXPECT_FALSE(run.stopped);
-    bool shown = false;
-    for (const auto& line : harness::TraceLines())
-      if (line.find(c.line) != std::string::npos) shown = true;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(harness::TraceHas(c.line));
     EXPECT_TRUE(cwd_.ReadFile("ABC.MOX").empty());
   }
 }

@@ -95,10 +95,7 @@ TEST_F(DbasePack, TheMenuCommandPacksADbaseWorkFile) {
   harness::QueueKeys("<Enter> <Esc>");
   const harness::RunResult run = harness::Run([] { return PackCommand(); });
   EXPECT_FALSE(run.stopped);
-  bool counted = false;
-  for (const auto& line : harness::TraceLines())
-    if (line.find("8개의 레코드를 복사했습니다.") != std::string::npos) counted = true;
-  EXPECT_TRUE(counted);
+  EXPECT_TRUE(harness::TraceHas("8개의 레코드를 복사했습니다."));
   EXPECT_EQ(Work().record_count, 8u);
   EXPECT_EQ(cwd_.ReadFile("T.DBF"), DbfBytes(kFields, Records(10, {}))
                                         .erase(32 + 64 + 1 + 6 * 9, 9)

@@ -53,11 +53,6 @@ class MoxLoad : public ::testing::Test {
     const harness::RunResult run = harness::Run(body);
     return run.stopped ? -1 : run.status;
   }
-  static bool Drew(std::string_view utf8) {
-    for (const auto& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) return true;
-    return false;
-  }
 
   harness::TempCwd cwd_;
 };
@@ -132,7 +127,7 @@ TEST_F(MoxLoad, ReadOnlyTableLoadsAndRefusesEveryChange) {
     RecordBuffer changed = WindowFirst()->buffer;
     changed[0] = 'X';
     if (WithKeys("<Esc>", [&] { return RewriteCurrentRecord(changed); }) != 0) return 3;
-    if (!Drew("읽기 전용 화일입니다.")) return 4;
+    if (!harness::TraceHas("읽기 전용 화일입니다.")) return 4;
     Work().record_count += 1;
     if (WithKeys("<Esc>", [&] { return static_cast<int>(AppendRecord(changed)); }) != -1) return 5;
     if (Work().record_count != 3) return 6;
@@ -169,7 +164,7 @@ TEST_F(MoxLoad, InteractiveLoadAsksForThePassword) {
   cwd_.WriteFile("P.MOX", Fixture("password.mox"));
   EXPECT_EQ(WithKeys("<Enter> <Shift-Space> Secret <Enter>", [] { return LoadMoxInteractive(); }),
             1);
-  EXPECT_TRUE(Drew("암호를 넣으세요."));
+  EXPECT_TRUE(harness::TraceHas("암호를 넣으세요."));
   EXPECT_TRUE(WorkFileSet());
   EXPECT_EQ(Work().name, "C:\\P.MOX");
   EXPECT_EQ(Work().record_count, 3u);
@@ -182,8 +177,8 @@ TEST_F(MoxLoad, WrongPasswordShowsItsBoxAndSetsNoWorkFile) {
     SCOPED_TRACE(keys);
     harness::ClearTrace();
     EXPECT_EQ(WithKeys(keys, [] { return LoadMoxInteractive(); }), 0);
-    EXPECT_TRUE(Drew("암호가 틀림"));
-    EXPECT_TRUE(Drew("설정된 암호와 같지 않습니다."));
+    EXPECT_TRUE(harness::TraceHas("암호가 틀림"));
+    EXPECT_TRUE(harness::TraceHas("설정된 암호와 같지 않습니다."));
     EXPECT_FALSE(WorkFileSet());
     EXPECT_TRUE(harness::ScriptDone());
   }
@@ -193,8 +188,8 @@ TEST_F(MoxLoad, DamagedFileShowsTheReadErrorBox) {
   const std::string plain = Fixture("plain.mox");
   cwd_.WriteFile("BAD.MOX", plain.substr(0, plain.size() - 1));  // the last record torn
   EXPECT_EQ(WithKeys("<Enter> <Esc>", [] { return LoadMoxInteractive(); }), 0);
-  EXPECT_TRUE(Drew("불러오기 에러"));
-  EXPECT_TRUE(Drew("발생했습니다. 불러오기 중지 합니다."));
+  EXPECT_TRUE(harness::TraceHas("불러오기 에러"));
+  EXPECT_TRUE(harness::TraceHas("발생했습니다. 불러오기 중지 합니다."));
   EXPECT_FALSE(WorkFileSet());
 }
 
@@ -242,9 +237,9 @@ TEST_F(MoxCreate, NewTableAsksNameTitleAndPassword) {
   EXPECT_EQ(WithKeys("NEW <Enter> <Shift-Space> Title <Enter> pw <Enter>",
                      [] { return CreateWorkFile(); }),
             1);
-  EXPECT_TRUE(Drew("저장할 화일 이름은"));
-  EXPECT_TRUE(Drew("제목 기입"));
-  EXPECT_TRUE(Drew("암호 설정"));
+  EXPECT_TRUE(harness::TraceHas("저장할 화일 이름은"));
+  EXPECT_TRUE(harness::TraceHas("제목 기입"));
+  EXPECT_TRUE(harness::TraceHas("암호 설정"));
   const WorkFile& w = Work();
   ASSERT_TRUE(WorkFileSet());
   EXPECT_EQ(w.name, "NEW.mox");
@@ -264,7 +259,7 @@ TEST_F(MoxCreate, NewTableAsksNameTitleAndPassword) {
 
 TEST_F(MoxCreate, NameWithAnExtensionIsRefused) {
   EXPECT_EQ(WithKeys("NEW.MOX <Enter> <Esc>", [] { return CreateWorkFile(); }), 27);
-  EXPECT_TRUE(Drew("화일이름이 잘못되었음"));
+  EXPECT_TRUE(harness::TraceHas("화일이름이 잘못되었음"));
   EXPECT_FALSE(WorkFileSet());
   EXPECT_FALSE(dos::Exists("NEW.MOX"));
 }
@@ -294,11 +289,11 @@ TEST_F(MoxCreate, AFileOfTheNameStaysAsItWasUntilTheNewOneIsComplete) {
 TEST_F(MoxLoad, FloppyCheckAsksUntilTheUserGivesUp) {
   dos::MapDrive(dos::kDriveA, std::nullopt);
   EXPECT_EQ(WithKeys("<Enter>", [] { return FloppyReady(dos::kDriveA); }), 0);
-  EXPECT_TRUE(Drew("드라이브문이 열려있습니다."));
+  EXPECT_TRUE(harness::TraceHas("드라이브문이 열려있습니다."));
   dos::MapDrive(dos::kDriveA, cwd_.path());
   harness::ClearTrace();
   EXPECT_EQ(FloppyReady(dos::kDriveA), 1);
-  EXPECT_FALSE(Drew("드라이브문이 열려있습니다."));
+  EXPECT_FALSE(harness::TraceHas("드라이브문이 열려있습니다."));
   dos::MapDrive(dos::kDriveA, std::nullopt);
 }
 

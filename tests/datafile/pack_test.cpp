@@ -164,18 +164,13 @@ namespace {
 class PackCommandTest : public Pack {
  protected:
   void SetUp() override { widgets_test::StartScreen(); }
-  bool Traced(std::string_view utf8) const {
-    for (const std::string& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(PackCommandTest, EmptyTableOnlyBeeps) {
   Load(0);
   widgets_test::RunWithKeys("", [] { return PackCommand(); });
   EXPECT_EQ(harness::Beeps().size(), 2u);
-  EXPECT_FALSE(Traced("경    고"));
+  EXPECT_FALSE(harness::TraceHas("경    고"));
 }
 
 TEST_F(PackCommandTest, WarningQuestionThenCountBox) {
@@ -185,13 +180,13 @@ TEST_F(PackCommandTest, WarningQuestionThenCountBox) {
   const std::string before = File();
   // 아니오: nothing happens.
   widgets_test::RunWithKeys("<Right> <Enter>", [] { return PackCommand(); });
-  EXPECT_TRUE(Traced("< 경    고 >"));
+  EXPECT_TRUE(harness::TraceHas("< 경    고 >"));
   EXPECT_EQ(File(), before);
   EXPECT_EQ(cwd_.ReadFile("T.BAK"), "");
   harness::ClearTrace();
   EXPECT_EQ(widgets_test::RunWithKeys("<Enter> <Esc>", [] { return PackCommand(); }), 1);
-  EXPECT_TRUE(Traced("완전히 지우기 완료"));
-  EXPECT_TRUE(Traced("8개의 레코드를 복사했습니다."));
+  EXPECT_TRUE(harness::TraceHas("완전히 지우기 완료"));
+  EXPECT_TRUE(harness::TraceHas("8개의 레코드를 복사했습니다."));
   EXPECT_EQ(Work().record_count, 8u);
 }
 
@@ -208,8 +203,8 @@ TEST_F(PackCommandTest, FailedWriteSaysSoAndKeepsTheFile) {
   platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);
   widgets_test::RunWithKeys("<Enter> <Esc>", [] { return PackCommand(); });
   platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
-  EXPECT_TRUE(Traced("쓰기 실패"));
-  EXPECT_FALSE(Traced("완전히 지우기 완료"));
+  EXPECT_TRUE(harness::TraceHas("쓰기 실패"));
+  EXPECT_FALSE(harness::TraceHas("완전히 지우기 완료"));
   EXPECT_EQ(File(), before);
   EXPECT_EQ(FilesInDirectory(), 1u) << "no temporary file, no backup";
   EXPECT_EQ(Work().record_count, 10u);

@@ -120,10 +120,7 @@ TEST_F(FormulaWorkTest, AWriteFailureStopsWithAMessage) {
   Work().file = platform::dos::Open("T.MOX", platform::dos::kReadOnly);
   harness::ClearTrace();
   EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return RecalculateAll(); }), 0);
-  bool shown = false;
-  for (const std::string& line : harness::TraceLines())
-    if (line.find("화일쓰기 에러") != std::string::npos) shown = true;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(harness::TraceHas("화일쓰기 에러"));
   EXPECT_EQ(cwd_.ReadFile("T.MOX"), before);
 }
 
@@ -135,10 +132,7 @@ TEST_F(FormulaWorkTest, NoComputedFieldIsReported) {
   const std::string before = cwd_.ReadFile("T.MOX");
   harness::ClearTrace();
   EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return RecalculateAll(); }), 1);
-  bool shown = false;
-  for (const std::string& line : harness::TraceLines())
-    if (line.find("현재 화일에는 계산형 필드가 하나도 없습니다.") != std::string::npos) shown = true;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(harness::TraceHas("현재 화일에는 계산형 필드가 하나도 없습니다."));
   EXPECT_EQ(cwd_.ReadFile("T.MOX"), before);
 }
 

@@ -76,10 +76,7 @@ TEST_F(NewFileNamePrompt, EscEmptyAndRefusedKeepThePath) {
 TEST_F(NewFileNamePrompt, RefusalShowsTheBox) {
   harness::ClearTrace();
   Ask("abc.x <Enter> <Esc>");
-  bool titled = false;
-  for (const std::string& line : harness::TraceLines())
-    if (line.find("화일이름이 잘못되었음") != std::string::npos) titled = true;
-  EXPECT_TRUE(titled);
+  EXPECT_TRUE(harness::TraceHas("화일이름이 잘못되었음"));
 }
 
 TEST_F(NewFileNamePrompt, ExistingFileAsksToOverwrite) {

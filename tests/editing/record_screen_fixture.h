@@ -124,12 +124,7 @@ class RecordScreenTest : public ::testing::Test {
     return out;
   }
 
-  static int TraceCount(std::string_view utf8) {
-    int n = 0;
-    for (const auto& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) ++n;
-    return n;
-  }
+  static int TraceCount(std::string_view utf8) { return harness::TraceCount(utf8); }
   static int BeepCount() {
     int n = 0;
     for (const auto& line : harness::TraceLines())

@@ -160,6 +160,15 @@ bool WriteShot(const std::string& path) {
 const std::vector<std::string>& TraceLines() {
   return State().trace;
 }
+int TraceCount(std::string_view utf8) {
+  int n = 0;
+  for (const std::string& line : State().trace)
+    if (line.find(utf8) != std::string::npos) ++n;
+  return n;
+}
+bool TraceHas(std::string_view utf8) {
+  return TraceCount(utf8) > 0;
+}
 void ClearTrace() {
   State().trace.clear();
 }

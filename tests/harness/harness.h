@@ -68,6 +68,9 @@ int Pixel(int x, int y);
 bool WriteShot(const std::string& path);
 
 const std::vector<std::string>& TraceLines();
+// How many trace lines hold `utf8`, and whether one does.
+int TraceCount(std::string_view utf8);
+bool TraceHas(std::string_view utf8);
 void ClearTrace();
 const std::vector<platform::headless::BeepRecord>& Beeps();
 

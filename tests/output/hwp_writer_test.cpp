@@ -208,9 +208,7 @@ TEST_F(HwpWriterTest, FailuresShowTheirBoxAndLeaveNoDocument) {
     const harness::RunResult run =
         harness::Run([&] { return StartDocument(writer, c.name); });
     EXPECT_EQ(run.status, 0);
-    bool shown = false;
-    for (const std::string& line : harness::TraceLines()) shown |= line.find(c.title) != std::string::npos;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(harness::TraceHas(c.title));
     EXPECT_FALSE(std::filesystem::exists(cwd_.path() + "/T.hwp"));
   }
   ::unsetenv("MODAON_DATA_DIR");

@@ -86,11 +86,7 @@ class PrinterTest : public ::testing::Test {
     return cwd.ReadFile("LPT1.PRN");
   }
 
-  static bool TraceHas(std::string_view utf8) {
-    for (const auto& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) return true;
-    return false;
-  }
+  static bool TraceHas(std::string_view utf8) { return harness::TraceHas(utf8); }
 
   harness::TempCwd cwd;
 };

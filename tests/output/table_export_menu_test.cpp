@@ -42,11 +42,6 @@ class TableExportMenu : public ::testing::Test {
     harness::Run([] { return shell::RunProgram(); });
     ::testing::internal::GetCapturedStdout();
   }
-  static bool Drawn(std::string_view utf8) {
-    for (const auto& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) return true;
-    return false;
-  }
   bool Exists(const std::string& name) const {
     return std::filesystem::exists(cwd_.path() + "/" + name);
   }
@@ -58,10 +53,10 @@ class TableExportMenu : public ::testing::Test {
 
 TEST_F(TableExportMenu, TheLetterIOpensTheLineStatesAndUpFromTheTopResets) {
   Run("I");
-  EXPECT_TRUE(Drawn("모두긋지       않기"));
+  EXPECT_TRUE(harness::TraceHas("모두긋지       않기"));
   harness::ResetAll();
   Run("<Up> <Enter>");
-  EXPECT_TRUE(Drawn("선택된 조건들을 모두 초기화 했습니다."));
+  EXPECT_TRUE(harness::TraceHas("선택된 조건들을 모두 초기화 했습니다."));
 }
 
 TEST_F(TableExportMenu, ExportsUnderTheTypedNameAndRefusesNamesThatAreNotPlain) {
@@ -81,7 +76,7 @@ TEST_F(TableExportMenu, ExportsUnderTheTypedNameAndRefusesNamesThatAreNotPlain) 
     harness::ResetAll();
     for (const char* name : {"LIST.hwp", "T.hwp"}) std::filesystem::remove(cwd_.path() + "/" + name);
     Run("N <Shift-Space> " + c.name + " <Enter> " + (c.box.empty() ? "" : "<Esc> ") + std::string(kWidths) + "R");
-    if (!c.box.empty()) EXPECT_TRUE(Drawn(c.box));
+    if (!c.box.empty()) EXPECT_TRUE(harness::TraceHas(c.box));
     EXPECT_TRUE(Exists(c.document));
     EXPECT_EQ(LastExportedDocument(), c.document);
   }
@@ -89,19 +84,19 @@ TEST_F(TableExportMenu, ExportsUnderTheTypedNameAndRefusesNamesThatAreNotPlain) 
 
 TEST_F(TableExportMenu, ARightEndOutOfRangeIsAskedAgain) {
   Run("E <Enter> 99 <Enter> <Esc> 13 <Enter> R");
-  EXPECT_TRUE(Drawn("오른쪽끝 기입(10 - 13)"));
-  EXPECT_TRUE(Drawn("지정 가능한 범위보다"));
+  EXPECT_TRUE(harness::TraceHas("오른쪽끝 기입(10 - 13)"));
+  EXPECT_TRUE(harness::TraceHas("지정 가능한 범위보다"));
   EXPECT_TRUE(Exists("T.hwp"));
 }
 
 TEST_F(TableExportMenu, LeavingAFieldOutAndLoadingAgainUnsetTheWidths) {
   Run(std::string(kWidths) + "D <Enter> R <Esc>");
-  EXPECT_TRUE(Drawn("오른쪽 끝이 지정이 않돼어 있거나"));
+  EXPECT_TRUE(harness::TraceHas("오른쪽 끝이 지정이 않돼어 있거나"));
   EXPECT_FALSE(Exists("T.hwp"));
   harness::ResetAll();
   // Widths set, the menu left, the file loaded again: the defaults again.
   Run(std::string(kWidths) + "<Esc> <Alt-O> <Enter> <Enter> <Alt-P> R <Esc>");
-  EXPECT_TRUE(Drawn("오른쪽 끝이 지정이 않돼어 있거나"));
+  EXPECT_TRUE(harness::TraceHas("오른쪽 끝이 지정이 않돼어 있거나"));
   EXPECT_FALSE(Exists("T.hwp"));
 }
 
@@ -122,7 +117,7 @@ TEST_F(TableExportMenu, TheChosenKeyFieldComesFirst) {
 TEST_F(TableExportMenu, ManualWidthsTakeOnlyTheirRange) {
   // 이름: N 4, W 6, so 4 to 7.
   Run("E <Down> <Enter> <Enter> 3 <Enter> <Esc> 5 <Enter> <Esc> <Esc> R");
-  EXPECT_TRUE(Drawn("지정 가능한 범위보다"));
+  EXPECT_TRUE(harness::TraceHas("지정 가능한 범위보다"));
   EXPECT_EQ(CurrentTableOptions().cell_width[0], 5);
   EXPECT_TRUE(Exists("T.hwp"));
 }

@@ -404,9 +404,7 @@ TEST_F(TableExportTest, AConditionThatMatchesNothingLeavesTheHeadingOnly) {
   EXPECT_EQ(Lines("PEOPLE.hwp").size(), 5u) << "the one record that matches";
   std::strcpy(clause.value.data(), "X");
   EXPECT_EQ(Export(o, "<Esc>"), 0);
-  bool shown = false;
-  for (const std::string& line : harness::TraceLines()) shown |= line.find("해당자료 없음") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(harness::TraceHas("해당자료 없음"));
   // The message under the box is gone with the screen it covered back.
   for (int x : {121, 200, 399}) EXPECT_EQ(harness::Pixel(x, 250), 0) << x;
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
@@ -420,9 +418,7 @@ TEST_F(TableExportTest, WidthsNotSetAreRefused) {
   Load(1);
   SetTableDefaults();
   EXPECT_EQ(Export(CurrentTableOptions(), "<Esc>"), 0);
-  bool shown = false;
-  for (const std::string& line : harness::TraceLines()) shown |= line.find("오른쪽끝 설정") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(harness::TraceHas("오른쪽끝 설정"));
   EXPECT_FALSE(std::filesystem::exists(cwd_.path() + "/PEOPLE.hwp"));
 }
 

@@ -120,12 +120,7 @@ class Listing : public ::testing::Test {
     ConditionList()[0] = Condition{};  // A = "": every record
     harness::ClearTrace();
   }
-  static int Pauses() {
-    int n = 0;
-    for (const auto& line : harness::TraceLines())
-      n += line.find("아무키나 누르시면 계속됩니다.") != std::string::npos;
-    return n;
-  }
+  static int Pauses() { return harness::TraceCount("아무키나 누르시면 계속됩니다."); }
 
   harness::TempCwd cwd_;
 };

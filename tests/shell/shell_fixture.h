@@ -47,13 +47,8 @@ class ShellTest : public ::testing::Test {
   }
 
   // Trace lines of text drawn that hold `utf8`.
-  static int TraceCount(std::string_view utf8) {
-    int n = 0;
-    for (const auto& line : harness::TraceLines())
-      if (line.find(utf8) != std::string::npos) ++n;
-    return n;
-  }
-  static bool TraceHas(std::string_view utf8) { return TraceCount(utf8) > 0; }
+  static int TraceCount(std::string_view utf8) { return harness::TraceCount(utf8); }
+  static bool TraceHas(std::string_view utf8) { return harness::TraceHas(utf8); }
   // The first trace line that holds `utf8` ("" when none).
   static std::string TraceLine(std::string_view utf8) {
     for (const auto& line : harness::TraceLines())
