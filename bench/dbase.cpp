@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drive.h"
 #include "datafile/conversion.h"
 #include "datafile/dbase_load.h"
 #include "datafile/record_window.h"
@@ -38,10 +39,7 @@ void MakeTable() {
   static bool made = false;
   if (made) return;
   made = true;
-  std::string dir = (std::filesystem::temp_directory_path() / "modaon-bench-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  dos::MapDrive(dos::kDriveC, dir);
-  dos::SelectDrive(dos::kDriveC);
+  bench::MapFreshDriveC();
   struct Field {
     const char* name;
     char type;

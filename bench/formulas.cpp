@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drive.h"
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/record_window.h"
@@ -62,11 +63,7 @@ std::string& Directory() {
 
 void MakeStaleTable() {
   if (!Directory().empty()) return;
-  std::string dir = (std::filesystem::temp_directory_path() / "modaon-bench-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  Directory() = dir;
-  dos::MapDrive(dos::kDriveC, dir);
-  dos::SelectDrive(dos::kDriveC);
+  Directory() = bench::MapFreshDriveC();
   const Structure s = TableStructure();
   const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
   const int h = dos::Create(kStale);

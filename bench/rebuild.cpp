@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drive.h"
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/pack.h"
@@ -40,11 +41,7 @@ fs::path Original() {
 // Writes the table once into a fresh directory mapped as drive C:.
 void MakeTable() {
   if (!directory.empty()) return;
-  std::string dir = (fs::temp_directory_path() / "modaon-rebuild-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  directory = dir;
-  dos::MapDrive(dos::kDriveC, dir);
-  dos::SelectDrive(dos::kDriveC);
+  directory = bench::MapFreshDriveC("modaon-rebuild");
   datafile::Structure s;
   const struct {
     const char* name;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drive.h"
 #include "datafile/mox_format.h"
 #include "datafile/mox_load.h"
 #include "datafile/workfile.h"
@@ -53,10 +54,7 @@ void MakeTable() {
   static bool made = false;
   if (made) return;
   made = true;
-  std::string dir = (std::filesystem::temp_directory_path() / "modaon-bench-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  dos::MapDrive(dos::kDriveC, dir);
-  dos::SelectDrive(dos::kDriveC);
+  bench::MapFreshDriveC();
   const Structure s = People();
   const auto L = static_cast<std::uint16_t>(RecordLengthOf(s));
   const int h = dos::Create(kName);
