@@ -39,69 +39,11 @@ if cmp -s "$work/old" "$work/new"; then
   exit 1
 fi
 
-old=0 new=0 bad=0 runs=0
-dir="$work/run"
-fresh() {
-  rm -rf "$dir"
-  mkdir "$dir"
-  cp "$table" "$dir/A.MOX"
-  cp "$work/old" "$dir/MOA.DIC"
+target=MOA.DIC
+max_delay=0.03
+prepare() {
+  cp "$table" "$1/A.MOX"
+  cp "$work/old" "$1/MOA.DIC"
 }
-verdict() {
-  runs=$((runs + 1))
-  if cmp -s "$dir/MOA.DIC" "$work/old"; then
-    old=$((old + 1))
-  elif cmp -s "$dir/MOA.DIC" "$work/new"; then
-    new=$((new + 1))
-  else
-    bad=$((bad + 1))
-    echo "BAD after $1" >&2
-    ls -la "$dir" >&2
-  fi
-}
-check() {
-  fresh
-  { (cd "$dir" && "$@" "$driver" --key-text "$keys" >/dev/null 2>&1) || true; } 2>/dev/null
-  verdict "$*"
-}
-
-if command -v strace >/dev/null 2>&1; then
-  mkdir "$work/count"
-  cp "$table" "$work/count/A.MOX"
-  cp "$work/old" "$work/count/MOA.DIC"
-  (cd "$work/count" && strace -f -c -o "$work/calls" "$driver" --key-text "$keys" >/dev/null 2>&1)
-  calls=$(awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ && $NF != "total" { print $NF ":" $4 }' \
-    "$work/calls")
-  for entry in $calls; do
-    name=${entry%%:*}
-    count=${entry##*:}
-    case " $only " in *" $name "*) ;; *) continue ;; esac
-    k=1
-    while [ "$k" -le "$count" ]; do
-      check strace -f -o /dev/null -e trace="$name" -e inject="$name:when=$k:signal=SIGKILL"
-      k=$((k + 1))
-    done
-  done
-  echo "kills at system calls ($only): $runs runs, $old old, $new new, $bad other"
-else
-  echo "strace not installed: no kills at system calls"
-fi
-
-# Kills after a random delay of 0 to 30 ms.
-strace_runs=$runs
-i=0
-while [ "$i" -lt "$random_trials" ]; do
-  fresh
-  (cd "$dir" && exec "$driver" --key-text "$keys" >/dev/null 2>&1) &
-  pid=$!
-  delay=$(awk -v seed="$$$i" 'BEGIN { srand(seed); printf "%.4f", rand() * 0.03 }')
-  sleep "$delay"
-  kill -KILL "$pid" 2>/dev/null || true
-  { wait "$pid" || true; } 2>/dev/null
-  verdict "a kill at ${delay}s"
-  i=$((i + 1))
-done
-[ "$random_trials" -gt 0 ] &&
-  echo "all runs with $random_trials random kills: $runs runs, $old old, $new new, $bad other" &&
-  echo "(of which kills at system calls: $strace_runs)"
-[ "$bad" -eq 0 ]
+. "$(dirname "$0")/kill-sweep.sh"
+kill_sweep

@@ -1,0 +1,89 @@
+# The kill sweep of the kill-*.sh scripts, sourced by them (POSIX sh): runs
+# the program on a key script, killed at each occurrence of system calls
+# (under strace) and after random delays, and checks after every run that
+# the file it replaces holds exactly its old or exactly its new contents.
+#
+# The caller sets
+#   driver         modaon-drive, an absolute path
+#   keys           the key script of a run
+#   target         the name of the file the run replaces
+#   work           a scratch directory holding `old` and `new`, the two
+#                  contents the target may have after a kill
+#   only           the system calls to kill at ("" for every call)
+#   random_trials  how many runs to kill after a random delay
+#   max_delay      the longest of those delays, in seconds
+# and defines `prepare DIR`, which puts a run's starting files in DIR.
+# kill_sweep prints the figures and fails when any run left anything else.
+
+# Counts what the run left; $1 says how it was killed.
+kill_verdict() {
+  runs=$((runs + 1))
+  if cmp -s "$dir/$target" "$work/old"; then
+    old=$((old + 1))
+  elif cmp -s "$dir/$target" "$work/new"; then
+    new=$((new + 1))
+  else
+    bad=$((bad + 1))
+    echo "BAD after $1" >&2
+    ls -la "$dir" >&2
+  fi
+}
+
+kill_fresh() {
+  rm -rf "$dir"
+  mkdir "$dir"
+  prepare "$dir"
+}
+
+# One run under strace killing it at the given call.
+kill_check() {
+  kill_fresh
+  { (cd "$dir" && "$@" "$driver" --key-text "$keys" >/dev/null 2>&1) || true; } 2>/dev/null
+  kill_verdict "$*"
+}
+
+kill_sweep() {
+  old=0 new=0 bad=0 runs=0
+  dir="$work/run"
+  if command -v strace >/dev/null 2>&1; then
+    # How often each system call happens in a whole run.
+    mkdir "$work/count"
+    prepare "$work/count"
+    (cd "$work/count" && strace -f -c -o "$work/calls" "$driver" --key-text "$keys" >/dev/null 2>&1)
+    calls=$(awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ && $NF != "total" { print $NF ":" $4 }' \
+      "$work/calls")
+    for entry in $calls; do
+      name=${entry%%:*}
+      count=${entry##*:}
+      if [ -n "$only" ]; then
+        case " $only " in *" $name "*) ;; *) continue ;; esac
+      fi
+      k=1
+      while [ "$k" -le "$count" ]; do
+        kill_check strace -f -o /dev/null -e trace="$name" -e inject="$name:when=$k:signal=SIGKILL"
+        k=$((k + 1))
+      done
+    done
+    echo "kills at system calls (${only:-all}): $runs runs, $old old, $new new, $bad other"
+  else
+    echo "strace not installed: no kills at system calls"
+  fi
+
+  strace_runs=$runs
+  i=0
+  while [ "$i" -lt "$random_trials" ]; do
+    kill_fresh
+    (cd "$dir" && exec "$driver" --key-text "$keys" >/dev/null 2>&1) &
+    pid=$!
+    delay=$(awk -v seed="$$$i" -v most="$max_delay" 'BEGIN { srand(seed); printf "%.4f", rand() * most }')
+    sleep "$delay"
+    kill -KILL "$pid" 2>/dev/null || true
+    { wait "$pid" || true; } 2>/dev/null
+    kill_verdict "a kill at ${delay}s"
+    i=$((i + 1))
+  done
+  [ "$random_trials" -gt 0 ] &&
+    echo "all runs with $random_trials random kills: $runs runs, $old old, $new new, $bad other" &&
+    echo "(of which kills at system calls: $strace_runs)"
+  [ "$bad" -eq 0 ]
+}
