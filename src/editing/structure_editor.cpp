@@ -325,7 +325,7 @@ Ending Step(StructureEditor& e, int mode) {
 
 }  // namespace
 
-int EditStructure(int mode) {
+int EditStructure(int mode, void (*redraw_main_screen)()) {
   datafile::WorkFile& w = datafile::Work();
   if (mode == kCreateStructure) {
     std::string path = w.name;
@@ -349,6 +349,7 @@ int EditStructure(int mode) {
     for (int s = 0; s <= e.last && s < w.structure.count; ++s) DrawSlotRow(s, e.Slot(s));
     while (ending == Ending::kGoOn) ending = Step(e, mode);
   }
+  redraw_main_screen();
   hangul::PopScreenArea();
   return ending == Ending::kSaved ? status::kDone : status::kFailed;
 }

@@ -11,8 +11,10 @@ inline constexpr int kCreateStructure = 0, kModifyStructure = 1;
 // mode 0, the data file could not be created; 1 when the structure was
 // saved. Mode 0 leaves the new file as the work file (or none); mode 1 the
 // rewritten work file, or the file reloaded as it was on disk when the
-// change was abandoned or could not be carried out. The caller redraws the
-// main screen.
-int EditStructure(int mode);
+// change was abandoned or could not be carried out. Once the editor's screen
+// has been drawn, `redraw_main_screen` draws the main screen again when it
+// ends, before the screen area kept under the editor (the menu bar among
+// it) is put back over it.
+int EditStructure(int mode, void (*redraw_main_screen)());
 
 }  // namespace editing

@@ -22,9 +22,8 @@ void FollowLostWorkFile() {
 
 int CreateStructureRow() {
   const bool was_set = datafile::WorkFileSet();
-  const int result = editing::EditStructure(editing::kCreateStructure);
+  const int result = editing::EditStructure(editing::kCreateStructure, &DrawMainScreen);
   if (result == status::kNoChoice) return status::kDone;
-  DrawMainScreen();
   if (result == status::kFailed) {
     if (was_set)
       DisableWorkMenus();
@@ -38,8 +37,7 @@ int CreateStructureRow() {
 
 int ModifyStructureRow() {
   if (datafile::RefuseReadOnlyChange()) return status::kDone;
-  const int result = editing::EditStructure(editing::kModifyStructure);
-  if (result != status::kNoChoice) DrawMainScreen();
+  editing::EditStructure(editing::kModifyStructure, &DrawMainScreen);
   FollowLostWorkFile();
   return status::kDone;
 }

@@ -19,19 +19,6 @@ std::string Fixture(const std::string& name) {
   return bytes.str();
 }
 
-// The rows of pixels (in 0..479) where two screens differ.
-std::vector<int> DifferingRows(const platform::VideoMemory& a, const platform::VideoMemory& b) {
-  std::vector<int> rows;
-  for (int y = 0; y < 480; ++y)
-    for (int p = 0; p < 4; ++p)
-      if (!std::equal(a.plane[p].begin() + y * 80, a.plane[p].begin() + (y + 1) * 80,
-                      b.plane[p].begin() + y * 80)) {
-        rows.push_back(y);
-        break;
-      }
-  return rows;
-}
-
 using LoadScreen = ShellTest;
 
 TEST_F(LoadScreen, AfterALoadOrEscTheScreenIsAsBeforeOutsideTheStatusLine) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
@@ -18,6 +20,7 @@
 #include "hangul/widgets/screen_stack.h"
 #include "harness/harness.h"
 #include "platform/memory.h"
+#include "platform/video.h"
 #include "shell/program.h"
 
 namespace shell::testing {
@@ -54,6 +57,20 @@ class ShellTest : public ::testing::Test {
     for (const auto& line : harness::TraceLines())
       if (line.find(utf8) != std::string::npos) return line;
     return "";
+  }
+
+  // The rows of pixels (in 0..479) where two screens differ.
+  static std::vector<int> DifferingRows(const platform::VideoMemory& a,
+                                        const platform::VideoMemory& b) {
+    std::vector<int> rows;
+    for (int y = 0; y < 480; ++y)
+      for (int p = 0; p < 4; ++p)
+        if (!std::equal(a.plane[p].begin() + y * 80, a.plane[p].begin() + (y + 1) * 80,
+                        b.plane[p].begin() + y * 80)) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
   }
 
   harness::TempCwd cwd;

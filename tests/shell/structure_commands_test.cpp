@@ -10,6 +10,7 @@
 #include "datafile/mox_load.h"
 #include "datafile/structure.h"
 #include "datafile/table_builder.h"
+#include "harness/session.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell_fixture.h"
@@ -279,6 +280,37 @@ TEST_F(StructureCommands, FailedRewriteSaysSoAndReloadsTheFile) {
   EXPECT_EQ(cwd.ReadFile("T.MOX"), before);
   EXPECT_EQ(cwd.ReadFile("T.BAK"), "");
   EXPECT_TRUE(TraceHas("  2   NUM         숫자형       4  보통")) << "the structure as on disk";
+}
+
+// The editor keeps the screen under its top part (the menu bar among it)
+// aside and puts it back over the main screen drawn again, whichever way
+// it ends.
+TEST_F(StructureCommands, TheMenuBarAndTheMainScreenComeBackAfterTheEditor) {
+  const char* const endings[] = {
+      "<Alt-E> <Esc> <Enter>",                        // change abandoned
+      "<Alt-E> <Alt-S> <Enter> <Enter>",              // change saved
+      "<Alt-C> <Hangul> zz <Enter> <Esc> <Enter>",    // new structure abandoned
+  };
+  for (const char* ending : endings) {
+    SCOPED_TRACE(ending);
+    SetUp();
+    cwd.WriteFile("T.MOX", ThreeRecords());
+    harness::QueueKeys("<Esc> <Alt-O> <Enter> <Enter>");
+    ::testing::internal::CaptureStdout();
+    std::vector<int> differing;
+    {
+      harness::Session session([] { return shell::RunProgram(); });
+      const platform::VideoMemory before = platform::Vram();
+      session.Keys(ending);
+      differing = DifferingRows(before, platform::Vram());
+      session.Finish();
+    }
+    ::testing::internal::GetCapturedStdout();
+    // Only the status line may differ (a new structure leaves no work file).
+    differing.erase(std::remove_if(differing.begin(), differing.end(), [](int y) { return y >= 440; }),
+                    differing.end());
+    EXPECT_EQ(differing, std::vector<int>());
+  }
 }
 
 }  // namespace
