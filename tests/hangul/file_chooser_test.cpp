@@ -105,6 +105,17 @@ TEST_F(Grid, EmptyGridGivesAnEmptyName) {
   EXPECT_EQ(chosen, "");
 }
 
+TEST_F(Grid, TheScreenUnderTheBoxComesBackAfterEnterAndEsc) {
+  for (const char* keys : {"<Right> <Enter>", "<Down> <Esc>"}) {
+    SCOPED_TRACE(keys);
+    widgets_test::StartScreen();
+    widgets_test::PaintBackground();
+    const auto before = widgets_test::Snapshot();
+    Choose(keys);
+    EXPECT_TRUE(widgets_test::SameScreen(before, widgets_test::Snapshot()));
+  }
+}
+
 // A directory tree made for each test: \DATA with A.MOX, B.MOX and OLD\X.MOX.
 class FileChooser : public testing::Test {
  protected:

@@ -100,6 +100,21 @@ int RunGrid(const Grid& grid, const char* title) {
   }
 }
 
+// Puts back the screen under a grid's box (its frame reaches one pixel
+// beyond the box) when the grid is left, also when the program is stopped
+// inside it.
+class ScreenUnderGrid {
+ public:
+  ScreenUnderGrid(int x, int y)
+      : under_(SaveScreenRect(x, y, x + kGridWidth + 1, y + kGridHeight + 1)) {}
+  ~ScreenUnderGrid() { RestoreScreenRect(under_); }
+  ScreenUnderGrid(const ScreenUnderGrid&) = delete;
+  ScreenUnderGrid& operator=(const ScreenUnderGrid&) = delete;
+
+ private:
+  SavedRect under_;
+};
+
 Grid MakeGrid(int x, int y, StringList names) {
   Grid grid{x, y, {}};
   const std::size_t n = std::min<std::size_t>(names.size(), kMaxGridNames);
@@ -183,6 +198,7 @@ int ListAndChoose(int x, int y, const std::string& pattern, std::string& result)
 }  // namespace
 
 std::string ChooseFromGrid(int x, int y, StringList names, const char* title) {
+  const ScreenUnderGrid under(x, y);
   const Grid grid = MakeGrid(x, y, names);
   const int chosen = RunGrid(grid, title);
   return chosen < 0 || grid.names.empty() ? std::string()
@@ -206,9 +222,8 @@ class ChooserState {
       : drive_(platform::dos::GetCurrentDrive()),
         directory_(platform::dos::GetCurrentDirectory(drive_)),
         save_background_(SaveBackgroundOn()),
-        under_(SaveScreenRect(x, y, x + kGridWidth + 1, y + kGridHeight + 1)) {}
+        under_(x, y) {}
   ~ChooserState() {
-    RestoreScreenRect(under_);
     platform::dos::RestoreCurrentDirectory(drive_, directory_);
     SetSaveBackground(save_background_ ? 1 : 0);
   }
@@ -219,7 +234,7 @@ class ChooserState {
   int drive_;
   std::string directory_;
   bool save_background_;
-  SavedRect under_;
+  ScreenUnderGrid under_;
 };
 
 }  // namespace

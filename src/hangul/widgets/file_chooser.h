@@ -16,7 +16,8 @@ inline constexpr int kMaxGridNames = 199;
 
 // Shows up to 199 names in a box titled `title` at (x, y) and returns the
 // name chosen with Enter, or an empty text after Esc. Arrow keys move the
-// selection without wrapping.
+// selection without wrapping. The screen under the box comes back when it
+// ends.
 std::string ChooseFromGrid(int x, int y, StringList names, const char* title);
 std::string ChooseFromGridCentred(StringList names, const char* title);
 
