@@ -48,6 +48,11 @@ class TempCwd {
 // result, or -1 when the child did not end normally.
 int AsUnprivilegedUser(const std::function<int()>& body);
 
+// Runs the program args[0] with the arguments `args`, its file descriptor
+// `fd` written to `path` (created or emptied) → its exit status, or -1 when
+// it could not start or did not exit.
+int RunProgramWritingTo(std::vector<std::string> args, int fd, const std::string& path);
+
 // Appends keys in the driver's script syntax; a bad script fails the test.
 void QueueKeys(std::string_view script);
 bool ScriptDone();

@@ -1,8 +1,5 @@
 // The viewer's reader and page: documents the writer made read back as
 // their text, other files refused with a reason.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +16,6 @@
 #include "hwp_reader.h"
 #include "output/hwp_writer.h"
 #include "platform/johab.h"
-
-extern char** environ;
 
 namespace hwpview {
 namespace {
@@ -138,19 +133,7 @@ TEST_F(HwpViewTest, OtherFilesAreRefusedWithTheirReason) {
 // → its exit status.
 int RunViewer(std::vector<std::string> args, const std::string& errors) {
   args.insert(args.begin(), MODAON_BUILD_DIR "/tools/hwpview/modaon-hwp");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return harness::RunProgramWritingTo(std::move(args), 2, errors);
 }
 
 TEST_F(HwpViewTest, TheViewerWritesThePageOrSaysWhyItCannot) {

@@ -1,9 +1,6 @@
 // Round trip: tables exported by the real program under the headless driver,
 // with the keys going through the option menu, read back by the viewer's
 // reader, line by line.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +15,6 @@
 #include "hwp_reader.h"
 #include "output/table_export.h"
 #include "platform/johab.h"
-
-extern char** environ;
 
 namespace output {
 namespace {
@@ -37,21 +32,9 @@ datafile::Structure Table() {
 }
 
 int RunDriver(const std::string& directory, const std::string& keys) {
-  std::vector<std::string> args = {MODAON_BUILD_DIR "/tools/drive/modaon-drive", "--cwd", directory,
-                                   "--key-text", keys};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return harness::RunProgramWritingTo(
+      {MODAON_BUILD_DIR "/tools/drive/modaon-drive", "--cwd", directory, "--key-text", keys}, 1,
+      "/dev/null");
 }
 
 hwpview::Document ReadBack(const std::string& path) {
