@@ -16,27 +16,16 @@
 #include "datafile/dbase_load.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
+#include "fuzz_drive.h"
 #include "platform/dos.h"
 #include "platform/text_codec.h"
 
 namespace {
 
-namespace dos = platform::dos;
 namespace codec = platform::text_codec;
 using namespace datafile;
 
 constexpr int kMaxSteps = 300;
-
-const std::string& Directory() {
-  static const std::string directory = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "modaon-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    dos::MapDrive(dos::kDriveC, pattern);
-    dos::SelectDrive(dos::kDriveC);
-    return pattern;
-  }();
-  return directory;
-}
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DbaseHeader header;
   ParseDbaseHeader({data, size}, size, header);
 
-  const std::string path = Directory() + "/F.DBF";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(size));
-  }
+  const std::string path = fuzz::WriteInput("F.DBF", data, size);
   ResetWorkFile();
   if (LoadDbaseFile("F.DBF").failure == DbaseLoadFailure::kNone) {
     if (FileBytes(path) != text) std::abort();  // loading changed the file

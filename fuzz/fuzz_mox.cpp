@@ -7,9 +7,9 @@
 // walked is evaluated (from the record buffer and through the work file),
 // and every record is tested against a condition list made of the file's
 // last bytes by both evaluators.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +21,7 @@
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "editing/formula.h"
+#include "fuzz_drive.h"
 #include "platform/dos.h"
 #include "query/conditions.h"
 
@@ -30,17 +31,6 @@ namespace dos = platform::dos;
 using namespace datafile;
 
 constexpr int kMaxSteps = 300;
-
-const std::string& Directory() {
-  static const std::string directory = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "modaon-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    dos::MapDrive(dos::kDriveC, pattern);
-    dos::SelectDrive(dos::kDriveC);
-    return pattern;
-  }();
-  return directory;
-}
 
 // Every computed field of every record, record by record as the
 // recalculation takes them, then once more through the work file's form
@@ -110,11 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MoxHeader header;
   ParseHeader({data, size}, size, header);
 
-  const std::string path = Directory() + "/F.MOX";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteInput("F.MOX", data, size);
   ResetWorkFile();
   const std::uint32_t k = U16(data, size, 0) % 64;
   FillConditions(data, size);
