@@ -136,10 +136,4 @@ long AppendRecord(const RecordBuffer& buffer) {
   return static_cast<long>(w.file_length);
 }
 
-int WriteWorkRecordCount() {
-  const WorkFile& w = Work();
-  if (!Usable(w) || RefuseReadOnlyChange()) return -1;
-  return WriteRecordCount(w.file, w.count_offset, w.record_count);
-}
-
 }  // namespace datafile

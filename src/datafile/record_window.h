@@ -47,7 +47,5 @@ class BatchedRewrites {
 // Yields the new file length, or -1 when nothing could be written (N is then
 // put back). The record reaches the disk before the count does.
 long AppendRecord(const RecordBuffer& buffer);
-// Writes the work file's N at its count offset → 1, -1 on failure.
-int WriteWorkRecordCount();
 
 }  // namespace datafile

@@ -36,7 +36,6 @@ struct PrinterGeometry {
   std::size_t ascii_file_bytes() const { return 256 * ascii_glyph_bytes(); }
   std::size_t hangul_file_bytes() const;
   std::size_t image_bytes() const { return std::size_t(image_row_bytes) * rows; }
-  int image_width() const { return 8 * image_row_bytes; }
 };
 
 const PrinterGeometry& GeometryOf(PrinterFamily family);

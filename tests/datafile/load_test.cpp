@@ -131,7 +131,6 @@ TEST_F(MoxLoad, ReadOnlyTableLoadsAndRefusesEveryChange) {
     Work().record_count += 1;
     if (WithKeys("<Esc>", [&] { return static_cast<int>(AppendRecord(changed)); }) != -1) return 5;
     if (Work().record_count != 3) return 6;
-    if (WithKeys("<Esc>", [] { return WriteWorkRecordCount(); }) != -1) return 7;
     return 0;
   });
   EXPECT_EQ(failed, 0);

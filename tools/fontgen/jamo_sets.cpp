@@ -324,11 +324,6 @@ Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code) {
   return ComposeParts(ScreenParts(jamo), ScreenTerm(code), 16, 16);
 }
 
-Bitmap ComposePrinter(const PrinterJamo& jamo, unsigned code) {
-  const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
-  return ComposeParts(parts, PrinterTerm(code), 16, 16);
-}
-
 Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables,
                        const SyllableFrequency& frequency) {
   return Measure(syllables, ScreenParts(jamo), ScreenTerm, frequency);

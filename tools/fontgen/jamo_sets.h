@@ -48,8 +48,6 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
 
 // The glyph of a Johab code composed from the screen sets.
 Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code);
-// The 16x16 glyph of a Johab code composed from the printer parts.
-Bitmap ComposePrinter(const PrinterJamo& jamo, unsigned code);
 
 // How far the composed syllables lie from Unifont's.
 Distance MeasureScreen(const ScreenJamo& jamo, const std::vector<Bitmap>& syllables,
