@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "datafile/dbase_records.h"
 #include "datafile/mox_format.h"
 #include "datafile/workfile.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/file_replacement.h"
 #include "platform/parallel.h"
@@ -22,10 +23,6 @@ namespace dos = platform::dos;
 // Records read (and converted) in one go: large reads keep the copy near
 // the speed of the disk.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
-
-std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars, std::size_t size) {
-  return {reinterpret_cast<const std::uint8_t*>(chars.data()), size};
-}
 
 // Records [first, first + n) of the dBASE work file, read as their flag and
 // value bytes (`in`), as .MOX records: each its mark and the first L - 1
@@ -79,7 +76,7 @@ ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_
     ConvertRecords(w, TheDbaseTable(), n, in.data(), out[k].data());
     ok = written();
     writing = std::async(std::launch::async, [&file, &chunk = out[k], n, length] {
-      return file->Write(AsBytes(chunk, n * length));
+      return file->Write(platform::AsBytes(std::span(chunk.data(), n * length)));
     });
     first += static_cast<std::uint32_t>(n);
   }

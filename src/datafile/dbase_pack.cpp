@@ -8,6 +8,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/file_replacement.h"
 
@@ -18,10 +19,6 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr std::size_t kOutputChunk = std::size_t{1} << 22;
-
-std::span<const std::uint8_t> AsBytes(const std::vector<char>& chars) {
-  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
-}
 
 }  // namespace
 
@@ -46,13 +43,13 @@ RebuildResult PackDbaseWorkFile() {
     out.insert(out.end(), values.begin(), values.end());
     ++kept;
     if (out.size() >= kOutputChunk) {
-      written = file->Write(AsBytes(out));
+      written = file->Write(platform::AsBytes(out));
       out.clear();
     }
   });
   if (!read) return {RebuildFailure::kRead, 0};
   out.push_back(static_cast<char>(kDbaseEndByte));
-  if (!written || !file->Write(AsBytes(out)) ||
+  if (!written || !file->Write(platform::AsBytes(out)) ||
       !file->WriteAt(kDbaseCountOffset, EncodeRecordCount(kDbaseCountOffset, kept)) ||
       !file->Commit(WithExtension(w.name, "BAK")))
     return {RebuildFailure::kWrite, 0};

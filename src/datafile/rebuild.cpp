@@ -10,6 +10,7 @@
 #include "datafile/mox_format.h"
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/file_replacement.h"
 
@@ -22,10 +23,6 @@ namespace dos = platform::dos;
 // Bytes of old records read in one go: large reads keep the copy near the
 // speed of the disk.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
-
-std::span<const std::uint8_t> AsBytes(std::span<const char> chars) {
-  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
-}
 
 std::optional<std::vector<char>> Allocate(std::size_t size) {
   try {
@@ -121,7 +118,7 @@ RebuildResult RebuildWorkFile(const RebuildLayout& layout, const RecordCopier& c
       end += new_length;
       ++kept;
     }
-    written = file->Write(AsBytes(std::span(out->data(), end)));
+    written = file->Write(platform::AsBytes(std::span(out->data(), end)));
     return written;
   });
   if (scan == ScanFailure::kMemory) return {RebuildFailure::kMemory, 0};

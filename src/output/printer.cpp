@@ -12,6 +12,7 @@
 #include "output/printer_fonts.h"
 #include "output/printer_line.h"
 #include "output/printer_stream.h"
+#include "platform/byte_order.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
@@ -84,7 +85,7 @@ int PrintFormattedList(const char* format, va_list values) {
   const int n = std::vsnprintf(buffer, sizeof buffer, format, values);
   if (n < 0) return 0;
   const std::size_t length = std::min(static_cast<std::size_t>(n), sizeof buffer - 1);
-  return PrintBytes(std::span(reinterpret_cast<const std::uint8_t*>(buffer), length));
+  return PrintBytes(platform::AsBytes(std::span<const char>(buffer, length)));
 }
 
 }  // namespace
@@ -176,8 +177,7 @@ int PrintBytes(std::span<const std::uint8_t> bytes) {
 }
 
 int PrintString(const char* text) {
-  const std::string_view view(text);
-  return PrintBytes(std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()));
+  return PrintBytes(platform::AsBytes(std::string_view(text)));
 }
 
 int PrintFormatted(const char* format, ...) {

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// The bytes of a text or record buffer held in chars, as the file writers
+// take them.
+inline std::span<const std::uint8_t> AsBytes(std::span<const char> chars) {
+  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
+}
+
 // Reads from a byte span. A read past the end yields zeros and marks the
 // reader as short, so a caller can decode a whole layout and check once.
 class ByteReader {
