@@ -8,13 +8,10 @@
 
 #include "datafile/dictionary.h"
 #include "datafile/mox_format.h"
-#include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/widgets/file_chooser.h"
-#include "hangul/widgets/popup_menu.h"
-#include "hangul/widgets/screen_stack.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 
@@ -110,9 +107,8 @@ void Register() {
 }  // namespace
 
 int DictionaryCommand(NewNameQuestion ask_name) {
-  const int chosen = hangul::PopupMenu(kMenuX, kMenuY, 0, dialogs::Colours().dialog_text, 7,
-                                       {"자료틀 고르기"_jb, "자료틀 등  록"_jb});
-  hangul::PopScreenArea();
+  const int chosen =
+      dialogs::ChooseFromMenu(kMenuX, kMenuY, 0, {"자료틀 고르기"_jb, "자료틀 등  록"_jb});
   if (chosen == 0) Choose(ask_name);
   if (chosen == 1) Register();
   return status::kDone;

@@ -12,8 +12,11 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/button_dialog.h"
 #include "hangul/widgets/choice_list.h"
+#include "hangul/widgets/popup_menu.h"
+#include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 
 namespace dialogs {
 namespace {
@@ -100,6 +103,13 @@ int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::String
   const int chosen = ChooseInWindow(x1, y1, x2, y2, initial, items);
   hangul::RestoreBackground();
   return chosen;
+}
+
+int ChooseFromMenu(int x, int y, int initial, hangul::StringList items) {
+  const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
+  const int chosen = hangul::PopupMenu(x, y, start, Colours().dialog_text, 7, items);
+  hangul::PopScreenArea();
+  return chosen == status::kCancelled ? -1 : chosen;
 }
 
 void ShowItemBox(int a, int b, const char* title, hangul::StringList items, int n,

@@ -66,6 +66,11 @@ int ChooseTitled(int initial, int n, const char* title, hangul::StringList items
 // The same, placed around text column a, row b and sized to the title and
 // the items.
 int ChooseAt(int a, int b, int initial, int n, const char* title, hangul::StringList items);
+// A pop-up menu of the items with its top left corner at (x, y), in the
+// dialog colours, starting on item `initial` (kept inside the list, since a
+// damaged settings file can leave any value); the screen under it is put
+// back whatever the answer. Returns the chosen index, or -1 for ESC.
+int ChooseFromMenu(int x, int y, int initial, hangul::StringList items);
 // Draws a framed, titled box listing the first n items at text column a,
 // row b, and returns at once. The box is as wide as the longest item, or
 // `min_width` characters when that is more.

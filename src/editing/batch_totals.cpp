@@ -3,13 +3,10 @@
 #include <limits>
 
 #include "datafile/record_window.h"
-#include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/help_line.h"
 #include "editing/formula.h"
 #include "hangul/text/field_values.h"
-#include "hangul/widgets/popup_menu.h"
-#include "hangul/widgets/screen_stack.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 
@@ -21,12 +18,10 @@ constexpr int kMenuX = 300, kMenuY = 153;
 
 // The menu of the two calculations → the kind, or nullopt for ESC.
 std::optional<BatchKind> ChooseBatchKind() {
-  const int pushed_or_chosen =
-      hangul::PopupMenu(kMenuX, dialogs::BottomY(kMenuY), 0, dialogs::Colours().dialog_text, 7,
-                        {"누적합 구하기"_jb, "총평균 구하기"_jb});
-  hangul::PopScreenArea();
-  if (pushed_or_chosen == status::kCancelled) return std::nullopt;
-  return pushed_or_chosen == 0 ? BatchKind::kTotal : BatchKind::kAverage;
+  const int chosen = dialogs::ChooseFromMenu(kMenuX, dialogs::BottomY(kMenuY), 0,
+                                             {"누적합 구하기"_jb, "총평균 구하기"_jb});
+  if (chosen < 0) return std::nullopt;
+  return chosen == 0 ? BatchKind::kTotal : BatchKind::kAverage;
 }
 
 }  // namespace

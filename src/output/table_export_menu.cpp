@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "datafile/workfile.h"
-#include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "editing/new_file_name.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/frame.h"
-#include "hangul/widgets/popup_menu.h"
-#include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
 #include "output/table_export.h"
 #include "platform/bios_keyboard.h"
@@ -79,21 +76,14 @@ int RangeInput(const char* prompt, int low, int high) {
   }
 }
 
-// A pop-up menu whose area is taken away again → the index, or -1 for ESC.
-int Choose(int x, int y, int initial, hangul::StringList items) {
-  const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
-  const int chosen = hangul::PopupMenu(x, y, start, dialogs::Colours().dialog_text, 7, items);
-  hangul::PopScreenArea();
-  return chosen == status::kCancelled ? -1 : chosen;
-}
-
 // ---- the items -------------------------------------------------------------
 
 void ChooseLineStyle(TableOptions& o) {
   static const char* const kStyles[] = {"단         선"_jb, "진 한   단 선"_jb, "점         선"_jb,
                                         "복         선"_jb, "진 한   복 선"_jb, "단    복   선"_jb,
                                         "복    단   선"_jb};
-  if (const int chosen = Choose(360, 160, o.line_style, kStyles); chosen >= 0) o.line_style = chosen;
+  if (const int chosen = dialogs::ChooseFromMenu(360, 160, o.line_style, kStyles); chosen >= 0)
+    o.line_style = chosen;
 }
 
 void BuildCondition(TableOptions& o) {
@@ -154,7 +144,7 @@ void LeaveFieldsOut(TableOptions& o) {
 void ChoosePaper(TableOptions& o) {
   static const char* const kPapers[] = {"  A4 용지 "_jb, "  B5 용지 "_jb, " 프린트 80"_jb,
                                         " 프린트132"_jb, "사용자 정의"_jb};
-  const int chosen = Choose(368, 256, o.paper, kPapers);
+  const int chosen = dialogs::ChooseFromMenu(368, 256, o.paper, kPapers);
   if (chosen < 0) return;
   if (chosen == kUserPaper) {
     const int lines = RangeInput("페이지당 줄수 기입"_jb, 5, 255);
@@ -206,7 +196,8 @@ void ChooseAlignment(TableOptions& o) {
   static const char* const kAlignments[] = {
       "   문자형,숫자형 모두 왼  쪽   "_jb, "   문자형,숫자형 모두 오른쪽   "_jb,
       "문자형은 오른쪽,숫자형은 왼  쪽"_jb, "문자형은 왼  쪽,숫자형은 오른쪽"_jb};
-  if (const int chosen = Choose(184, 192, o.alignment, kAlignments); chosen >= 0) o.alignment = chosen;
+  if (const int chosen = dialogs::ChooseFromMenu(184, 192, o.alignment, kAlignments); chosen >= 0)
+    o.alignment = chosen;
 }
 
 void AskPagesPerDocument(TableOptions& o) {
@@ -218,7 +209,8 @@ void ChooseLineState(TableOptions& o) {
   static const char* const kStates[] = {"가로,세로선    긋기"_jb, "가로선만       긋기"_jb,
                                         "세로선만(공백) 긋기"_jb, "모두긋지(공백) 않기"_jb,
                                         "세로선만       굿기"_jb, "모두긋지       않기"_jb};
-  if (const int chosen = Choose(408, 240, o.line_state, kStates); chosen >= 0) o.line_state = chosen;
+  if (const int chosen = dialogs::ChooseFromMenu(408, 240, o.line_state, kStates); chosen >= 0)
+    o.line_state = chosen;
 }
 
 void ResetOptions(TableOptions&) {
@@ -301,7 +293,7 @@ void ManualWidths(TableOptions& o) {
   for (;;) {
     std::vector<std::string> items;
     for (int i : adjustable) items.push_back(WidthItem(o, i));
-    current = Choose(496, y, current, Names(items));
+    current = dialogs::ChooseFromMenu(496, y, current, Names(items));
     if (current < 0) return;
     AskFieldWidth(o, adjustable[static_cast<std::size_t>(current)]);
   }
@@ -357,7 +349,7 @@ int ChooseMenuItem(int& bar_item) {
 void SetRightEnd() {
   TableOptions& o = CurrentTableOptions();
   for (;;) {
-    const int mode = Choose(384, 208, 0, {" 자동 지정 "_jb, " 수동 지정 "_jb});
+    const int mode = dialogs::ChooseFromMenu(384, 208, 0, {" 자동 지정 "_jb, " 수동 지정 "_jb});
     if (mode < 0) return;
     if (mode == 0) {
       AutomaticWidths(o);

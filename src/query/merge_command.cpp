@@ -6,14 +6,11 @@
 
 #include "datafile/mox_format.h"
 #include "datafile/workfile.h"
-#include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
 #include "dialogs/help_line.h"
 #include "editing/new_file_name.h"
 #include "hangul/widgets/file_chooser.h"
-#include "hangul/widgets/popup_menu.h"
-#include "hangul/widgets/screen_stack.h"
 #include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -98,10 +95,8 @@ bool SameLayout(int handle) {
 // The merge's mode: every record, or those meeting a condition → false for ESC.
 bool ChooseMergeCondition() {
   const int chosen =
-      hangul::PopupMenu(300, dialogs::BottomY(130), 0, dialogs::Colours().dialog_text, 7,
-                        {"무조건 병합"_jb, "조건   병합"_jb});
-  hangul::PopScreenArea();
-  if (chosen == status::kCancelled) return false;
+      dialogs::ChooseFromMenu(300, dialogs::BottomY(130), 0, {"무조건 병합"_jb, "조건   병합"_jb});
+  if (chosen < 0) return false;
   if (chosen == 0) {
     SetEmptyCondition();
     return true;

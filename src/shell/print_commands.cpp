@@ -63,16 +63,6 @@ int TypedValue(std::string_view typed) {
   return negative ? -value : value;
 }
 
-// A choice list whose area is popped again whatever the answer; ESC gives
-// -1. The start index is kept inside the list, since a damaged settings
-// file can leave any value.
-int ChooseFromPopup(int x, int y, int initial, hangul::StringList items) {
-  const int start = std::clamp(initial, 0, static_cast<int>(items.size()) - 1);
-  const int chosen = hangul::PopupMenu(x, y, start, dialogs::Colours().dialog_text, 7, items);
-  hangul::PopScreenArea();
-  return chosen == status::kCancelled ? -1 : chosen;
-}
-
 }  // namespace
 
 std::string NumericOptionText(NumericOption option) {
@@ -116,8 +106,8 @@ void PrintOptionsCommand() {
       [] {
         std::array<const char*, kPaperCount> names{};
         for (int i = 0; i < kPaperCount; ++i) names[i] = PaperList()[i].label;
-        const int chosen = ChooseFromPopup(250, 223, output::Options().paper_choice,
-                                           std::span<const char* const>(names));
+        const int chosen = dialogs::ChooseFromMenu(250, 223, output::Options().paper_choice,
+                                                   std::span<const char* const>(names));
         if (chosen >= 0) ChoosePaper(chosen);
       },
       [] { AskNumericOption(NumericOption::kPort); },
@@ -129,13 +119,13 @@ void PrintOptionsCommand() {
 void PrinterChoiceCommand() {
   static const char* const kModels[] = {"엡슨 24핀"_jb, "엡슨  9핀"_jb, "HP 레이저"_jb,
                                         "잉크 제트"_jb};
-  const int chosen = ChooseFromPopup(300, 153, output::Options().printer_model, kModels);
+  const int chosen = dialogs::ChooseFromMenu(300, 153, output::Options().printer_model, kModels);
   if (chosen >= 0) output::Options().printer_model = static_cast<std::int16_t>(chosen);
 }
 
 void KeyboardLayoutCommand() {
   static const char* const kLayouts[] = {"2벌식 자판"_jb, "3벌식 자판"_jb};
-  const int chosen = ChooseFromPopup(400, 90, output::Options().keyboard_layout, kLayouts);
+  const int chosen = dialogs::ChooseFromMenu(400, 90, output::Options().keyboard_layout, kLayouts);
   if (chosen < 0) return;
   output::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
   hangul::SetKeyboardLayout(chosen + 2);
