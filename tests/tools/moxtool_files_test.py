@@ -221,6 +221,13 @@ class Files(unittest.TestCase):
         self.assertIn("'99/13/01' is not a date", run(MOXTOOL, "check", self.path("VALUE.MOX"),
                                                       check=False).stdout)
         self.assertEqual(run(MOXTOOL, "check", self.write("GOOD.MOX", good)).returncode, 0)
+        # Numbers with a fraction, as a dBASE table's conversion copies them.
+        fractions = table([(False, ["A", "2.5", "T", "99/12/01", "5"]),
+                           (False, ["B", "-.75", "F", "99/12/02", "6"])])
+        self.assertEqual(run(MOXTOOL, "check", self.write("FRACTION.MOX", fractions)).returncode, 0)
+        points = table([(False, ["A", "1.2.", "T", "99/12/01", "5"])])
+        self.assertIn("'1.2.' is not a number",
+                      run(MOXTOOL, "check", self.write("POINTS.MOX", points), check=False).stdout)
         for name in ("TORN.MOX", "COUNT.MOX"):
             run(MOXTOOL, "repair", self.path(name), "-o", self.path("R" + name))
             self.assertEqual(self.read("R" + name), good, name)

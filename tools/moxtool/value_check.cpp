@@ -19,6 +19,21 @@ bool BlankDate(std::string_view text) {
   return Trim(text).empty() || text == "  /  /  ";
 }
 
+// A number with a fraction ("  -12.50"), as numeric fields converted from a
+// dBASE table hold them.
+bool StoredDecimal(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return (!whole.empty() || !fraction.empty()) && digits(whole) && digits(fraction);
+}
+
 }  // namespace
 
 std::optional<long long> StoredNumber(std::string_view text) {
@@ -75,7 +90,7 @@ std::vector<std::string> RecordFaults(const datafile::Structure& structure,
       faults.push_back(name + ": a text longer than the field's width");
     switch (f.type) {
       case datafile::FieldType::kNumeric:
-        if (!Trim(text).empty() && !StoredNumber(text))
+        if (!Trim(text).empty() && !StoredNumber(text) && !StoredDecimal(text))
           faults.push_back(name + ": '" + text + "' is not a number");
         break;
       case datafile::FieldType::kComputed:
