@@ -29,6 +29,7 @@ constexpr bool IsLeadByte(char byte) {
   return IsLeadByte(static_cast<unsigned char>(byte));
 }
 
+// Fill codes: a part of a syllable code that holds no jamo.
 inline constexpr std::uint8_t kInitialFill = 1;
 inline constexpr std::uint8_t kMedialFill = 2;
 inline constexpr std::uint8_t kFinalFill = 1;

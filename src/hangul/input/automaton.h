@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/johab.h"
+
 namespace hangul {
 
 // The value of a key in a layout table: 0 no Hangul meaning; 1..20 an
@@ -30,9 +32,9 @@ inline constexpr bool IsFinalValue(JamoValue v) {
 }
 
 // Fill codes: a field that holds no jamo.
-inline constexpr std::uint8_t kInitialFill = 1;
-inline constexpr std::uint8_t kMedialFill = 2;
-inline constexpr std::uint8_t kFinalFill = 1;
+using platform::johab::kFinalFill;
+using platform::johab::kInitialFill;
+using platform::johab::kMedialFill;
 
 // The Johab syllable being built: initial, medial and final 5-bit codes.
 struct ComposingSyllable {
