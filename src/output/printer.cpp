@@ -24,8 +24,6 @@ namespace {
 constexpr std::uint8_t kStatusErrorBits =
     platform::kPrinterTimeout | platform::kPrinterIoError | platform::kPrinterOutOfPaper;
 constexpr std::size_t kFormatBufferBytes = 300;
-constexpr std::uint8_t kFormFeed = 12;
-constexpr hangul::KeyCode kCtrlC = 3;
 
 struct PrintJob {
   PrinterFonts fonts;
@@ -189,7 +187,7 @@ int PrintFormatted(const char* format, ...) {
 }
 
 int PrintLine(std::string_view text, int magnification) {
-  if (hangul::GetKey(1) == kCtrlC) {
+  if (hangul::GetKey(1) == hangul::key::kCtrlC) {
     MessageWithEsc("사용자 중지 명령에 의해서 출력을 중지합니다."_jb);
     PrintByte(kFormFeed);
     return 0;

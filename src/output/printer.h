@@ -42,6 +42,8 @@ bool PrintAborted();
 // Sends one byte: a time-out alone is sent again, another error asks the
 // user, who may send again or give up (abort flag set) → 1 sent, 0 not.
 int PrintByte(std::uint8_t byte);
+// The byte that ends a page.
+inline constexpr std::uint8_t kFormFeed = 12;
 // Every byte, in order → 1, or 0 at the first that failed.
 int PrintBytes(std::span<const std::uint8_t> bytes);
 // The bytes up to the terminating zero.

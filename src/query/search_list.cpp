@@ -29,7 +29,6 @@ constexpr int kRowHeight = 22;
 constexpr int kScreenRows = 13;  // record and heading rows of the listing area
 constexpr int kAreaX1 = 13, kAreaY1 = 63, kAreaX2 = 628, kAreaY2 = 447;
 constexpr int kMessageX = 70, kMessageY = 433;
-constexpr std::uint8_t kFormFeed = 12;
 
 int Background() {
   return dialogs::Colours().work_area;
@@ -155,7 +154,7 @@ int ListMatchingRecords() {
   }
   Listing(target, r).Run();
   if (target == ListTarget::kPrinter) {
-    output::PrintByte(kFormFeed);
+    output::PrintByte(output::kFormFeed);
     output::ReleasePrinterFonts();
   }
   ClearListingArea();

@@ -17,6 +17,7 @@ using KeyCode = std::int16_t;
 namespace key {
 inline constexpr KeyCode kNone = -1;
 inline constexpr KeyCode kCtrlA = 1;
+inline constexpr KeyCode kCtrlC = 3;
 inline constexpr KeyCode kCtrlD = 4;
 inline constexpr KeyCode kCtrlF = 6;
 inline constexpr KeyCode kCtrlH = 8;  // the same code as Backspace
