@@ -8,6 +8,7 @@
 
 #include "datafile/dbase_records.h"
 #include "datafile/mox_format.h"
+#include "datafile/rebuild.h"
 #include "datafile/workfile.h"
 #include "platform/byte_order.h"
 #include "platform/dos.h"
@@ -19,10 +20,6 @@ namespace datafile {
 namespace {
 
 namespace dos = platform::dos;
-
-// Records read (and converted) in one go: large reads keep the copy near
-// the speed of the disk.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
 
 // Records [first, first + n) of the dBASE work file, read as their flag and
 // value bytes (`in`), as .MOX records: each its mark and the first L - 1
@@ -60,7 +57,7 @@ ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_
       w.structure, w.record_length, 0, w.record_count, texts->title, texts->password);
   if (!file->Write(std::span(header).first(header.size() - 1))) return ConversionFailure::kWrite;
   const std::size_t stride = w.stride, length = w.record_length;
-  const std::size_t per_chunk = std::max<std::size_t>(1, kChunkBytes / stride);
+  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / stride);
   std::vector<char> in(per_chunk * stride);
   // Two output chunks: one is written while the next is converted.
   std::array<std::vector<char>, 2> out = {std::vector<char>(per_chunk * length),

@@ -14,13 +14,7 @@
 
 namespace datafile {
 
-namespace {
-
 namespace dos = platform::dos;
-
-constexpr std::size_t kOutputChunk = std::size_t{1} << 22;
-
-}  // namespace
 
 RebuildResult PackDbaseWorkFile() {
   WorkFile& w = Work();
@@ -42,7 +36,7 @@ RebuildResult PackDbaseWorkFile() {
     out.push_back(kDbaseValidFlag);
     out.insert(out.end(), values.begin(), values.end());
     ++kept;
-    if (out.size() >= kOutputChunk) {
+    if (out.size() >= kCopyChunkBytes) {
       written = file->Write(platform::AsBytes(out));
       out.clear();
     }

@@ -20,10 +20,6 @@ namespace {
 
 namespace dos = platform::dos;
 
-// Bytes of old records read in one go: large reads keep the copy near the
-// speed of the disk.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
-
 std::optional<std::vector<char>> Allocate(std::size_t size) {
   try {
     return std::vector<char>(size);
@@ -40,7 +36,7 @@ ScanFailure ScanChunks(const ChunkVisitor& visit) {
   const WorkFile& w = Work();
   const std::size_t length = w.stride;
   if (!w.open || w.file < 0 || length == 0) return ScanFailure::kRead;
-  const std::size_t per_chunk = std::max<std::size_t>(1, kChunkBytes / length);
+  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / length);
   std::optional<std::vector<char>> in = Allocate(length * per_chunk);
   if (!in) return ScanFailure::kMemory;
   for (std::uint32_t first = 1; first <= w.record_count;) {
@@ -96,7 +92,7 @@ RebuildResult RebuildWorkFile(const RebuildLayout& layout, const RecordCopier& c
   // Record r goes out as its mark and its first L - 1 bytes; its last byte
   // (always 0) is where the next mark goes, so the copier writes straight
   // into the output, one byte more than a chunk's records take.
-  const std::size_t per_chunk = std::max<std::size_t>(1, kChunkBytes / old_length);
+  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / old_length);
   std::optional<std::vector<char>> out = Allocate(per_chunk * new_length + 1);
   if (!out) return {RebuildFailure::kMemory, 0};
 

@@ -10,12 +10,17 @@
 // they were.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
 namespace datafile {
+
+// Bytes of records a copy of the work file reads or writes in one go: large
+// reads and writes keep the copy near the speed of the disk.
+inline constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 22;
 
 // The new file's layout.
 struct RebuildLayout {
