@@ -137,10 +137,7 @@ int CreateWorkFile() {
       return status::kCancelled;
     }
     if (typed->find('.') != std::string::npos) {
-      dialogs::MessageBox("화일이름이 잘못되었음"_jb,
-                          {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
-                           "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
-                           "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+      dialogs::ShowNameWithExtension();
       return status::kCancelled;
     }
     w.name = *typed + ".mox";

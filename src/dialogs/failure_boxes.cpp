@@ -30,6 +30,18 @@ void ShowLoadReadFailure() {
                                   "ESC키를 누르시면 계속됩니다."_jb});
 }
 
+void ShowNameWithExtension() {
+  MessageBox("화일이름이 잘못되었음"_jb, {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
+                                          "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
+                                          "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+}
+
+void ShowNameNotPlain() {
+  MessageBox("화일이름이 잘못되었음"_jb,
+             {"화일 이름에 경로나 드라이브, 장치이름은"_jb, "쓸 수 없습니다.  기입하신 "_jb,
+              "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+}
+
 void ShowMemoryShortage() {
   MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
 }

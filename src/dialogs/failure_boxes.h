@@ -15,5 +15,10 @@ void ShowFileNameFailure();
 void ShowLoadReadFailure();
 // Too little memory for the work: "메모리 부족".
 void ShowMemoryShortage();
+// A typed file name refused, "화일이름이 잘못되었음": it holds an extension,
+// or it is no plain name of the current directory (a path, a drive, a
+// device name).
+void ShowNameWithExtension();
+void ShowNameNotPlain();
 
 }  // namespace dialogs

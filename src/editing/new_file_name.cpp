@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "hangul/widgets/screen_stack.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -46,10 +47,7 @@ void ShowRefusal(NewNameVerdict verdict) {
                          "확장자명은 기입하지 마십시오. 기입하신 "_jb,
                          "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
   } else {
-    dialogs::MessageBox(
-        "화일이름이 잘못되었음"_jb,
-        {"화일 이름에 경로나 드라이브, 장치이름은"_jb, "쓸 수 없습니다.  기입하신 "_jb,
-         "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+    dialogs::ShowNameNotPlain();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "editing/new_file_name.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
@@ -169,15 +170,11 @@ void AskFileName(TableOptions& o) {
       o.name.clear();
       return;
     case editing::NewNameVerdict::kExtension:
-      dialogs::MessageBox("화일이름이 잘못되었음"_jb, {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
-                                                   "확장자명은 기입하지 마셔요.. 기입하신 "_jb,
-                                                   "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+      dialogs::ShowNameWithExtension();
       return;
     case editing::NewNameVerdict::kNotPlain:
       // A document is written in the current directory only.
-      dialogs::MessageBox("화일이름이 잘못되었음"_jb, {"화일 이름에 경로나 드라이브, 장치이름은"_jb,
-                                                   "쓸 수 없습니다.  기입하신 "_jb,
-                                                   "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+      dialogs::ShowNameNotPlain();
       return;
     case editing::NewNameVerdict::kAccepted:
       o.custom_name = true;
