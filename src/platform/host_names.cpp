@@ -6,6 +6,8 @@ namespace platform::dos {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// What Johab to UTF-8 gives for a code that stands for no character.
+constexpr std::string_view kNoCharacter = "\xEF\xBF\xBD";
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -113,7 +115,12 @@ std::string DosNameToHost(std::string_view dos_name) {
       out += static_cast<char>(escaped);
       i += 3;
     } else if (johab::IsLeadByte(b)) {
-      out += johab::ToUtf8(dos_name.substr(i, 2));
+      // A code with no character (a vowel and a final without an initial)
+      // keeps its own two bytes, so that it names a file of its own and is
+      // listed escaped; U+FFFD would make every such code one name.
+      const std::string_view code = dos_name.substr(i, 2);
+      const std::string utf8 = johab::ToUtf8(code);
+      out += utf8 == kNoCharacter ? std::string(code) : utf8;
       i += 2;
     } else {
       out += static_cast<char>(b);

@@ -13,8 +13,9 @@ namespace platform::dos {
 // '%' that would read as an escape becomes %XX. So the name can be shown,
 // typed and opened again, and opens exactly its own file.
 std::string HostNameToDos(std::string_view host_name);
-// The host name a DOS name stands for: Johab to UTF-8, and %XX (XX a byte
-// of 80 or more, 5C or 25, as HostNameToDos writes them) back to that byte.
+// The host name a DOS name stands for: Johab to UTF-8 (a code that stands
+// for no character keeps its two bytes), and %XX (XX a byte of 80 or more,
+// 5C or 25, as HostNameToDos writes them) back to that byte.
 std::string DosNameToHost(std::string_view dos_name);
 
 // DOS names are equal when they differ only in the case of ASCII letters.

@@ -126,6 +126,28 @@ TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
       << "a percent sign that reads as no escape is shown as it is";
 }
 
+TEST_F(Dos, TypedNamesOfJohabCodesWithoutACharacterAreFilesOfTheirOwn) {
+  // A vowel with a final and no initial, as typing English letters with
+  // Hangul input on composes them ("ne" is [fill]ㅜㄷ, "hr" [fill]ㅗㄱ):
+  // Unicode has no character for either.
+  const std::string first = "\x86\x88.txt", second = "\x85\xA2.txt";
+  ASSERT_EQ(platform::johab::ToUtf8(first.substr(0, 2)), "\xEF\xBF\xBD");
+  ASSERT_EQ(platform::johab::ToUtf8(second.substr(0, 2)), "\xEF\xBF\xBD");
+  for (const std::string& name : {first, second}) {
+    const int handle = dos::Create(name);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(dos::Write(handle, name.data(), 2), 2);
+    dos::Close(handle);
+  }
+  EXPECT_EQ(ReadAll(first), first.substr(0, 2));
+  EXPECT_EQ(ReadAll(second), second.substr(0, 2));
+  // Each is listed under a name that opens it again.
+  const auto shown = FindAll("*.TXT");
+  ASSERT_EQ(shown.size(), 2u);
+  std::set<std::string> opened;
+  for (const auto& name : shown) EXPECT_TRUE(opened.insert(ReadAll(name)).second) << name;
+}
+
 TEST(DosPattern, MatchesAsDosDoes) {
   struct Case {
     const char* pattern;
