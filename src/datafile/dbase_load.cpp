@@ -8,6 +8,7 @@
 #include "datafile/dbase_encoding.h"
 #include "datafile/dbase_records.h"
 #include "datafile/file_names.h"
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/parallel.h"
 
@@ -114,7 +115,7 @@ bool ReadHeaderBytes(int handle, long length, std::vector<std::uint8_t>& bytes) 
   const long head = static_cast<long>(bytes.size());
   if (dos::Read(handle, bytes.data(), head) != head) return false;
   if (bytes.size() < kDbaseHeadSize) return true;
-  const long stated = bytes[8] | (bytes[9] << 8);
+  const long stated = platform::ByteReader(bytes, 8).U16();  // H
   const long size = std::min(length, std::max<long>(stated, kDbaseHeadSize));
   bytes.resize(static_cast<std::size_t>(size));
   return dos::Read(handle, bytes.data() + head, size - head) == size - head;
