@@ -14,6 +14,7 @@
 #include "harness/harness.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
+#include "work_file_test.h"
 
 namespace datafile {
 namespace {
@@ -34,18 +35,7 @@ std::optional<HeaderTexts> Texts() {
   return HeaderTexts{"제목"_jb, ""};
 }
 
-class Conversion : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    ResetWorkFile();
-  }
-  void TearDown() override {
-    platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
-    ResetWorkFile();
-  }
-  harness::TempCwd cwd_;
-};
+using Conversion = testing::WorkFileTest;
 
 TEST_F(Conversion, TheMoxCopyHoldsExactlyTheRecordsAndTheirMarks) {
   const std::vector<DbfRecord> records = {

@@ -12,6 +12,7 @@
 #include "dbase_builder.h"
 #include "harness/harness.h"
 #include "platform/file_replacement.h"
+#include "work_file_test.h"
 
 namespace datafile {
 namespace {
@@ -30,18 +31,7 @@ std::vector<DbfRecord> Records(int n, const std::vector<int>& deleted) {
   return records;
 }
 
-class DbasePack : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    ResetWorkFile();
-  }
-  void TearDown() override {
-    platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
-    ResetWorkFile();
-  }
-  harness::TempCwd cwd_;
-};
+using DbasePack = testing::WorkFileTest;
 
 TEST_F(DbasePack, KeepsTheRecordsNotFlaggedInTheDbaseLayout) {
   // Padding after the terminator and junk after the end byte, as other

@@ -15,6 +15,7 @@
 #include "harness/harness.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "work_file_test.h"
 
 namespace datafile {
 namespace {
@@ -37,14 +38,8 @@ const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BOR
 constexpr std::size_t kHeader = 32 + 96 + 1;  // record 1's flag
 constexpr std::size_t kStride = 22;
 
-class DbaseRecords : public ::testing::Test {
+class DbaseRecords : public testing::WorkFileTest {
  protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    ResetWorkFile();
-  }
-  void TearDown() override { ResetWorkFile(); }
-
   // A table of `n` records in CP949: record r named "김" r, aged r, born
   // 2024-12-r; every third record deleted.
   std::string Table(int n, const DbfOptions& options = {}) {
@@ -57,8 +52,6 @@ class DbaseRecords : public ::testing::Test {
     }
     return DbfBytes(kFields, records, options);
   }
-
-  harness::TempCwd cwd_;
 };
 
 TEST_F(DbaseRecords, WindowShowsRecordsAndTheirDeletionFlags) {

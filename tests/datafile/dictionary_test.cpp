@@ -9,6 +9,7 @@
 #include "datafile/workfile.h"
 #include "harness/harness.h"
 #include "table_builder.h"
+#include "work_file_test.h"
 
 namespace datafile {
 namespace {
@@ -23,14 +24,8 @@ std::uint32_t U32At(const std::string& s, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
 }
 
-class DictionaryTest : public ::testing::Test {
+class DictionaryTest : public testing::WorkFileTest {
  protected:
-  void SetUp() override {
-    harness::ResetMachine();
-    ResetWorkFile();
-  }
-  void TearDown() override { ResetWorkFile(); }
-
   // A .MOX file of `fields` fields and 3 records titled "TITLE".
   void WriteTable(const std::string& name, int fields) {
     cwd_.WriteFile(name, testing::TableBytes(fields, testing::Layout::kCurrent, 3));
@@ -40,7 +35,6 @@ class DictionaryTest : public ::testing::Test {
     EXPECT_EQ(EntryOfFile(name, entry), DictionaryFailure::kNone);
     return entry;
   }
-  harness::TempCwd cwd_;
 };
 
 TEST_F(DictionaryTest, RegisterTwoAndStartANewFileFromTheSecond) {
