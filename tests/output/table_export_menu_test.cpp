@@ -74,9 +74,13 @@ TEST_F(TableExportMenu, ExportsUnderTheTypedNameAndRefusesNamesThatAreNotPlain) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     harness::ResetAll();
-    for (const char* name : {"LIST.hwp", "T.hwp"}) std::filesystem::remove(cwd_.path() + "/" + name);
-    Run("N <Shift-Space> " + c.name + " <Enter> " + (c.box.empty() ? "" : "<Esc> ") + std::string(kWidths) + "R");
-    if (!c.box.empty()) EXPECT_TRUE(harness::TraceHas(c.box));
+    for (const char* name : {"LIST.hwp", "T.hwp"})
+      std::filesystem::remove(cwd_.path() + "/" + name);
+    Run("N <Shift-Space> " + c.name + " <Enter> " + (c.box.empty() ? "" : "<Esc> ") +
+        std::string(kWidths) + "R");
+    if (!c.box.empty()) {
+      EXPECT_TRUE(harness::TraceHas(c.box));
+    }
     EXPECT_TRUE(Exists(c.document));
     EXPECT_EQ(LastExportedDocument(), c.document);
   }
@@ -106,7 +110,8 @@ TEST_F(TableExportMenu, TheChosenKeyFieldComesFirst) {
   EXPECT_EQ(CurrentTableOptions().include[0], 1);
   EXPECT_EQ(CurrentTableOptions().include[1], 0);
   const std::string document = cwd_.ReadFile("T.hwp");
-  const auto read = hwpview::ReadDocument(std::vector<std::uint8_t>(document.begin(), document.end()));
+  const auto read =
+      hwpview::ReadDocument(std::vector<std::uint8_t>(document.begin(), document.end()));
   ASSERT_TRUE(std::holds_alternative<hwpview::Document>(read));
   const auto& paragraphs = std::get<hwpview::Document>(read).paragraphs;
   ASSERT_EQ(paragraphs.size(), 5u);

@@ -113,6 +113,17 @@ class Files(unittest.TestCase):
             self.assertIn("records:   3 (1 marked deleted)",
                           run(MOXTOOL, "info", self.path("B.MOX")).stdout)
 
+    def test_numbers_with_a_fraction_go_out_as_numbers_and_come_back(self):
+        rows = [(False, ["A", "2.5", "T", "  /  /  ", "1"]), (False, ["B", "-.75", "F", "  /  /  ", "2"])]
+        original = table(rows)
+        src = self.write("D.MOX", original)
+        run(MOXTOOL, "export", src, "--format", "json", "-o", self.path("d.json"))
+        with open(self.path("d.json"), encoding="utf-8") as f:
+            self.assertEqual([r["나이"] for r in json.load(f)], [2.5, -0.75])
+        run(MOXTOOL, "export", src, "-o", self.path("d.csv"))
+        run(MOXTOOL, "import", self.path("d.csv"), "--like", src, "-o", self.path("E.MOX"))
+        self.assertEqual(self.read("E.MOX"), original)
+
     def test_json_has_numbers_dates_and_truth_values(self):
         src = self.write("T.MOX", table(ROWS))
         run(MOXTOOL, "export", src, "--format", "json", "--century-pivot", "1930",

@@ -2,6 +2,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -29,8 +30,8 @@ struct ExportArgs {
 
 // One field's value, read for the export.
 struct Cell {
-  enum Kind { kEmpty, kText, kNumber, kBool, kDate } kind = kEmpty;
-  std::string text;  // UTF-8 (kText), ISO date (kDate)
+  enum Kind { kEmpty, kText, kNumber, kDecimal, kBool, kDate } kind = kEmpty;
+  std::string text;  // UTF-8 (kText), ISO date (kDate), the stored digits (kDecimal)
   long long number = 0;
   bool truth = false;
 };
@@ -55,6 +56,9 @@ class Exporter {
         if (const auto n = StoredNumber(stored)) {
           c.kind = Cell::kNumber;
           c.number = *n;
+        } else if (const auto decimal = StoredDecimal(stored)) {
+          c.kind = Cell::kDecimal;
+          c.text = *decimal;
         } else if (IsOverflowMarker(stored)) {
           std::cerr << "moxtool: warning: record " << record << ", field " << (field + 1)
                     << ": the value did not fit its field ('*'); exported empty\n";
@@ -155,6 +159,9 @@ void AppendCell(std::string& out, const Cell& c, bool json, char separator) {
       out.append(digits, static_cast<std::size_t>(n));
       return;
     }
+    case Cell::kDecimal:
+      out += json ? JsonDecimal(c.text) : c.text;
+      return;
     case Cell::kBool:
       out += c.truth ? "true" : "false";
       return;
@@ -332,6 +339,10 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
           break;
         case Cell::kNumber:
           worksheet_write_number(sheet, row, col, static_cast<double>(c.number), nullptr);
+          break;
+        case Cell::kDecimal:
+          worksheet_write_number(sheet, row, col, std::strtod(JsonDecimal(c.text).c_str(), nullptr),
+                                 nullptr);
           break;
         case Cell::kBool:
           worksheet_write_boolean(sheet, row, col, c.truth, nullptr);

@@ -185,8 +185,13 @@ std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
     case datafile::FieldType::kNumeric:
     case datafile::FieldType::kComputed:
       if (!value.empty()) {
-        if (!StoredNumber(value)) return "'" + value + "' is not a whole number";
-        stored = std::to_string(*StoredNumber(value));
+        if (const auto n = StoredNumber(value))
+          stored = std::to_string(*n);
+        else if (const auto decimal = StoredDecimal(value);
+                 decimal && f.type == datafile::FieldType::kNumeric)
+          stored = *decimal;  // a number with a fraction, kept as written
+        else
+          return "'" + value + "' is not a number";
       }
       break;
     case datafile::FieldType::kLogical:

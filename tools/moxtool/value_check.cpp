@@ -19,10 +19,11 @@ bool BlankDate(std::string_view text) {
   return Trim(text).empty() || text == "  /  /  ";
 }
 
-// A number with a fraction ("  -12.50"), as numeric fields converted from a
-// dBASE table hold them.
-bool StoredDecimal(std::string_view text) {
+}  // namespace
+
+std::optional<std::string_view> StoredDecimal(std::string_view text) {
   text = Trim(text);
+  const std::string_view number = text;
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -31,10 +32,23 @@ bool StoredDecimal(std::string_view text) {
   const auto digits = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  return (!whole.empty() || !fraction.empty()) && digits(whole) && digits(fraction);
+  if (point == std::string_view::npos || (whole.empty() && fraction.empty()) || !digits(whole) ||
+      !digits(fraction))
+    return std::nullopt;
+  return number;
 }
 
-}  // namespace
+std::string JsonDecimal(std::string_view decimal) {
+  std::string out;
+  if (decimal.front() == '-') {
+    out += '-';
+    decimal.remove_prefix(1);
+  }
+  if (decimal.front() == '.') out += '0';
+  out += decimal;
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
 
 std::optional<long long> StoredNumber(std::string_view text) {
   text = Trim(text);

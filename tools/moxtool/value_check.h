@@ -18,6 +18,12 @@ std::vector<std::string> RecordFaults(const datafile::Structure& structure,
 // A stored number ("  -12", blanks around) as an integer; nullopt for an
 // empty text or anything else (the '*' overflow marker included).
 std::optional<long long> StoredNumber(std::string_view text);
+// A stored number with a fraction ("  -12.50", as numeric fields converted
+// from a dBASE table hold them): the text without its blanks; nullopt for
+// anything else.
+std::optional<std::string_view> StoredDecimal(std::string_view text);
+// The same number as a JSON literal ("-.5" as "-0.5", "2." as "2").
+std::string JsonDecimal(std::string_view decimal);
 // Whether the text is the '*' marker of a number that did not fit.
 bool IsOverflowMarker(std::string_view text);
 // A stored date "YY/MM/DD" as ISO "YYYY-MM-DD" with the two-digit year in
