@@ -6,30 +6,13 @@
 #include "output/print_options.h"
 #include "platform/printer.h"
 #include "print/glyph_check.h"
-#include "query/conditions.h"
-#include "query/listing_table.h"
-#include "shell/shell_fixture.h"
+#include "query/listing_fixture.h"
 
 namespace print_preview {
 namespace {
 
-class ListingPreview : public shell::testing::ShellTest {
+class ListingPreview : public query::testing::ListingTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    output::ResetPrintOptions();
-    query::ResetPickTables();
-    cwd.WriteFile("PEOPLE.MOX", query::testing::ListingTable());
-    ::setenv("MODAON_LPT1", ("file:" + cwd.path() + "/LPT1.PRN").c_str(), 1);
-    ::setenv("MODAON_DATA_DIR", (std::string(MODAON_BUILD_DIR) + "/fonts").c_str(), 1);
-  }
-  void TearDown() override {
-    platform::ClosePrinters();
-    ::unsetenv("MODAON_LPT1");
-    ::unsetenv("MODAON_DATA_DIR");
-    ShellTest::TearDown();
-  }
-
   // Sets the printer with the settings file, prints the listing, reads the
   // stream back.
   std::vector<PageBitmap> PrintListing(std::int16_t model, std::int16_t margin,

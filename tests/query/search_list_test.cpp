@@ -11,6 +11,7 @@
 #include "output/printer.h"
 #include "platform/printer.h"
 #include "query/conditions.h"
+#include "query/listing_fixture.h"
 #include "query/listing_table.h"
 #include "query/search_list_layout.h"
 #include "shell/shell_fixture.h"
@@ -158,22 +159,8 @@ TEST_F(Listing, RecordsOfThreeBandsScrollInAPageOfTenRows) {
 }
 
 // The whole program, driven by keys.
-class SearchList : public shell::testing::ShellTest {
+class SearchList : public testing::ListingTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    output::ResetPrintOptions();
-    ResetPickTables();
-    cwd.WriteFile("PEOPLE.MOX", testing::ListingTable());
-    ::setenv("MODAON_LPT1", ("file:" + cwd.path() + "/LPT1.PRN").c_str(), 1);
-    ::setenv("MODAON_DATA_DIR", (std::string(MODAON_BUILD_DIR) + "/fonts").c_str(), 1);
-  }
-  void TearDown() override {
-    platform::ClosePrinters();
-    ::unsetenv("MODAON_LPT1");
-    ::unsetenv("MODAON_DATA_DIR");
-    ShellTest::TearDown();
-  }
   static constexpr const char* kLoad = "<Esc> <Alt-O> <Enter> <Enter> ";
 };
 
