@@ -22,6 +22,7 @@
 
 #include "html_page.h"
 #include "hwp_reader.h"
+#include "platform/byte_order.h"
 #include "platform/file_replacement.h"
 
 extern char** environ;
@@ -39,13 +40,9 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
   return bytes;
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 bool WritePage(const std::string& path, const std::string& page) {
   auto file = platform::FileReplacement::BeginHost(path);
-  return file && file->Write(Bytes(page)) && file->Commit();
+  return file && file->Write(platform::AsBytes(page)) && file->Commit();
 }
 
 // A new page file of our own in the user's runtime directory (or /tmp),
