@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kMenuX = 225, kMenuY = 195;
 constexpr int kNamePromptLength = 12;
-constexpr int kPasswordPromptLength = 16;
 
 void ShowDiskBox(const char* title) {
   dialogs::MessageBox(title, {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,

@@ -144,6 +144,8 @@ std::optional<HeaderTexts> AskHeaderTexts();
 // The text typed at the centred prompt (len bytes of free text), or nullopt
 // for ESC (or a prompt that could not open).
 std::optional<std::string> AskText(const char* prompt, int len);
+// The length of a password typed at the prompts: one byte a stored word.
+inline constexpr int kPasswordPromptLength = static_cast<int>(kPasswordWords);
 
 // Writes N at `count_offset`: 16 bits at offset 6 (the older layout), else
 // 32 bits (the current layout at 87, a dBASE header at 4); the file

@@ -28,7 +28,6 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr int kTitlePromptLength = 30;
-constexpr int kPasswordPromptLength = 16;
 constexpr int kNamePromptLength = 20;
 
 }  // namespace
