@@ -14,8 +14,6 @@ namespace editing {
 
 namespace {
 
-constexpr int kNameLength = 8;
-
 constexpr std::array<std::string_view, 11> kDeviceNames = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
 
@@ -92,8 +90,8 @@ std::string NewDataFileName(std::string_view typed) {
 
 int AskNewDataFileName(const char* prompt, std::string& path) {
   while (true) {
-    std::vector<char> buffer(kNameLength + 4, '\0');
-    const hangul::KeyCode key = dialogs::Prompt(prompt, buffer, kNameLength, dialogs::kFreeText);
+    std::vector<char> buffer(kNewNameLength + 4, '\0');
+    const hangul::KeyCode key = dialogs::Prompt(prompt, buffer, kNewNameLength, dialogs::kFreeText);
     if (key == status::kCancelled || key == 0) return status::kNoChoice;
     const std::string_view typed(buffer.data());
     const NewNameVerdict verdict = JudgeNewFileName(typed);

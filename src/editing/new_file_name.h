@@ -8,6 +8,9 @@
 
 namespace editing {
 
+// The longest name typed at the new-name prompts, in bytes.
+inline constexpr int kNewNameLength = 8;
+
 // Why a typed name is not taken as a new data file's name.
 enum class NewNameVerdict {
   kAccepted,

@@ -160,8 +160,9 @@ void AskMargin(TableOptions& o) {
 }
 
 void AskFileName(TableOptions& o) {
-  std::array<char, 8 + 4> buffer{};
-  const hangul::KeyCode key = dialogs::Prompt("변경할 화일이름"_jb, buffer, 8);
+  std::array<char, editing::kNewNameLength + 4> buffer{};
+  const hangul::KeyCode key =
+      dialogs::Prompt("변경할 화일이름"_jb, buffer, editing::kNewNameLength);
   if (key == hangul::key::kEsc || key == 0) return;
   const std::string typed(buffer.data());
   switch (editing::JudgeNewFileName(typed)) {
