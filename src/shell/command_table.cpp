@@ -97,7 +97,10 @@ const std::array kCommands = {
 
     Command{3, 0, "자료  검 색 @F"_jb,
             "원하시는 자료를 찾아서 보여주고 프린터로 인쇄도 합니다. < LIST >"_jb,
-            key::kAltF, true, false, Frame::kPullDown, After::kMainScreen, &query::SearchAndList},
+            // The listing clears the work area and the help box: the main
+            // screen is drawn again under the bar kept aside.
+            key::kAltF, true, false, Frame::kPullDownAndBar, After::kMainScreen,
+            &query::SearchAndList},
     Command{3, 1, "자료틀 보기 @V"_jb,
             "현재 작업중인 화일을 자료틀을 보여줍니다. < STRUCTURE VIEW >"_jb,
             key::kAltV, true, false, Frame::kNone, After::kNothing, &Done<ShowStructureView>},

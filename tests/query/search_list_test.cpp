@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "datafile/mox_load.h"
+#include "harness/session.h"
 #include "hangul/widgets_fixture.h"
 #include "output/print_options.h"
 #include "output/printer.h"
@@ -246,6 +247,29 @@ TEST_F(SearchList, PrinterNotReadyEndsTheCommandWithoutListing) {
   platform::SetPrinterStatusOverride(0, std::nullopt);
   platform::ClosePrinters();
   EXPECT_EQ(cwd.ReadFile("LPT1.PRN"), "");
+}
+
+TEST_F(SearchList, TheMenuBarAndTheMainScreenComeBackAfterAListing) {
+  for (const char* answer : {"<Right> <Enter> <Space>", "<Enter>"}) {  // screen, printer
+    SCOPED_TRACE(answer);
+    SetUp();
+    harness::QueueKeys(kLoad);
+    ::testing::internal::CaptureStdout();
+    std::vector<int> differing;
+    {
+      harness::Session session([] { return shell::RunProgram(); });
+      const platform::VideoMemory before = platform::Vram();
+      session.Keys(testing::ListingKeys("duddjq", answer));
+      differing = DifferingRows(before, platform::Vram());
+      session.Finish();
+    }
+    ::testing::internal::GetCapturedStdout();
+    platform::ClosePrinters();
+    // The status line shows where the listing left the current record.
+    differing.erase(std::remove_if(differing.begin(), differing.end(), [](int y) { return y >= 440; }),
+                    differing.end());
+    EXPECT_EQ(differing, std::vector<int>());
+  }
 }
 
 }  // namespace
