@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "datafile/file_names.h"
 #include "datafile/mox_format.h"
 #include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
@@ -49,10 +50,8 @@ std::optional<std::string> ChooseOtherFile() {
   std::string chosen;
   hangul::ChooseFile(100, 100, "*.MOX", chosen);
   if (chosen.size() < 2) return std::nullopt;
-  if (chosen.starts_with("\\\\")) chosen = chosen.substr(chosen.rfind('\\'));
-  const int drive = dos::GetCurrentDrive();
-  if (drive < dos::kDriveA || drive > dos::kDriveE) return chosen;
-  return std::string(1, static_cast<char>('A' + drive)) + ":" + chosen;
+  if (chosen.starts_with("\\\\")) chosen = std::string(datafile::FromLastBackslash(chosen));
+  return datafile::WithDrivePrefix(chosen, dos::GetCurrentDrive());
 }
 
 // The other file's table: same header size and record length as the work

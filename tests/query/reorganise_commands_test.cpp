@@ -12,6 +12,7 @@
 #include "datafile/mox_format.h"
 #include "dialogs/colour_scheme.h"
 #include "harness/harness.h"
+#include "platform/johab.h"
 #include "query/merge_split.h"
 #include "query/sort_command.h"
 #include "query/sort_engine.h"
@@ -139,6 +140,15 @@ TEST_F(Reorganise, MergeTakesAFileOfTheSameLayoutWithOtherNames) {
   const std::size_t name_at = datafile::kDescriptorStart + 64;
   other.replace(name_at, 4, std::string("NAME", 4));
   cwd.WriteFile("ZOTHER.MOX", other);
+  RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Shift-Space> BOTH <Enter> <Enter>");
+  EXPECT_EQ(Keys(Read(cwd.path() + "/BOTH.MOX")), (std::vector<std::string>{"A/w", "B/o"}));
+}
+
+TEST_F(Reorganise, MergeTakesAHangulNameWhoseSecondByteIsABackslash) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"A", "w"}}));
+  // The syllable 0x89 0x5C ends in the byte of a backslash.
+  const std::string name = "\x89\x5C.MOX";
+  cwd.WriteFile(platform::johab::ToUtf8(name), TableOf({{"B", "o"}}));
   RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Shift-Space> BOTH <Enter> <Enter>");
   EXPECT_EQ(Keys(Read(cwd.path() + "/BOTH.MOX")), (std::vector<std::string>{"A/w", "B/o"}));
 }
