@@ -27,6 +27,24 @@ void ShowDiskBox(const char* title) {
                               "<ESC>키를 누르세요."_jb});
 }
 
+// The box of a registration step that failed: the file or the dictionary
+// could not be opened, read or written.
+void ShowRegisterFailure(DictionaryFailure failure) {
+  switch (failure) {
+    case DictionaryFailure::kOpen:
+      ShowDiskBox("화일을 열기 에러"_jb);
+      break;
+    case DictionaryFailure::kRead:
+      ShowDiskBox("불러오기 에러"_jb);
+      break;
+    case DictionaryFailure::kWrite:
+      dialogs::ShowWriteFailure();
+      break;
+    default:
+      break;
+  }
+}
+
 void Choose(NewNameQuestion ask_name) {
   std::vector<std::uint8_t> bytes;
   if (ReadDictionaryFile(bytes) != DictionaryFailure::kNone) {
@@ -73,34 +91,17 @@ void Register() {
   if (chosen.size() < 2 || chosen[1] == '\0') return;
   if (chosen.starts_with("\\\\")) chosen = std::string(FromLastBackslash(chosen));
   DictionaryEntry entry;
-  switch (EntryOfFile(chosen, entry)) {
-    case DictionaryFailure::kNone:
-      break;
-    case DictionaryFailure::kOpen:
-      ShowDiskBox("화일을 열기 에러"_jb);
-      return;
-    default:
-      ShowDiskBox("불러오기 에러"_jb);
-      return;
+  if (const DictionaryFailure failure = EntryOfFile(chosen, entry);
+      failure != DictionaryFailure::kNone) {
+    ShowRegisterFailure(failure);
+    return;
   }
   while (entry.name.empty()) {
     const std::optional<std::string> typed = AskText("제목 기입"_jb, kNamePromptLength);
     if (!typed) return;
     entry.name = *typed;
   }
-  switch (RegisterEntry(entry)) {
-    case DictionaryFailure::kOpen:
-      ShowDiskBox("화일을 열기 에러"_jb);
-      break;
-    case DictionaryFailure::kRead:
-      ShowDiskBox("불러오기 에러"_jb);
-      break;
-    case DictionaryFailure::kWrite:
-      dialogs::ShowWriteFailure();
-      break;
-    default:
-      break;
-  }
+  ShowRegisterFailure(RegisterEntry(entry));
 }
 
 }  // namespace
