@@ -72,7 +72,7 @@ std::variant<Document, std::string> ReadDocument(std::span<const std::uint8_t> b
     std::size_t code_at = at + hwp::kParagraphHeaderSize;
     for (;;) {
       if (bytes.size() - code_at < 2) return "a paragraph without its end code" + At(at);
-      const std::uint16_t code = static_cast<std::uint16_t>(bytes[code_at] | bytes[code_at + 1] << 8);
+      const std::uint16_t code = platform::ByteReader(bytes, code_at).U16();
       code_at += 2;
       if (code == hwp::kParagraphEnd) break;
       paragraph.codes.push_back(code);
