@@ -6,6 +6,7 @@
 #include "dialogs/help_line.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "shell/main_screen.h"
 
 namespace shell {
@@ -30,7 +31,7 @@ int ChooseDrive() {
       std::clamp(platform::dos::GetCurrentDrive(), 0, platform::dos::kDriveCount - 1);
   const int chosen =
       dialogs::ChooseTitled(current, platform::dos::kDriveCount, "선 택"_jb, kDrives);
-  if (chosen < 0) return 27;
+  if (chosen < 0) return status::kCancelled;
   platform::dos::SelectDrive(chosen);
   return 0;
 }
