@@ -49,9 +49,7 @@ class MoxLoad : public ::testing::Test {
 
   // Runs `body` on the queued keys → its result (-1 when the keys ran out).
   static int WithKeys(const char* keys, const std::function<int()>& body) {
-    harness::QueueKeys(keys);
-    const harness::RunResult run = harness::Run(body);
-    return run.stopped ? -1 : run.status;
+    return harness::ResultOnKeys(keys, body);
   }
 
   harness::TempCwd cwd_;

@@ -89,9 +89,7 @@ class RecordScreenTest : public ::testing::Test {
   // Runs the screen on the keys; the result, or -1 when the keys ran out
   // while it waited.
   static int Play(std::string_view keys, const std::function<int()>& screen) {
-    harness::QueueKeys(keys);
-    const harness::RunResult run = harness::Run(screen);
-    return run.stopped ? -1 : run.status;
+    return harness::ResultOnKeys(keys, screen);
   }
 
   // The records as the file holds them now: the header's count and each

@@ -163,6 +163,12 @@ RunResult Run(const std::function<int()>& body) {
   return result;
 }
 
+int ResultOnKeys(std::string_view keys, const std::function<int()>& body) {
+  QueueKeys(keys);
+  const RunResult run = Run(body);
+  return run.stopped ? -1 : run.status;
+}
+
 int Pixel(int x, int y) {
   const platform::ScreenSnapshot* stop = Frontend().StopScreen();
   const platform::VideoMemory& memory = stop != nullptr ? stop->memory : platform::Vram();

@@ -64,6 +64,9 @@ struct RunResult {
 // Runs the body until it returns or the script has run out. To stop at
 // each wait for a key and go on with more keys, see session.h.
 RunResult Run(const std::function<int()>& body);
+// `keys` queued, then Run(body) → the body's result, or -1 when the keys ran
+// out while it waited for one.
+int ResultOnKeys(std::string_view keys, const std::function<int()>& body);
 
 // After a run that the end of the script stopped, the two calls below see
 // the screen as it was at that moment (before any shut-down); else as it is.
