@@ -14,6 +14,7 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/window.h"
 #include "platform/dos.h"
+#include "platform/host_names.h"
 #include "platform/johab.h"
 
 namespace query {
@@ -21,15 +22,20 @@ namespace {
 
 namespace dos = platform::dos;
 
-// The names compare as DOS names do: without a drive prefix, whatever the
-// letter case.
-std::string Comparable(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+// A name's drive (its prefix, else the current drive) and the rest of it.
+struct DriveAndName {
+  int drive;
+  std::string_view name;
+};
+DriveAndName Split(std::string_view name) {
+  int drive = dos::GetCurrentDrive();
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = static_cast<char>(name[0] & ~0x20);
+    drive = letter - 'A';
+    name.remove_prefix(2);
+  }
   while (!name.empty() && name.front() == '\\') name.remove_prefix(1);
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+  return {drive, name};
 }
 
 }  // namespace
@@ -48,7 +54,8 @@ ReadAt DosReader(int handle) {
 }
 
 bool SameDataFileName(std::string_view a, std::string_view b) {
-  return Comparable(a) == Comparable(b);
+  const DriveAndName x = Split(a), y = Split(b);
+  return x.drive == y.drive && dos::DosNamesEqual(x.name, y.name);
 }
 
 bool RefuseOutputOverInput(std::string_view name, std::string_view other) {

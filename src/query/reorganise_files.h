@@ -18,8 +18,9 @@ TableLayout WorkTableLayout();
 // Positioned reads over an open DOS file.
 ReadAt DosReader(int handle);
 
-// Whether two DOS names name the same file of the current directory (a
-// drive prefix and the letter case aside).
+// Whether two DOS names name the same file of the current directory: the
+// same drive (a name without a prefix is on the current drive) and the same
+// name but for the case of ASCII letters (Johab second bytes never folded).
 bool SameDataFileName(std::string_view a, std::string_view b);
 
 // Whether `name` (a new file's name from the name prompt) names the work

@@ -14,6 +14,7 @@
 #include "harness/harness.h"
 #include "platform/johab.h"
 #include "query/merge_split.h"
+#include "query/reorganise_files.h"
 #include "query/sort_command.h"
 #include "query/sort_engine.h"
 #include "shell/shell_fixture.h"
@@ -195,6 +196,22 @@ TEST(SortBar, ReachesFortyOneCellsWhenEveryRecordIsWritten) {
   EXPECT_NE(harness::Pixel(176 + 8 * 41 + 1, 260), colour);
   DrawSortBar(4999, 5000);  // nine tenths: 37 cells
   EXPECT_EQ(harness::Pixel(176 + 8 * 37 - 1, 260), colour);
+}
+
+}  // namespace
+}  // namespace query
+
+namespace query {
+namespace {
+
+TEST_F(Reorganise, NamesAreTheSameOnlyOnTheSameDriveAndBarTheAsciiCase) {
+  RunProgramWith("<Esc>");  // the machine up, drive C: current
+  EXPECT_TRUE(SameDataFileName("C:\\WORK.MOX", "work.mox"));
+  EXPECT_TRUE(SameDataFileName("c:WORK.MOX", "\\WORK.MOX"));
+  EXPECT_FALSE(SameDataFileName("A:\\WORK.MOX", "WORK.MOX"));
+  // 가 and a code whose second byte is an upper-case letter's lower-case
+  // form are different names: second bytes are never folded.
+  EXPECT_FALSE(SameDataFileName("\x88\x61.MOX", "\x88\x41.MOX"));
 }
 
 }  // namespace
