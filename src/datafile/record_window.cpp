@@ -1,6 +1,7 @@
 #include "datafile/record_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "datafile/mox_format.h"
 #include "platform/dos.h"
@@ -22,6 +23,41 @@ bool InWindow(const WorkFile& w, const RecordNode* node) {
 // when k lies in the first ten.
 std::uint32_t FirstEndingAt(std::uint32_t k) {
   return k >= kWindowSize ? k - (kWindowSize - 1) : 1;
+}
+
+// What an append writes over (from the mark or end byte behind the last
+// record to the end of the new slot) and the file's length and count, to be
+// put back when the append fails part way, as on a full disk.
+struct AppendUndo {
+  long length = -1;
+  std::uint32_t known_length = 0, count = 0;
+  std::uint64_t start = 0;
+  std::string bytes;
+};
+
+AppendUndo BeforeAppend(const WorkFile& w) {
+  AppendUndo undo;
+  undo.length = platform::dos::FileLength(w.file);
+  undo.known_length = w.file_length;
+  undo.count = w.record_count - 1;
+  undo.start = RecordPosition(w.data_start, w.stride, w.record_count) - 1;
+  if (undo.length > 0 && static_cast<std::uint64_t>(undo.length) > undo.start) {
+    undo.bytes.resize(std::min<std::uint64_t>(w.stride + 1, undo.length - undo.start));
+    if (!platform::dos::ReadAt(w.file, undo.start, undo.bytes.data(), undo.bytes.size()))
+      undo.bytes.clear();
+  }
+  return undo;
+}
+
+void Undo(WorkFile& w, const AppendUndo& undo) {
+  w.file_length = undo.known_length;
+  if (undo.length < 0) return;
+  namespace dos = platform::dos;
+  dos::Truncate(w.file, static_cast<std::uint64_t>(undo.length));
+  if (!undo.bytes.empty() && dos::SeekTo(w.file, undo.start))
+    dos::Write(w.file, undo.bytes.data(), static_cast<long>(undo.bytes.size()));
+  WriteRecordCount(w.file, w.count_offset, undo.count);
+  dos::Flush(w.file);
 }
 
 RecordNode* ReloadAt(std::uint32_t first) {
@@ -128,9 +164,15 @@ long AppendRecord(const RecordBuffer& buffer) {
   const bool fits = Usable(w) && buffer.size() >= w.record_length &&
                     w.record_count == RecordsOnDisk(w) + 1 &&
                     CountFits(w.count_offset, w.record_count);
-  if (!fits || w.format->append(w, buffer) != 1) {
-    // The file is as it was: the count goes back to the records it holds.
+  if (!fits) {
     if (Usable(w)) w.record_count = RecordsOnDisk(w);
+    return -1;
+  }
+  const AppendUndo undo = BeforeAppend(w);
+  if (w.format->append(w, buffer) != 1) {
+    // The file as it was: the count goes back to the records it holds.
+    Undo(w, undo);
+    w.record_count = RecordsOnDisk(w);
     return -1;
   }
   return static_cast<long>(w.file_length);

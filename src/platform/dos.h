@@ -93,6 +93,7 @@ bool SeekTo(int handle, std::uint64_t position);
 // Reads exactly `count` bytes from `position` on → false on any shortfall.
 bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count);
 bool Flush(int handle);  // hands what was written to the operating system's disk
+bool Truncate(int handle, std::uint64_t length);  // the file cut to `length` bytes
 bool Close(int handle);
 long FileLength(int handle);
 bool Rename(std::string_view from, std::string_view to);

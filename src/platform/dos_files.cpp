@@ -153,6 +153,11 @@ bool Flush(int handle) {
   return fd >= 0 && ::fdatasync(fd) == 0;
 }
 
+bool Truncate(int handle, std::uint64_t length) {
+  const int fd = Descriptor(handle);
+  return fd >= 0 && ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
 bool Close(int handle) {
   const int fd = Descriptor(handle);
   if (fd < 0) return false;

@@ -12,6 +12,7 @@
 #include "datafile/record_window.h"
 #include "datafile/workfile.h"
 #include "dbase_builder.h"
+#include "file_size_limit.h"
 #include "harness/harness.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -138,6 +139,22 @@ TEST_F(DbaseRecords, AppendWritesOverTheEndByteAndCountsIn32Bits) {
   EXPECT_EQ(cwd_.ReadFile("T.DBF"), expected);
   EXPECT_EQ(FieldText(WindowLast()->buffer, 0), "y");
   EXPECT_EQ(WindowLast()->record, 70001u);
+}
+
+TEST_F(DbaseRecords, AppendThatFailsPartWayLeavesTheTableAndItsEndByteAsTheyWere) {
+  const std::string before = Table(2);
+  cwd_.WriteFile("T.DBF", before);
+  ASSERT_EQ(LoadDbaseFile("T.DBF").failure, DbaseLoadFailure::kNone);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "x");
+  Work().record_count += 1;
+  {
+    // A full disk: the flag and a few values over the end byte, no more.
+    const testing::FileSizeLimit full(before.size() + 5);
+    EXPECT_EQ(AppendRecord(buffer), -1);
+  }
+  EXPECT_EQ(Work().record_count, 2u);
+  EXPECT_EQ(cwd_.ReadFile("T.DBF"), before);
 }
 
 TEST_F(DbaseRecords, AppendToATableWithoutEndByteOrWithJunkAfterIt) {

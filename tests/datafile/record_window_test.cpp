@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datafile/mox_load.h"
+#include "file_size_limit.h"
 #include "hangul/input/line_editor.h"
 #include "harness/harness.h"
 #include "table_builder.h"
@@ -233,6 +234,25 @@ TEST_F(RecordWindowTest, AppendCutOffBeforeItsCountIsWrittenOver) {
   EXPECT_EQ(AppendRecord(buffer), static_cast<long>(three.size()));
   EXPECT_EQ(File(), three);
   EXPECT_EQ(WindowLast()->record, 3u);
+}
+
+TEST_F(RecordWindowTest, AppendThatFailsPartWayLeavesTheFileAsItWas) {
+  // A full disk: the new slot gets a few bytes in, then nothing more.
+  const std::string before = TableBytes(1, Layout::kCurrent, 2);
+  Load(before);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "R3");
+  ++Work().record_count;
+  {
+    const testing::FileSizeLimit full(before.size() + 5);
+    EXPECT_EQ(AppendRecord(buffer), -1);
+  }
+  EXPECT_EQ(Work().record_count, 2u);
+  EXPECT_EQ(File(), before);
+  // The next append, with room, writes the record in its slot.
+  ++Work().record_count;
+  EXPECT_EQ(AppendRecord(buffer), static_cast<long>(TableBytes(1, Layout::kCurrent, 3).size()));
+  EXPECT_EQ(File(), TableBytes(1, Layout::kCurrent, 3));
 }
 
 TEST_F(RecordWindowTest, OlderLayoutStopsAppendingWhereItsCountEnds) {
