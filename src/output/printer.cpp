@@ -1,5 +1,6 @@
 #include "output/printer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
@@ -119,6 +120,13 @@ int CheckPrinterReady() {
   return 0;
 }
 
+namespace {
+
+// Lines of 1/48 inch a laser band needs.
+constexpr int kLaserMinimumSpacing = 7;
+
+}  // namespace
+
 int PreparePrinter() {
   if (CheckPrinterReady() == 0) return 0;
   aborted = false;
@@ -128,8 +136,11 @@ int PreparePrinter() {
   if (!LoadFonts(family, loaded)) return 0;
   loaded.line_feed = 10 * Options().line_spacing;
   job = std::move(loaded);
+  // A laser line is a 40-dot band at 300 dots an inch, 6.4/48 inch high: a
+  // line spacing (in 1/48 inch) below 7 would print each line over the last.
   const int reset = family == PrinterFamily::kLaser
-                        ? PrintFormatted("\033E\033&l%dC", Options().line_spacing)
+                        ? PrintFormatted("\033E\033&l%dC", std::max<int>(Options().line_spacing,
+                                                                         kLaserMinimumSpacing))
                         : PrintString("\033@");
   if (reset == 0) {
     ReleasePrinterFonts();

@@ -61,7 +61,7 @@ TEST_F(PrinterTest, LaserLineIsPushedRasterPoppedAndEndsTheLine) {
   WriteFonts(PrinterFamily::kLaser, {{'A', LeftColumnGlyph(PrinterFamily::kLaser)}});
   Options().printer_model = kHpLaser;
   Options().left_margin = 1;
-  Options().line_spacing = 6;
+  Options().line_spacing = 9;
   EXPECT_EQ(RunWith("", [] { return PreparePrinter() && PrintLine("A", 1) && PrintLine("", 1); }),
             1);
   // Dot 20: byte column 2, bit 4 from the left.
@@ -69,11 +69,25 @@ TEST_F(PrinterTest, LaserLineIsPushedRasterPoppedAndEndsTheLine) {
   for (int row = 0; row < 40; ++row) rows += Bytes("\x1b*b3W") + Bytes("\0\0\x08", 3);
   EXPECT_EQ(Printed(),
             "\x1b"
-            "E\x1b&l6C"
+            "E\x1b&l9C"
             "\x1b&f0S\x1b*t300R\x1b*r0F\x1b*r1A" +
                 rows +
                 "\x1b*rB\x1b&f1S\r\n"
                 "\r\n");
+}
+
+TEST_F(PrinterTest, LaserLinesNeverPrintOverEachOther) {
+  WriteFonts(PrinterFamily::kLaser, {{'A', LeftColumnGlyph(PrinterFamily::kLaser)}});
+  Options().printer_model = kHpLaser;
+  // The default spacing 4 (4/48 inch) is less than a 40-dot band at 300 dpi:
+  // the spacing sent is at least 7. Each job starts with its reset.
+  std::string expected;
+  for (const auto& [spacing, sent] : {std::pair{4, "7"}, {7, "7"}, {12, "12"}}) {
+    Options().line_spacing = static_cast<std::int16_t>(spacing);
+    EXPECT_EQ(RunWith("", [] { return PreparePrinter(); }), 1);
+    expected += std::string("\x1b") + "E\x1b&l" + sent + "C";
+    EXPECT_EQ(Printed(), expected) << spacing;
+  }
 }
 
 TEST_F(PrinterTest, TimeOutAloneIsSentAgainWithoutAsking) {
