@@ -95,6 +95,10 @@ class Files(unittest.TestCase):
         self.assertEqual(lines[4][4], "2045-04-28")
         run(MOXTOOL, "import", self.path("t.csv"), "--like", src, "-o", self.path("B.MOX"))
         self.assertEqual(self.read("B.MOX"), original)
+        # - is standard output.
+        piped = subprocess.run([MOXTOOL, "export", src, "--deleted", "include", "-o", "-"],
+                               capture_output=True, check=True).stdout
+        self.assertEqual(piped, self.read("t.csv"))
 
     def test_dbf_round_trip_keeps_every_record(self):
         # dBASE keeps fixed-width fields, so an empty number comes back as

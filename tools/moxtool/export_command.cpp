@@ -229,7 +229,7 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
   }
 }
 
-bool ExportText(const Table& t, const ExportArgs& a, Deleted which, OutputFile& out) {
+bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const query::WriteBytes& out) {
   const auto slots = t.ReadSlots();
   if (!slots) {
     std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
@@ -250,7 +250,7 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, OutputFile& 
     head += "\r\n";
   }
   auto write = [&](std::string_view text) {
-    return out.Writer()(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return out(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   };
   if (!write(head)) return false;
   // Pieces of the table are formatted on several threads at a time and
@@ -380,16 +380,28 @@ int RunExport(const ExportArgs& a) {
     const std::filesystem::path p(a.file);
     output = (p.parent_path() / p.stem()).string() + "." + a.format;
   }
-  if (a.format == "xlsx") {
+  if (a.format == "xlsx" && output != "-") {
     if (!ExportXlsx(*t, a, which, output)) {
       std::cerr << "moxtool: " << output << ": writing failed; nothing was written\n";
       return 1;
     }
     return 0;
   }
+  if (output == "-") {
+    if (a.format == "xlsx") {
+      std::cerr << "moxtool: a workbook is not written to standard output\n";
+      return 2;
+    }
+    const query::WriteBytes to_stdout = [](std::span<const std::uint8_t> bytes) {
+      std::cout.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+      return static_cast<bool>(std::cout);
+    };
+    return ExportText(*t, a, which, to_stdout) && std::cout.flush() ? 0 : 1;
+  }
   std::optional<OutputFile> out = OutputFile::Begin(output, {a.file});
   if (!out) return 1;
-  if (!ExportText(*t, a, which, *out)) {
+  if (!ExportText(*t, a, which, out->Writer())) {
     std::cerr << "moxtool: " << output << ": writing failed; nothing was written\n";
     return 1;
   }
@@ -406,7 +418,8 @@ void AddExport(CLI::App& app, int& status) {
   sub->add_option("--format", a->format, "csv, tsv, json or xlsx")
       ->check(CLI::IsMember({"csv", "tsv", "json", "xlsx"}));
   sub->add_option("-o,--output", a->output,
-                  "the new file (default: FILE with the format's extension)");
+                  "the new file, or - for standard output (default: FILE with the format's\n"
+                  "extension)");
   sub->add_option("--deleted", a->deleted,
                   "records marked deleted: include (with a _deleted column), exclude, only")
       ->check(CLI::IsMember({"include", "exclude", "only"}));
