@@ -236,6 +236,9 @@ class Files(unittest.TestCase):
         self.assertIn("'99/13/01' is not a date", run(MOXTOOL, "check", self.path("VALUE.MOX"),
                                                       check=False).stdout)
         self.assertEqual(run(MOXTOOL, "check", self.write("GOOD.MOX", good)).returncode, 0)
+        # A year with a blank digit, as the editor lets through.
+        blank_year = table([(False, ["A", "1", "T", " 9/12/31", "5"])])
+        self.assertEqual(run(MOXTOOL, "check", self.write("YEAR.MOX", blank_year)).returncode, 0)
         # Numbers with a fraction, as a dBASE table's conversion copies them.
         fractions = table([(False, ["A", "2.5", "T", "99/12/01", "5"]),
                            (False, ["B", "-.75", "F", "99/12/02", "6"])])

@@ -69,8 +69,14 @@ bool IsOverflowMarker(std::string_view text) {
 
 std::optional<std::string> IsoDate(std::string_view text, int pivot) {
   if (BlankDate(text)) return std::nullopt;
-  const std::string padded =
+  std::string padded =
       std::string(text) + std::string(8 - std::min<std::size_t>(8, text.size()), ' ');
+  // The editor leaves the year unchecked: a blank among its two digits is
+  // read as 0, as a year " 9" stands for 09.
+  if (padded[0] != padded[1] && (padded[0] == ' ' || padded[1] == ' ')) {
+    if (padded[0] == ' ') padded[0] = '0';
+    if (padded[1] == ' ') padded[1] = '0';
+  }
   const bool digits = std::all_of(padded.begin(), padded.begin() + 8,
                                   [&](char c) { return (c >= '0' && c <= '9') || c == '/'; });
   if (!digits || padded[2] != '/' || padded[5] != '/' ||
