@@ -77,6 +77,24 @@ TEST_F(BuildFormulaTest, ConstantFromTheNumberBox) {
   EXPECT_EQ(widgets_test::TextDrawnAt(264, 406), " + ");
 }
 
+// With 13 number fields before the slot the list holds 15 items, and the
+// record count, the last, can still be chosen (Up wraps to it).
+TEST_F(BuildFormulaTest, TheRecordCountStaysReachableAfterThirteenNumberFields) {
+  Structure s;
+  s.count = 14;
+  for (int i = 0; i < 14; ++i) {
+    s.fields[i].type = FieldType::kNumeric;
+    s.fields[i].width = 4;
+    datafile::SetFieldName(s.fields[i], "F" + std::to_string(i));
+  }
+  datafile::AssignOffsets(s);
+  EXPECT_NE(widgets_test::RunWithKeys("<Up> <Enter> <Enter> <Enter> <Right> <Enter>",
+                                      [&] { return BuildFormula(s, 13); }),
+            0);
+  EXPECT_EQ(Head(s.fields[13].operands, 3),
+            (std::vector<std::int16_t>{kRecordNumberOperand, 0, E}));
+}
+
 TEST_F(BuildFormulaTest, AccumulateEndsTheFormula) {
   EXPECT_NE(Build("<Enter> <Right> <Right> <Right> <Right> <Enter>"), 0);
   EXPECT_EQ(Head(Built().operands, 2), (std::vector<std::int16_t>{0, E}));

@@ -1,4 +1,4 @@
-// Vertical choice lists: a raised box of up to 14 items with a highlight
+// Vertical choice lists: a raised box of up to 15 items with a highlight
 // frame moved by Up and Down (wrapping) and ended by Enter or Esc; and the
 // same list drawn without interaction.
 #pragma once
@@ -7,7 +7,10 @@
 
 namespace hangul {
 
-inline constexpr int kMaxListItems = 14;
+// Lists of fields hold at most 14; the formula builder's operand list can
+// hold 15 (13 earlier number fields, the number and the record count), and
+// its last item must stay reachable.
+inline constexpr int kMaxListItems = 15;
 
 // The list in (x1, y1)-(x2, y2) starting on item `initial` (callers keep it
 // inside the list). With the background slot on, the list saves the screen
