@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ inline Structure SimpleStructure(int fields) {
   return s;
 }
 
-// A field of StructureOf's table.
-struct FieldSpec {
+// A field of StructureOf's table (its name in Johab).
+struct TableField {
   const char* name;
   FieldType type;
   int width;
@@ -34,9 +35,9 @@ struct FieldSpec {
 
 // The fields in order, offsets assigned, each formula list ended at once
 // (operators and operands 27).
-inline Structure StructureOf(std::initializer_list<FieldSpec> fields) {
+inline Structure StructureOf(std::span<const TableField> fields) {
   Structure s;
-  for (const FieldSpec& f : fields) {
+  for (const TableField& f : fields) {
     FieldDef& d = s.fields[static_cast<std::size_t>(s.count++)];
     SetFieldName(d, f.name);
     d.type = f.type;
@@ -47,6 +48,10 @@ inline Structure StructureOf(std::initializer_list<FieldSpec> fields) {
   }
   AssignOffsets(s);
   return s;
+}
+
+inline Structure StructureOf(std::initializer_list<TableField> fields) {
+  return StructureOf(std::span<const TableField>(fields.begin(), fields.size()));
 }
 
 inline void PutU16(std::string& out, std::uint16_t v) {

@@ -207,7 +207,7 @@ TEST_F(BrowseTest, ColumnsScrollByOneField) {
 
 struct LayoutCase {
   const char* name;
-  std::vector<testing::FieldSpec> fields;
+  std::vector<testing::FormField> fields;
   int first;
   int end;
   std::vector<int> start;  // start[first..end]

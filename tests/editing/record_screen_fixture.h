@@ -27,24 +27,21 @@ using datafile::FieldType;
 using datafile::Structure;
 using Rows = std::vector<std::vector<std::string>>;
 
-struct FieldSpec {
+// A field of the screens' tables, its name in UTF-8.
+struct FormField {
   FieldType type;
-  const char* name;  // UTF-8
+  const char* name;
   int width;
 };
 
-inline Structure MakeStructure(const std::vector<FieldSpec>& specs) {
-  Structure s;
-  s.count = static_cast<std::int16_t>(specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    s.fields[i].type = specs[i].type;
-    s.fields[i].width = static_cast<std::int16_t>(specs[i].width);
-    s.fields[i].operands.fill(kFormulaEnd);
-    s.fields[i].operators.fill(kFormulaEnd);
-    datafile::SetFieldName(s.fields[i], *platform::johab::FromUtf8(specs[i].name));
-  }
-  datafile::AssignOffsets(s);
-  return s;
+// The table builder's structure for the fields, their names in Johab.
+inline Structure MakeStructure(const std::vector<FormField>& fields) {
+  std::vector<std::string> names;
+  for (const FormField& f : fields) names.push_back(*platform::johab::FromUtf8(f.name));
+  std::vector<datafile::testing::TableField> table;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    table.push_back({names[i].c_str(), fields[i].type, fields[i].width});
+  return datafile::testing::StructureOf(table);
 }
 
 // 이름 (character 10), 가 and 나 (numeric 4), 합계 = 가 + 나 (computed 6),

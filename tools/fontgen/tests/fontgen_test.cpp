@@ -68,7 +68,7 @@ TEST(TableConflicts, TheSyllableTheFitGaveUpIsNamedAgainstTheOthers) {
   EXPECT_EQ(gave_up_1[0].with, (std::vector<int>{0}));
 }
 
-// Part 3 is syllable 0's own: it can show the pixel, unless the fit bars
+// Glyph part 3 is syllable 0's own: it can show the pixel, unless the fit bars
 // the pixel to it or fixes the part without it. A part fixed with the pixel
 // makes syllable 1, which lacks it, the conflict.
 TEST(TableConflicts, APartOfItsOwnShowsThePixelUnlessTheFitRulesItOut) {
