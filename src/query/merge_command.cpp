@@ -35,14 +35,6 @@ void ShowNoMatch() {
                       {"조건에 해당되는 레코드가 없습니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
-SlotMatches ConditionTest() {
-  return [](std::span<const std::uint8_t> slot) {
-    const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
-    return RecordMatches(datafile::Work().structure,
-                         std::span<const char>(values, slot.size() - 1)) == 1;
-  };
-}
-
 // The other file of a merge, chosen with the file chooser: its name with
 // the drive prefix, or nullopt for ESC.
 std::optional<std::string> ChooseOtherFile() {
@@ -158,12 +150,10 @@ int MergeFiles() {
   {
     const ProgressWindow window(180, 200, "화일을 병합하고 있습니다."_jb,
                                 "       개의 레코드를 병합했습니다."_jb, "");
-    const datafile::FieldDef& first = w.structure.fields[0];
-    written = MergeTables(
-        WorkTableLayout(), DosReader(w.file), OtherTableLayout(other_file.get()),
-        DosReader(other_file.get()),
-        SortKey{first.offset, static_cast<std::uint32_t>(first.width + datafile::kFieldPad)},
-        ConditionTest(), output->Writer(), [](std::uint32_t n) { ShowCount(n, kMergeCountEnd); });
+    written = MergeTables(WorkTableLayout(), DosReader(w.file), OtherTableLayout(other_file.get()),
+                          DosReader(other_file.get()), KeyOf(w.structure.fields[0]),
+                          ConditionListTest(w.structure), output->Writer(),
+                          [](std::uint32_t n) { ShowCount(n, kMergeCountEnd); });
   }
   return FinishOutput(*output, written);
 }
@@ -187,8 +177,8 @@ int SplitFile() {
   {
     const ProgressWindow window(180, 200, "화일을 분리하고 있습니다."_jb,
                                 "        개의 레코드를 분리했습니다."_jb, "");
-    written = SplitTable(WorkTableLayout(), DosReader(w.file), ConditionTest(), output->Writer(),
-                         [](std::uint32_t n) { ShowCount(n, kSplitCountEnd); });
+    written = SplitTable(WorkTableLayout(), DosReader(w.file), ConditionListTest(w.structure),
+                         output->Writer(), [](std::uint32_t n) { ShowCount(n, kSplitCountEnd); });
   }
   return FinishOutput(*output, written);
 }

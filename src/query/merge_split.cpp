@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "query/conditions.h"
+
 namespace query {
 namespace {
 
@@ -44,6 +46,14 @@ RecordsWritten Framed(const TableLayout& layout, const ReadAt& input, const Writ
 }
 
 }  // namespace
+
+SlotMatches ConditionListTest(const datafile::Structure& structure) {
+  if (ConditionList()[0].field == -1) return {};
+  return [&structure](std::span<const std::uint8_t> slot) {
+    const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
+    return RecordMatches(structure, std::span<const char>(values, slot.size() - 1)) == 1;
+  };
+}
 
 RecordsWritten MergeTables(const TableLayout& p_layout, const ReadAt& p,
                            const TableLayout& q_layout, const ReadAt& q, const SortKey& first_field,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "datafile/structure.h"
 #include "query/sort_engine.h"
 #include "query/table_stream.h"
 
@@ -17,6 +18,11 @@ namespace query {
 using SlotMatches = std::function<bool(std::span<const std::uint8_t> slot)>;
 // Called after each record written with the count so far.
 using CountShown = std::function<void(std::uint32_t written)>;
+
+// The condition list as a test of record slots of a table laid out by
+// `structure` (which must outlive the test): none at all for the empty
+// condition, which every record meets.
+SlotMatches ConditionListTest(const datafile::Structure& structure);
 
 // The result of a merge or split: the records written; 0 when nothing was
 // written because a file (for the merge, either file) has no matching

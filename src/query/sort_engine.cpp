@@ -290,11 +290,14 @@ std::vector<SortKey> SortKeysFor(const datafile::Structure& structure,
   for (const std::int16_t field : pick_order) {
     if (field == status::kListEnd) break;
     if (field < 0 || field >= structure.count) continue;
-    const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
-    keys.push_back(
-        SortKey{f.offset, static_cast<std::uint32_t>(std::max(0, f.width + datafile::kFieldPad))});
+    keys.push_back(KeyOf(structure.fields[static_cast<std::size_t>(field)]));
   }
   return keys;
+}
+
+SortKey KeyOf(const datafile::FieldDef& field) {
+  return SortKey{field.offset,
+                 static_cast<std::uint32_t>(std::max(0, field.width + datafile::kFieldPad))};
 }
 
 std::uint32_t RunLength(std::uint32_t slot_size) {

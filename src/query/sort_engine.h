@@ -32,6 +32,9 @@ struct SortKey {
   std::uint32_t size = 0;
 };
 
+// The key a field gives: its offset and its width + 4 bytes.
+SortKey KeyOf(const datafile::FieldDef& field);
+
 // The keys of a pick order (field indices ended by 27 or by the span's end);
 // indices that are not fields of the structure are passed over.
 std::vector<SortKey> SortKeysFor(const datafile::Structure& structure,

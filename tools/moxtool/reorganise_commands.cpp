@@ -32,16 +32,6 @@ bool SetCondition(const std::string& where, const datafile::Structure& structure
   return true;
 }
 
-// The condition as a test of a record slot; none at all for the empty
-// condition, which every record meets.
-query::SlotMatches ConditionTest(const datafile::Structure& structure) {
-  if (query::ConditionList()[0].field == -1) return {};
-  return [&structure](std::span<const std::uint8_t> slot) {
-    const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
-    return query::RecordMatches(structure, std::span<const char>(values, slot.size() - 1)) == 1;
-  };
-}
-
 // Stores the count of records written and puts the output in place.
 int Finish(OutputFile& out, const Table& like, query::RecordsWritten written) {
   if (written < 0) {
@@ -117,12 +107,11 @@ int RunMerge(const MergeArgs& a) {
   if (!SetCondition(a.where, p->header.structure)) return 1;
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.first, a.second});
   if (!out) return 1;
-  const datafile::FieldDef& first = p->header.structure.fields[0];
   Progress progress("merging", p->header.record_count + q->header.record_count);
   const query::RecordsWritten written = query::MergeTables(
       p->Layout(), p->Reader(), q->Layout(), q->Reader(),
-      query::SortKey{first.offset, static_cast<std::uint32_t>(first.width + datafile::kFieldPad)},
-      ConditionTest(p->header.structure), out->Writer(), [&](std::uint32_t n) {
+      query::KeyOf(p->header.structure.fields[0]), query::ConditionListTest(p->header.structure),
+      out->Writer(), [&](std::uint32_t n) {
         if (n % 4096 == 0) progress.Update(n);
       });
   return Finish(*out, *p, written);
@@ -140,8 +129,8 @@ int RunSplit(const SplitArgs& a) {
   if (!out) return 1;
   Progress progress("splitting", t->header.record_count);
   const query::RecordsWritten written =
-      query::SplitTable(t->Layout(), t->Reader(), ConditionTest(t->header.structure), out->Writer(),
-                        [&](std::uint32_t n) {
+      query::SplitTable(t->Layout(), t->Reader(), query::ConditionListTest(t->header.structure),
+                        out->Writer(), [&](std::uint32_t n) {
                           if (n % 4096 == 0) progress.Update(n);
                         });
   return Finish(*out, *t, written);
