@@ -51,9 +51,7 @@ int CheckSortResources(const char* help) {
     return status::kCancelled;
   }
   const datafile::WorkFile& w = datafile::Work();
-  const long long file_size =
-      static_cast<long long>(w.data_start) + static_cast<long long>(w.record_count) * w.stride;
-  if (2 * file_size > free_bytes) {
+  if (2 * static_cast<long long>(w.file_length) > free_bytes) {
     dialogs::MessageBox("디스크 여유공간 부족"_jb,
                         {"디스크에 사용가능한 공간이 부족해서"_jb, "정렬 작업을 할 수 없습니다."_jb,
                          "(최소 작업화일의 2배) <ESC>키를 누르세요."_jb});

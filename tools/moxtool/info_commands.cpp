@@ -13,6 +13,7 @@
 #include "datafile/workfile.h"
 #include "output_file.h"
 #include "platform/johab.h"
+#include "query/table_stream.h"
 #include "table.h"
 #include "value_check.h"
 #include "work_file.h"
@@ -105,11 +106,12 @@ int RunInfo(const std::string& path) {
     std::cout << "title:     " << jb::ToUtf8(h.title) << "\n"
               << "password:  " << (h.password.empty() ? "no" : "yes") << "\n";
   }
+  // The marks counted a piece of the table at a time.
   std::uint32_t deleted = 0;
-  if (const auto slots = t->ReadSlots()) {
-    for (std::uint32_t k = 0; k < h.record_count; ++k)
-      if ((*slots)[static_cast<std::size_t>(k) * h.record_length] == '*') ++deleted;
-  }
+  const query::ReadAt read = t->Reader();
+  query::SlotReader slots(read, t->Layout());
+  for (auto slot = slots.Next(); !slot.empty(); slot = slots.Next())
+    if (slot[0] == '*') ++deleted;
   std::cout << "records:   " << h.record_count << " (" << deleted << " marked deleted)\n"
             << "record length: " << h.record_length << "\n"
             << "fields:\n";
@@ -137,16 +139,16 @@ int RunCheck(const std::string& path) {
     faults.push_back(std::to_string(t->file_length - end) +
                      " bytes after the last counted record: an append cut off before its count "
                      "was written (torn append)");
-  if (const auto slots = t->ReadSlots()) {
-    for (std::uint32_t k = 0; k < h.record_count; ++k) {
-      const std::span<const std::uint8_t> slot(
-          slots->data() + static_cast<std::size_t>(k) * h.record_length, h.record_length);
-      for (const std::string& fault : RecordFaults(h.structure, slot))
-        faults.push_back("record " + std::to_string(k + 1) + ": " + fault);
-    }
-  } else {
-    faults.push_back("the records cannot be read");
+  // The records checked a piece of the table at a time.
+  const query::ReadAt read = t->Reader();
+  query::SlotReader slots(read, t->Layout());
+  std::uint32_t record = 0;
+  for (auto slot = slots.Next(); !slot.empty(); slot = slots.Next()) {
+    ++record;
+    for (const std::string& fault : RecordFaults(h.structure, slot))
+      faults.push_back("record " + std::to_string(record) + ": " + fault);
   }
+  if (slots.failed()) faults.push_back("the records cannot be read");
   for (const std::string& f : faults) std::cout << path << ": " << f << "\n";
   if (faults.empty()) std::cout << path << ": sound, " << h.record_count << " records\n";
   return faults.empty() ? 0 : 1;
