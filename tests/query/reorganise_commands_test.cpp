@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "datafile/mox_format.h"
 #include "dialogs/colour_scheme.h"
 #include "harness/harness.h"
+#include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "query/merge_split.h"
 #include "query/reorganise_files.h"
@@ -152,6 +154,44 @@ TEST_F(Reorganise, MergeTakesAHangulNameWhoseSecondByteIsABackslash) {
   cwd.WriteFile(platform::johab::ToUtf8(name), TableOf({{"B", "o"}}));
   RunProgramWith(std::string(kLoad) + "<Alt-M> <Right> <Enter> <Shift-Space> BOTH <Enter> <Enter>");
   EXPECT_EQ(Keys(Read(cwd.path() + "/BOTH.MOX")), (std::vector<std::string>{"A/w", "B/o"}));
+}
+
+TEST_F(Reorganise, AFailedWriteOrRenameLeavesNoOutputAndAnOldFileAsItWas) {
+  using platform::ReplacementStep;
+  const std::string work = TableOf({{"B", "2"}, {"A", "1"}});
+  const struct {
+    const char* keys;
+    ReplacementStep step;
+  } cases[] = {
+      {"<Alt-S> <Enter> <Right> <Shift-Space> ZZ <Enter> <Esc>", ReplacementStep::kWrite},
+      {"<Alt-S> <Enter> <Right> <Shift-Space> ZZ <Enter> <Enter> <Esc>", ReplacementStep::kRename},
+      {"<Alt-M> <Right> <Enter> <Shift-Space> ZZ <Enter> <Enter> <Esc>", ReplacementStep::kWrite},
+      {"<Ctrl-S> <Enter> <Enter> <Shift-Space> A <Enter> <Enter> ZZ <Enter> <Enter> <Esc>",
+       ReplacementStep::kRename},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    std::filesystem::remove(cwd.path() + "/ZZ.MOX");
+    cwd.WriteFile("WORK.MOX", work);
+    cwd.WriteFile("ZOTHER.MOX", TableOf({{"C", "3"}}));
+    // An older ZZ.MOX (listed after the inputs) for the rename case (the name prompt asks to
+    // overwrite it).
+    if (c.step == ReplacementStep::kRename) cwd.WriteFile("ZZ.MOX", "older");
+    platform::FailNextReplacementAt(c.step);
+    RunProgramWith(std::string(kLoad) + c.keys);
+    platform::FailNextReplacementAt(ReplacementStep::kNone);
+    EXPECT_TRUE(TraceHas("쓰기 실패"));
+    if (c.step == ReplacementStep::kRename)
+      EXPECT_EQ(Read(cwd.path() + "/ZZ.MOX"), "older");
+    else
+      EXPECT_FALSE(std::ifstream(cwd.path() + "/ZZ.MOX").good());
+    EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd.path())) ++files;
+    // WORK, ZOTHER, MOA.CFG and, in the rename case, the older ZZ: no temporary file.
+    EXPECT_EQ(files, c.step == ReplacementStep::kRename ? 4u : 3u);
+  }
 }
 
 TEST_F(Reorganise, MergeOfTheWorkFileWithItselfIsRefused) {

@@ -7,6 +7,7 @@ usage: moxtool_files_test.py MOXTOOL MODAON_DRIVE
 import csv
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -266,6 +267,41 @@ class Files(unittest.TestCase):
         self.assertEqual(self.read("C.BAK"), table(rows, formulas=doubled))
         expected = [(False, ["A", "21", "T", "  /  /  ", "42"]), (True, ["B", "5", "F", "  /  /  ", "10"])]
         self.assertEqual(self.read("C.MOX"), table(expected, formulas=doubled))
+
+    @unittest.skipUnless(shutil.which("strace"), "strace injects the failures")
+    def test_a_failed_write_or_a_kill_leaves_every_file_as_it_was(self):
+        """Each writing subcommand, its writes failing (a full disk) or killed at
+        the rename that would put its output in place: the files under their
+        names stay exactly as they were."""
+        original = table(ROWS)
+        old_output = b"an older file of the output's name"
+        runs = [
+            ["sort", "{src}", "-k", "1", "-o", "{out}"],
+            ["split", "{src}", "--where", "나이 >= 1", "-o", "{out}"],
+            ["export", "{src}", "-o", "{out}"],
+            ["import", "{csv}", "--like", "{src}", "-o", "{out}"],
+            ["convert", "{src}", "{dbf}"],
+            ["pack", "{src}"],
+            ["recalc", "{src}"],
+        ]
+        for faults in ("inject=write,pwrite64:error=ENOSPC", "inject=renameat,rename:signal=SIGKILL"):
+            for words in runs:
+                src = self.write("T.MOX", original)
+                with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+                    f.write("이름,나이\nA,1\n")
+                out = self.write("OUT.DAT", old_output)
+                dbf = self.write("OUT.DBF", old_output)
+                args = [w.format(src=src, out=out, csv=self.path("t.csv"), dbf=dbf) for w in words]
+                if words[0] == "recalc":
+                    # A computed field to recalculate.
+                    src = self.write("T.MOX", table(ROWS, formulas={4: ([1, 25], [2], [0, 2])}))
+                before = self.read("T.MOX")
+                result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e", faults, MOXTOOL] + args,
+                                        capture_output=True)
+                self.assertNotEqual(result.returncode, 0, (faults, words))
+                self.assertEqual(self.read("T.MOX"), before, (faults, words))
+                self.assertEqual(self.read("OUT.DAT"), old_output, (faults, words))
+                self.assertEqual(self.read("OUT.DBF"), old_output, (faults, words))
 
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
