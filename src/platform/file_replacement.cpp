@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <utility>
 
@@ -262,6 +263,33 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 
 FileReplacement::~FileReplacement() {
   Abandon();
+}
+
+FileReplacement::NewName FileReplacement::CommitAsNew(std::string_view name) {
+  if (failed_ || temporary_name_.empty() || name.empty() ||
+      name.find('/') != std::string_view::npos) {
+    Abandon();
+    return NewName::kFailed;
+  }
+  if (fd_ >= 0) {
+    const bool synced = SyncFile(fd_);
+    if (::close(std::exchange(fd_, -1)) != 0 || !synced) {
+      Abandon();
+      return NewName::kFailed;
+    }
+  }
+  const std::string wanted(name);
+  if (InjectedFailure(ReplacementStep::kRename) ||
+      ::renameat2(directory_fd_, temporary_name_.c_str(), directory_fd_, wanted.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return NewName::kTaken;
+    Abandon();
+    return NewName::kFailed;
+  }
+  temporary_name_.clear();
+  ::fsync(directory_fd_);
+  CloseQuietly(directory_fd_);
+  return NewName::kDone;
 }
 
 void FileReplacement::Abandon() {

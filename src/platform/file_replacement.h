@@ -43,6 +43,13 @@ class FileReplacement {
   // nothing changed, the temporary file is gone and the target is as it was.
   bool Commit(std::string_view backup = {});
 
+  // For a file that must not take the place of another (numbered outputs):
+  // puts the new file in place under `name`, a plain name in the target's
+  // directory, only when no file has that name. kTaken leaves everything as
+  // it was, so another name can be tried.
+  enum class NewName { kDone, kTaken, kFailed };
+  NewName CommitAsNew(std::string_view name);
+
  private:
   FileReplacement() = default;
   // Takes over `directory_fd` (the target's directory; -1 fails).
@@ -50,9 +57,9 @@ class FileReplacement {
                                               bool host);
   void Abandon();
 
-  int directory_fd_ = -1;   // the target's directory
-  int fd_ = -1;             // the temporary file
-  std::string directory_;   // host path of the directory (for the backup's resolution)
+  int directory_fd_ = -1;  // the target's directory
+  int fd_ = -1;            // the temporary file
+  std::string directory_;  // host path of the directory (for the backup's resolution)
   std::string target_name_;
   std::string temporary_name_;
   bool host_ = false;

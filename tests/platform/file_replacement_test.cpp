@@ -108,6 +108,26 @@ TEST_F(FileReplacement, BackupKeepsTheOldFileAndReplacesAnOldBackup) {
   EXPECT_EQ(cwd_.ReadFile("DATA.BAK"), "old");
 }
 
+TEST_F(FileReplacement, ANewNameIsTakenOnlyWhenNoFileHasIt) {
+  cwd_.WriteFile("OUT-1.DAT", "first");
+  auto replacement = platform::FileReplacement::BeginHost(cwd_.path() + "/OUT-1.DAT");
+  ASSERT_TRUE(replacement);
+  EXPECT_TRUE(replacement->Write(Bytes("second")));
+  using NewName = platform::FileReplacement::NewName;
+  EXPECT_EQ(replacement->CommitAsNew("OUT-1.DAT"), NewName::kTaken);
+  EXPECT_EQ(cwd_.ReadFile("OUT-1.DAT"), "first");
+  EXPECT_EQ(replacement->CommitAsNew("OUT-2.DAT"), NewName::kDone);
+  EXPECT_EQ(cwd_.ReadFile("OUT-2.DAT"), "second");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT-1.DAT", "OUT-2.DAT"}));
+  // A write that failed puts nothing in place.
+  auto failing = platform::FileReplacement::BeginHost(cwd_.path() + "/OUT-3.DAT");
+  ASSERT_TRUE(failing);
+  platform::FailNextReplacementAt(ReplacementStep::kWrite);
+  EXPECT_FALSE(failing->Write(Bytes("third")));
+  EXPECT_EQ(failing->CommitAsNew("OUT-3.DAT"), NewName::kFailed);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT-1.DAT", "OUT-2.DAT"}));
+}
+
 TEST_F(FileReplacement, NeverWritesThroughAPlantedSymlink) {
   // A directory beside the drive's, outside it.
   const std::string outside = cwd_.path() + ".outside";

@@ -284,7 +284,7 @@ class Files(unittest.TestCase):
             ["pack", "{src}"],
             ["recalc", "{src}"],
         ]
-        for faults in ("inject=write,pwrite64:error=ENOSPC", "inject=renameat,rename:signal=SIGKILL"):
+        for faults in ("inject=write,pwrite64:error=ENOSPC", "inject=renameat,renameat2,rename:signal=SIGKILL"):
             for words in runs:
                 src = self.write("T.MOX", original)
                 with open(self.path("t.csv"), "w", encoding="utf-8") as f:

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   }
   if (in != stdin) std::fclose(in);
 
-  // Files are claimed at the first page, so a job without pages leaves none.
+  // Files are begun at the first page, so a job without pages leaves none.
   std::unique_ptr<PdfFile> pdf;
   std::optional<int> png_job;
   bool failed = false;
@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
         failed = true;
     }
     if (!png_directory.empty() && !failed) {
-      if (!png_job) png_job = ClaimPngJob(png_directory);
-      failed = !png_job || !WritePngPage(png_directory, *png_job, page_number, page);
+      failed = !WritePngPage(png_directory, png_job, page_number, page);
     }
   });
 

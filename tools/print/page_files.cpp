@@ -2,11 +2,8 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <span>
 #include <vector>
@@ -18,12 +15,28 @@ namespace {
 
 constexpr int kMaxNumber = 100000;
 
-// Creates the file exclusively, not through a symlink → true when it is new.
-bool Claim(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+// The last part of a path.
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Puts the written file in place under the first name of `name_of` (1,
+// 2, ...) that no file has → that number, or nullopt when it failed.
+template <typename NameOf>
+std::optional<int> CommitUnderFreeNumber(platform::FileReplacement& file, NameOf name_of, int first,
+                                         int last) {
+  for (int n = first; n <= last; ++n) {
+    switch (file.CommitAsNew(BaseName(name_of(n)))) {
+      case platform::FileReplacement::NewName::kDone:
+        return n;
+      case platform::FileReplacement::NewName::kTaken:
+        continue;
+      case platform::FileReplacement::NewName::kFailed:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 // cairo's A1 format holds the first pixel of each byte in its least
@@ -110,26 +123,17 @@ std::unique_ptr<PdfFile> PdfFile::Create(const std::string& requested) {
   const std::size_t dot = requested.rfind('.');
   const bool has_extension =
       dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string stem = has_extension ? requested.substr(0, dot) : requested;
-  const std::string extension = has_extension ? requested.substr(dot) : ".pdf";
-  for (int n = 1; n <= kMaxNumber; ++n) {
-    std::string path = stem + "-" + std::to_string(n) + extension;
-    if (!Claim(path)) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    std::unique_ptr<PdfFile> pdf(new PdfFile(path));
-    pdf->state_->file = platform::FileReplacement::BeginHost(path);
-    if (!pdf->state_->file) {
-      ::unlink(path.c_str());
-      return nullptr;
-    }
-    return pdf;
-  }
-  return nullptr;
+  std::unique_ptr<PdfFile> pdf(new PdfFile(has_extension ? requested.substr(0, dot) : requested,
+                                           has_extension ? requested.substr(dot) : ".pdf"));
+  // The temporary file beside the first numbered name; the name itself is
+  // taken only when the document is whole.
+  pdf->state_->file = platform::FileReplacement::BeginHost(pdf->stem_ + "-1" + pdf->extension_);
+  if (!pdf->state_->file) return nullptr;
+  return pdf;
 }
 
-PdfFile::PdfFile(std::string path) : path_(std::move(path)), state_(std::make_unique<State>()) {}
+PdfFile::PdfFile(std::string stem, std::string extension)
+    : stem_(std::move(stem)), extension_(std::move(extension)), state_(std::make_unique<State>()) {}
 
 PdfFile::~PdfFile() {
   if (state_->cr) cairo_destroy(state_->cr);
@@ -164,25 +168,21 @@ bool PdfFile::Finish() {
     cairo_surface_destroy(s.surface);
     s.surface = nullptr;
   }
-  ok = ok && s.file->Commit();
+  const auto name_of = [this](int n) { return stem_ + "-" + std::to_string(n) + extension_; };
+  const std::optional<int> n =
+      ok ? CommitUnderFreeNumber(*s.file, name_of, 1, kMaxNumber) : std::nullopt;
   s.file.reset();
-  if (!ok) ::unlink(path_.c_str());
-  return ok;
+  if (n) path_ = name_of(*n);
+  return n.has_value();
 }
 
-std::optional<int> ClaimPngJob(const std::string& directory) {
-  for (int n = 1; n <= kMaxNumber; ++n) {
-    if (Claim(directory + "/job-" + std::to_string(n) + "-page-1.png")) return n;
-    if (errno != EEXIST) return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-bool WritePngPage(const std::string& directory, int job, int page_number, const PageBitmap& page) {
-  const std::string path =
-      directory + "/job-" + std::to_string(job) + "-page-" + std::to_string(page_number) + ".png";
-  if (page_number > 1 && !Claim(path)) return false;
-  auto file = platform::FileReplacement::BeginHost(path);
+bool WritePngPage(const std::string& directory, std::optional<int>& job, int page_number,
+                  const PageBitmap& page) {
+  const auto name_of = [&](int n) {
+    return directory + "/job-" + std::to_string(n) + "-page-" + std::to_string(page_number) +
+           ".png";
+  };
+  auto file = platform::FileReplacement::BeginHost(name_of(job.value_or(1)));
   bool ok = file.has_value();
   if (ok) {
     cairo_surface_t* image =
@@ -191,12 +191,15 @@ bool WritePngPage(const std::string& directory, int job, int page_number, const 
     PaintPage(cr, page);
     cairo_destroy(cr);
     ok = cairo_surface_write_to_png_stream(image, &WriteToReplacement, &*file) ==
-             CAIRO_STATUS_SUCCESS &&
-         file->Commit();
+         CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(image);
   }
-  if (!ok) ::unlink(path.c_str());
-  return ok;
+  // A job's later pages take their own names or fail.
+  const std::optional<int> n =
+      ok ? CommitUnderFreeNumber(*file, name_of, job.value_or(1), job.value_or(kMaxNumber))
+         : std::nullopt;
+  if (n) job = n;
+  return n.has_value();
 }
 
 }  // namespace print_preview
