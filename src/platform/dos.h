@@ -46,6 +46,9 @@ void SelectDrive(int drive);  // a drive that does not exist keeps the current o
 bool DriveExists(int drive);  // A: and B: always; C: to E: when mapped
 // BIOS disk verify of a floppy drive (A:, B:): true when a disk is in it.
 bool VerifyFloppy(int drive);
+// Asks the critical-error handler until the drive is ready (true) or the
+// handler answers fail (false; also for a drive that does not exist).
+bool WaitForDrive(int drive);
 
 // Current directory of a drive, DOS style without the drive: "\" or "\SUB\DIR".
 std::string GetCurrentDirectory(int drive);

@@ -29,10 +29,6 @@ enum class NotReady { AskHandler, Fail };
 // way that leads outside or nowhere.
 std::optional<ResolvedPath> ResolvePath(std::string_view dos_path, NotReady not_ready);
 
-// Asks the critical-error handler until the drive is ready (true) or the
-// handler answers fail (false).
-bool WaitForDrive(int drive);
-
 // True when `host_path`, a path below `root`, stays inside `root` with every
 // symlink on the way followed; a dangling or looping symlink does not.
 bool StaysBeneath(const std::string& root, const std::string& host_path);

@@ -1,6 +1,7 @@
 // The box for a drive that is not ready: retry after ESC, give up after F10.
 #include "shell/critical_error.h"
 
+#include "hangul/widgets/file_chooser.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "shell/main_screen.h"
@@ -32,6 +33,27 @@ TEST_F(CriticalError, EscRetriesF10GivesUpAndTheScreenComesBack) {
   EXPECT_EQ(TraceCount("Driver Error"), 3) << "shown again after every retry";
   EXPECT_EQ(harness::Beeps().size(), 6u) << "two tones each time";
   EXPECT_TRUE(screen_kept);
+}
+
+TEST_F(CriticalError, OneF10GivesTheFileChooserUpOnADriveThatIsNotReady) {
+  // A: is not mapped (its door is open) and is the current drive, as after
+  // a load from a diskette that has been taken out since.
+  harness::QueueKeys("<F10>");
+  std::string chosen;
+  const harness::RunResult result = harness::Run([&chosen] {
+    StartScreen();
+    DrawMainScreen();
+    InstallCriticalErrorHandler();
+    platform::dos::SelectDrive(platform::dos::kDriveA);
+    const int status = hangul::ChooseFile(100, 100, "*.MOX", chosen);
+    RemoveCriticalErrorHandler();
+    return status;
+  });
+  EXPECT_FALSE(result.stopped) << "no second box waits for a key";
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(chosen, "\\") << "left as with ESC";
+  EXPECT_EQ(TraceCount("Driver Error"), 1);
+  EXPECT_FALSE(TraceHas("*.MOX")) << "no empty chooser on the drive";
 }
 
 }  // namespace

@@ -240,6 +240,13 @@ class ChooserState {
 }  // namespace
 
 int ChooseFile(int x, int y, const char* pattern, std::string& result) {
+  // A drive that is not ready asks once: when the user gives up (F10 on the
+  // drive error box) the chooser is left as with ESC, before any listing
+  // would ask again or show an empty grid.
+  if (!platform::dos::WaitForDrive(platform::dos::GetCurrentDrive())) {
+    result = "\\";
+    return 1;
+  }
   const ChooserState state(x, y);
 
   // Split off a drive and a directory; the chooser lists in that directory.

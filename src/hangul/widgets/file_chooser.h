@@ -24,7 +24,9 @@ std::string ChooseFromGridCentred(StringList names, const char* title);
 // pattern: a DOS file pattern such as "*.MOX", optionally with a directory.
 // A chosen file gives "\" + directory + "\" + name (the directory as DOS
 // reports it, without drive and leading backslash, so a file in the root
-// gives "\\NAME"); Esc gives "\"; both return 1. A pattern without
+// gives "\\NAME"); Esc gives "\", and so does giving up on a current drive
+// that is not ready (its error box asks once, before any listing); both
+// return 1. A pattern without
 // wildcards lists nothing: the result is "\" + directory + "\" + pattern and
 // the return value -1. The screen under the box comes back when it ends.
 int ChooseFile(int x, int y, const char* pattern, std::string& result);
