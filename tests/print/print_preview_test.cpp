@@ -78,6 +78,29 @@ TEST(PrinterStream, FormFeedsAndLongRunsOfLinesMakePages) {
   EXPECT_EQ(pages[0].height, 1980);
 }
 
+TEST(PrinterStream, LaserBandsThatDoNotFitGoWholeToTheNextPage) {
+  // As the laser printer output sends lines: 7/48 inch a line, each a band
+  // of 40 raster rows drawn between a cursor push and pop. 75 lines fit on
+  // a page (the 76th band would cross the foot), so 160 lines make three.
+  std::string stream =
+      "\x1b"
+      "E\x1b&l7C";
+  std::string band = "\x1b&f0S\x1b*t300R\x1b*r0F\x1b*r1A";
+  for (int row = 0; row < 40; ++row) band += "\x1b*b1W\xff";
+  band += "\x1b*rB\x1b&f1S\r\n";
+  for (int line = 0; line < 160; ++line) stream += band;
+  const auto pages = Read(stream);
+  ASSERT_EQ(pages.size(), 3u);
+  const int lines[] = {75, 75, 10};
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    int rows = 0;
+    for (int y = 0; y < pages[p].height; ++y) rows += pages[p].Dot(0, y);
+    EXPECT_EQ(rows, 40 * lines[p]) << "whole bands only";
+    EXPECT_TRUE(pages[p].Dot(0, 0) && pages[p].Dot(0, 39)) << "a whole band at the top";
+  }
+}
+
 TEST(PrinterStream, MalformedStreamsAreSkippedWithWarnings) {
   struct Case {
     std::string name;

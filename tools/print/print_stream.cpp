@@ -16,6 +16,29 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
+// A PCL value field at `at` (optional sign, digits, optional fraction; 0
+// when empty) → its value, `at` past it; values above 10^9 are taken as
+// 10^9 and set `too_large`.
+double ParseNumber(std::span<const std::uint8_t> in, std::size_t& at, bool& too_large) {
+  double sign = 1;
+  if (at < in.size() && (in[at] == '+' || in[at] == '-')) sign = in[at++] == '-' ? -1 : 1;
+  double value = 0;
+  while (at < in.size() && in[at] >= '0' && in[at] <= '9') value = value * 10 + (in[at++] - '0');
+  if (value > 1e9) {
+    too_large = true;
+    value = 1e9;
+  }
+  if (at < in.size() && in[at] == '.') {
+    ++at;
+    double scale = 0.1;
+    while (at < in.size() && in[at] >= '0' && in[at] <= '9') {
+      value += (in[at++] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return sign * value;
+}
+
 // ESC/P bit-image modes: horizontal dots an inch and bytes a column.
 struct BitImageMode {
   int mode;
@@ -210,9 +233,16 @@ class StreamReader {
   }
 
   // A band of `height` units about to be drawn at y: when it would cross
-  // the bottom of a page that holds something, the page ends first.
+  // the bottom of a page that holds something, the band goes whole to the
+  // top of the next page, at the same x. The positions saved on the cursor
+  // stack go with it, so that a line put back at its start goes on below
+  // the band on the new page.
   void MakeRoom(long long height) {
-    if (y_ + height > kPageHeightUnits && (y_ > 0 || !page_.blank())) EndPage();
+    if (y_ + height <= kPageHeightUnits || (y_ == 0 && page_.blank())) return;
+    const long long moved = y_, x = x_;
+    EndPage();
+    x_ = x;
+    for (auto& saved : cursor_stack_) saved.second = std::max<long long>(saved.second - moved, 0);
   }
 
   // ESC/P -----------------------------------------------------------------
@@ -328,27 +358,37 @@ class StreamReader {
     }
   }
 
-  // A value field: optional sign, digits, optional fraction; 0 when empty.
+  // A value field → its value (0 when empty); warns when it was too large.
   double Number() {
-    double sign = 1;
-    if (at_ < in_.size() && (in_[at_] == '+' || in_[at_] == '-')) sign = in_[at_++] == '-' ? -1 : 1;
-    double value = 0;
     const std::size_t start = at_;
-    while (at_ < in_.size() && in_[at_] >= '0' && in_[at_] <= '9')
-      value = value * 10 + (in_[at_++] - '0');
-    if (value > 1e9) {
-      Warn(start, "number out of range taken as 1000000000");
-      value = 1e9;
-    }
-    if (at_ < in_.size() && in_[at_] == '.') {
-      ++at_;
-      double scale = 0.1;
-      while (at_ < in_.size() && in_[at_] >= '0' && in_[at_] <= '9') {
-        value += (in_[at_++] - '0') * scale;
-        scale /= 10;
+    bool too_large = false;
+    const double value = ParseNumber(in_, at_, too_large);
+    if (too_large) Warn(start, "number out of range taken as 1000000000");
+    return value;
+  }
+
+  // The rows of the raster graphic whose first row command is at `from`:
+  // the row commands (ESC * b ... W) that follow one another there, for the
+  // height of the band before its first row is drawn.
+  long long RasterRowsFrom(std::size_t from) const {
+    long long rows = 0;
+    std::size_t at = from;
+    while (at + 2 < in_.size() && in_[at] == kEsc && in_[at + 1] == '*' && in_[at + 2] == 'b') {
+      at += 3;
+      while (true) {
+        bool too_large = false;
+        const double value = ParseNumber(in_, at, too_large);
+        if (at >= in_.size()) return rows;
+        const std::uint8_t p = in_[at++];
+        if (p == 'W' || p == 'w') {
+          ++rows;
+          at += std::min(static_cast<std::size_t>(std::max(value, 0.0)), in_.size() - at);
+        }
+        if (p >= 0x40 && p <= 0x5E) break;
+        if (p < 0x60 || p > 0x7E) return rows;
       }
     }
-    return sign * value;
+    return rows;
   }
 
   static constexpr int Key(int parameterised, int group, int final) {
@@ -378,7 +418,7 @@ class StreamReader {
     } else if (key == Key('*', 'r', 'F')) {
       // presentation mode: rows run along the page as they come
     } else if (key == Key('*', 'r', 'A')) {
-      StartRaster(n == 1);
+      StartRaster(n == 1, at_);
     } else if (key == Key('*', 'r', 'B') || key == Key('*', 'r', 'C')) {
       if (raster_active_) {
         y_ = raster_y_;
@@ -402,7 +442,10 @@ class StreamReader {
     }
   }
 
-  void StartRaster(bool at_cursor) {
+  // A raster graphic whose row commands begin at `rows_at`: its band is
+  // placed whole on a page when it fits on one.
+  void StartRaster(bool at_cursor, std::size_t rows_at) {
+    MakeRoom(RasterRowsFrom(rows_at) * (kUnitsPerInch / raster_dpi_));
     raster_active_ = true;
     raster_x_ = at_cursor ? x_ : 0;
     raster_y_ = y_;
@@ -413,7 +456,7 @@ class StreamReader {
     const std::size_t bytes = static_cast<std::size_t>(count);
     const std::size_t available = std::min(bytes, in_.size() - at_);
     if (available < bytes) Warn(start, "raster row cut short by the end of the stream");
-    if (!raster_active_) StartRaster(false);
+    if (!raster_active_) StartRaster(false, start);
     const long long row_units = kUnitsPerInch / raster_dpi_;
     if (raster_y_ + row_units > kPageHeightUnits) {
       EndPage();

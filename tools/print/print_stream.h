@@ -5,8 +5,9 @@
 // of 1/3600 inch, which both resolutions and all line-spacing units divide.
 //
 // A form feed ends a page; a line feed that passes the bottom of the 11-inch
-// page goes on on the next one, and a band that would cross the bottom
-// starts the next page. Unknown or malformed commands are skipped and noted
+// page goes on on the next one, and a band (an ESC/P bit image, a PCL raster
+// graphic) that would cross the bottom goes whole to the top of the next
+// page, the lines after it below it there. Unknown or malformed commands are skipped and noted
 // as warnings; nothing in the stream can make the reader fail.
 #pragma once
 
