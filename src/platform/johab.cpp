@@ -1,8 +1,6 @@
 #include "platform/johab.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "platform/code_tables.h"
 
 namespace platform::johab {
 namespace {
@@ -25,21 +23,23 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// One conversion through glibc iconv; nullopt when it fails.
-std::optional<std::string> Iconv(const char* to, const char* from, std::string_view in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string input(in);
-  std::string out(input.size() * 4 + 8, '\0');
-  char* src = input.data();
-  std::size_t src_left = input.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1) || src_left != 0) return std::nullopt;
-  out.resize(out.size() - dst_left);
-  return out;
+// The Unicode code point of a two-byte Johab code outside the syllables and
+// jamo (a symbol, a Hanja), from the code tables.
+std::optional<char32_t> TableCharacter(std::uint16_t code) {
+  const std::uint16_t c = code_tables::TheLookups().johab_to_unicode[code];
+  if (c == 0) return std::nullopt;
+  return c;
+}
+
+// The Johab code (one or two bytes) of a character outside ASCII, the
+// syllables and jamo, from the code tables.
+std::optional<std::uint16_t> TableCode(char32_t c) {
+  if (c >= 0x10000) return std::nullopt;
+  if (const std::uint16_t code = code_tables::TheLookups().unicode_to_johab[c]; code != 0)
+    return code;
+  for (const code_tables::OneByteForm& form : code_tables::OneByteForms())
+    if (form.unicode == c) return form.johab;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ void AppendAsUtf8(std::string& out, std::string_view johab) {
     ++i;
     if (const auto c = DecodeCode(code)) {
       AppendUtf8(out, *c);
-    } else if (const auto other = Iconv("UTF-8", "JOHAB", johab.substr(i - 1, 2))) {
-      out += *other;
+    } else if (const auto other = TableCharacter(code)) {
+      AppendUtf8(out, *other);
     } else {
       AppendUtf8(out, 0xFFFD);
     }
@@ -78,20 +78,16 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
   std::string out;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const std::size_t start = pos;
     const auto c = NextUtf8(utf8, pos);
     if (!c) return std::nullopt;
-    if (const auto code = EncodeCodePoint(*c)) {
-      if (*code < 0x80) {
-        out += static_cast<char>(*code);
-      } else {
-        out += static_cast<char>(*code >> 8);
-        out += static_cast<char>(*code & 0xFF);
-      }
-    } else if (const auto other = Iconv("JOHAB", "UTF-8", utf8.substr(start, pos - start))) {
-      out += *other;
+    std::optional<std::uint16_t> code = EncodeCodePoint(*c);
+    if (!code) code = TableCode(*c);
+    if (!code) return std::nullopt;
+    if (*code < 0x100) {
+      out += static_cast<char>(*code);
     } else {
-      return std::nullopt;
+      out += static_cast<char>(*code >> 8);
+      out += static_cast<char>(*code & 0xFF);
     }
   }
   return out;

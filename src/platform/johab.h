@@ -5,8 +5,9 @@
 // Program texts are written in UTF-8 in the source and turned into Johab at
 // compile time by the literal "모다온"_jb (a NUL-terminated const char*).
 // Run-time conversion between Johab and UTF-8 covers ASCII, the 11,172 modern
-// syllables and the 51 compatibility jamo through the tables below, and
-// glibc iconv's "JOHAB" for everything else (symbols, Hanja).
+// syllables and the 51 compatibility jamo through the tables below, and the
+// fixed code tables (platform/code_tables.h) for everything else (symbols,
+// Hanja).
 #pragma once
 
 #include <array>

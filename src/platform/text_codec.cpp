@@ -1,73 +1,15 @@
 #include "platform/text_codec.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <cstring>
-#include <vector>
 
+#include "platform/code_tables.h"
 #include "platform/johab.h"
 
 namespace platform::text_codec {
 
 namespace {
 
-constexpr std::size_t kCodes = 0x10000;
-
-// Two-byte codes both ways between CP949, Johab and Unicode (basic plane);
-// 0 = no such character.
-struct Tables {
-  std::vector<std::uint16_t> cp949_to_johab = std::vector<std::uint16_t>(kCodes);
-  std::vector<std::uint16_t> johab_to_cp949 = std::vector<std::uint16_t>(kCodes);
-  std::vector<std::uint16_t> johab_to_unicode = std::vector<std::uint16_t>(kCodes);
-  std::vector<std::uint16_t> unicode_to_johab = std::vector<std::uint16_t>(kCodes);
-};
-
-// One two-byte CP949 code through an open converter → the code it gives
-// in the target (two bytes, big-endian order as they stand), or 0.
-std::uint16_t ConvertPair(iconv_t cd, std::uint8_t lead, std::uint8_t trail) {
-  std::array<char, 2> in = {static_cast<char>(lead), static_cast<char>(trail)};
-  std::array<char, 8> out{};
-  char* src = in.data();
-  std::size_t src_left = in.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-  if (r == static_cast<std::size_t>(-1) || src_left != 0 || out.size() - dst_left != 2) return 0;
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(out[0]) << 8 |
-                                    static_cast<std::uint8_t>(out[1]));
-}
-
-Tables BuildTables() {
-  Tables t;
-  const iconv_t to_johab = iconv_open("JOHAB", "CP949");
-  const iconv_t to_unicode = iconv_open("UTF-16BE", "CP949");
-  const auto failed = reinterpret_cast<iconv_t>(-1);
-  if (to_johab != failed && to_unicode != failed) {
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-      for (int trail = 0x41; trail <= 0xFE; ++trail) {
-        const auto l = static_cast<std::uint8_t>(lead), r = static_cast<std::uint8_t>(trail);
-        const std::uint16_t johab = ConvertPair(to_johab, l, r);
-        const std::uint16_t unicode = ConvertPair(to_unicode, l, r);
-        if (johab < 0x8000 || unicode < 0x80) continue;
-        const auto cp949 = static_cast<std::uint16_t>(lead << 8 | trail);
-        t.cp949_to_johab[cp949] = johab;
-        t.johab_to_cp949[johab] = cp949;
-        t.johab_to_unicode[johab] = unicode;
-        t.unicode_to_johab[unicode] = johab;
-      }
-    }
-  }
-  if (to_johab != failed) iconv_close(to_johab);
-  if (to_unicode != failed) iconv_close(to_unicode);
-  return t;
-}
-
-const Tables& TheTables() {
-  static const Tables tables = BuildTables();
-  return tables;
-}
+using Tables = code_tables::Lookups;
 
 void PutCode(char*& out, std::uint16_t code) {
   *out++ = static_cast<char>(code >> 8);
@@ -99,7 +41,7 @@ Character NextCharacter(const Tables& t, TextEncoding encoding, std::string_view
       std::size_t pos = i;
       const std::optional<char32_t> c = johab::NextUtf8(text, pos);
       if (!c) return {};
-      const std::uint16_t johab = *c < kCodes ? t.unicode_to_johab[*c] : 0;
+      const std::uint16_t johab = *c < t.unicode_to_johab.size() ? t.unicode_to_johab[*c] : 0;
       // A character with no Johab form still counts as one character.
       return {johab, pos - i};
     }
@@ -137,7 +79,7 @@ bool Walk(TextEncoding encoding, std::string_view text, char* out, std::size_t& 
     }
     i += run;
     if (i == text.size()) break;
-    if (t == nullptr) t = &TheTables();
+    if (t == nullptr) t = &code_tables::TheLookups();
     const Character ch = NextCharacter(*t, encoding, text, i);
     i += ch.length;
     if (ch.johab == 0) {
@@ -192,7 +134,7 @@ std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view joh
       continue;
     }
     if (encoding == TextEncoding::kAscii || i + 1 >= johab.size()) return std::nullopt;
-    if (t == nullptr) t = &TheTables();
+    if (t == nullptr) t = &code_tables::TheLookups();
     const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(c) << 8 |
                                                  static_cast<std::uint8_t>(johab[i + 1]));
     ++i;
@@ -205,6 +147,7 @@ std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view joh
         break;
       case TextEncoding::kCp949: {
         const std::uint16_t cp949 = t->johab_to_cp949[code];
+        if (cp949 == 0) return std::nullopt;
         out += static_cast<char>(cp949 >> 8);
         out += static_cast<char>(cp949 & 0xFF);
         break;

@@ -111,7 +111,8 @@ TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
                                "\xE2\x82\xA9won.txt", "won.txt",    // the won sign, Johab 5C
                                "%E2.txt",       "\xE2.txt",        // a literal escape, the byte
                                "%25.txt",       "%.txt",           // an escaped percent sign
-                               "100%.txt",      "%5c.txt"};
+                               "100%.txt",      "%5c.txt",
+                               "A%C0",          "A\xC0"};         // an escape at the end
   for (const char* name : names) cwd_.WriteFile(name, name);
   const auto shown = FindAll("*.*");
   ASSERT_EQ(shown.size(), std::size(names));
