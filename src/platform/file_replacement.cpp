@@ -292,6 +292,13 @@ FileReplacement::NewName FileReplacement::CommitAsNew(std::string_view name) {
   return NewName::kDone;
 }
 
+bool FileReplacement::Seal() {
+  if (fd_ < 0 || failed_) return false;
+  const bool synced = SyncFile(fd_);
+  if (::close(std::exchange(fd_, -1)) != 0 || !synced) failed_ = true;
+  return !failed_;
+}
+
 void FileReplacement::Abandon() {
   CloseQuietly(fd_);
   if (directory_fd_ >= 0 && !temporary_name_.empty())

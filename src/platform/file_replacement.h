@@ -49,6 +49,11 @@ class FileReplacement {
   // it was, so another name can be tried.
   enum class NewName { kDone, kTaken, kFailed };
   NewName CommitAsNew(std::string_view name);
+  // For a set of new files put in place together with CommitAsNew: syncs
+  // and closes the file ahead of its commit, so that it holds no descriptor
+  // of the file until then and the commits are renames one after another.
+  // false: it failed, and the commit will fail.
+  bool Seal();
 
  private:
   FileReplacement() = default;

@@ -39,6 +39,20 @@ TEST(PrintProgram, EachJobGetsFilesOfItsOwn) {
   EXPECT_EQ(cwd.ReadFile("job-3-page-1.png"), "");
 }
 
+TEST(PrintProgram, AJobPassesOverANumberWhoseLaterPagesAreTaken) {
+  harness::TempCwd cwd;
+  const std::string band("\x1b*\x27\x01\x00\x80\x00\x00", 8);
+  cwd.WriteFile("job.prn", "\x1b@" + band + "\r\n\x0c" + band + "\r\n");
+  cwd.WriteFile("job-1-page-2.png", "older");
+  const std::string command = Program() + " --png " + cwd.path() + " " + cwd.path() +
+                              "/job.prn 2> " + cwd.path() + "/err.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(cwd.ReadFile("job-1-page-2.png"), "older");
+  EXPECT_EQ(cwd.ReadFile("job-1-page-1.png"), "");
+  for (const char* name : {"job-2-page-1.png", "job-2-page-2.png"})
+    EXPECT_EQ(PngSize(cwd.ReadFile(name)), (std::pair{1530, 1980})) << name;
+}
+
 TEST(PrintProgram, MalformedStreamsAreReportedNotFatal) {
   harness::TempCwd cwd;
   cwd.WriteFile("bad.prn", std::string("\x1b"

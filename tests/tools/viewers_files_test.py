@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The print preview and the document viewer write their pages only
 complete: a write that fails (a full disk) or a kill at the rename that
-would put a page in place leaves no page file and an older one whole.
+would put a page in place leaves no page file and an older one whole; a
+print job's files (a PDF and PNG pages) are all left or none of them.
 
 usage: viewers_files_test.py MODAON_PRINT MODAON_HWP HWP_DAT
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -42,6 +44,52 @@ class Viewers(unittest.TestCase):
         subprocess.run([PRINT, "--pdf", self.path("listing.pdf")], input=STREAM, check=True,
                        capture_output=True)
         self.assertTrue(os.path.exists(self.path("listing-1.pdf")))
+
+    def job_files(self):
+        """The job's files and temporary files in the directory, by name."""
+        found = {}
+        for root, _, names in os.walk(self.dir.name):
+            for name in names:
+                if name != "job.prn":
+                    with open(os.path.join(root, name), "rb") as f:
+                        # The PDF's creation time is no part of its contents.
+                        found[os.path.relpath(os.path.join(root, name), self.dir.name)] = \
+                            re.sub(rb"/CreationDate \(D:\d+Z\)", b"", f.read())
+        return found
+
+    def test_a_print_job_leaves_all_its_files_or_none(self):
+        # Two pages as a PDF and as PNG pages; each call that writes, syncs,
+        # creates or renames a file fails in turn (a sample of the calls
+        # where they are many). The job then fails and leaves nothing, or (a
+        # failed write to standard error) it succeeds whole.
+        with open(self.path("job.prn"), "wb") as f:
+            f.write(STREAM * 2)
+        os.mkdir(self.path("png"))
+        args = [PRINT, "--pdf", self.path("listing.pdf"), "--png", self.path("png"),
+                self.path("job.prn")]
+        subprocess.run(["strace", "-f", "-c", "-o", self.path("calls"),
+                        "-e", "trace=write,fsync,openat,renameat2"] + args,
+                       check=True, capture_output=True)
+        with open(self.path("calls"), encoding="utf-8") as f:
+            rows = [line.split() for line in f]
+        counts = {row[-1]: int(row[3]) for row in rows if len(row) >= 5 and row[3].isdigit()}
+        os.remove(self.path("calls"))
+        whole = self.job_files()
+        self.assertEqual(sorted(whole), ["listing-1.pdf", "png/job-1-page-1.png",
+                                         "png/job-1-page-2.png"])
+        for name in whole:
+            os.remove(self.path(name))
+        for call in ("write", "fsync", "openat", "renameat2"):
+            step = max(1, counts[call] // 8)
+            for k in sorted(set(range(1, counts[call] + 1, step)) | {counts[call]}):
+                fault = f"inject={call}:error=ENOSPC:when={k}"
+                result = self.failing(fault, args)
+                left = self.job_files()
+                self.assertEqual(sorted(left), sorted(whole) if result.returncode == 0 else [],
+                                 fault)
+                self.assertTrue(all(left[name] == whole[name] for name in left), fault)
+                for name in left:
+                    os.remove(self.path(name))
 
     def test_the_viewer_keeps_an_older_page(self):
         page = self.path("doc.html")

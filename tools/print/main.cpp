@@ -3,6 +3,7 @@
 // PDF and/or one PNG a page; it can hand the PDF to lp. As a port
 // destination: MODAON_LPT1='pipe:modaon-print --pdf listing.pdf'.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +50,16 @@ bool HandToLp(const std::string& path) {
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A job holds a descriptor for each of its PNG pages until it puts them in
+// place: the soft limit on open files is raised to the hard one.
+void RaiseFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 }  // namespace
@@ -101,22 +111,11 @@ int main(int argc, char** argv) {
   if (in != stdin) std::fclose(in);
 
   // Files are begun at the first page, so a job without pages leaves none.
-  std::unique_ptr<PdfFile> pdf;
-  std::optional<int> png_job;
+  RaiseFileLimit();
+  JobFiles job(pdf_name, png_directory);
   bool failed = false;
-  int page_number = 0;
   const auto report = ReadPrinterStream(stream, family, [&](const PageBitmap& page) {
-    ++page_number;
-    if (!pdf_name.empty() && !failed) {
-      if (!pdf) pdf = PdfFile::Create(pdf_name);
-      if (pdf)
-        pdf->AddPage(page);
-      else
-        failed = true;
-    }
-    if (!png_directory.empty() && !failed) {
-      failed = !WritePngPage(png_directory, png_job, page_number, page);
-    }
+    if (!failed) failed = !job.AddPage(page);
   });
 
   for (std::size_t i = 0; i < report.warnings.size() && i < kShownWarnings; ++i)
@@ -128,14 +127,14 @@ int main(int argc, char** argv) {
     std::cerr << "modaon-print: the stream holds no page\n";
     return 0;
   }
-  if (pdf && !pdf->Finish()) failed = true;
-  if (failed) {
-    std::cerr << "modaon-print: the pages could not be written\n";
+  if (failed || !job.Commit()) {
+    std::cerr << "modaon-print: the pages could not be written; no file of the job is left\n";
     return 1;
   }
-  if (pdf) std::cerr << "modaon-print: " << report.pages << " page(s) in " << pdf->path() << "\n";
-  if (to_lp && pdf && !HandToLp(pdf->path())) {
-    std::cerr << "modaon-print: lp could not print " << pdf->path() << "\n";
+  const std::string& pdf = job.pdf_path();
+  if (!pdf.empty()) std::cerr << "modaon-print: " << report.pages << " page(s) in " << pdf << "\n";
+  if (to_lp && !HandToLp(pdf)) {
+    std::cerr << "modaon-print: lp could not print " << pdf << "\n";
     return 1;
   }
   return 0;

@@ -3,9 +3,14 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <cstdio>
+#include <cerrno>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/file_replacement.h"
@@ -22,11 +27,13 @@ std::string BaseName(const std::string& path) {
 }
 
 // Puts the written file in place under the first name of `name_of` (1,
-// 2, ...) that no file has → that number, or nullopt when it failed.
-template <typename NameOf>
-std::optional<int> CommitUnderFreeNumber(platform::FileReplacement& file, NameOf name_of, int first,
-                                         int last) {
-  for (int n = first; n <= last; ++n) {
+// 2, ...) that no file has and `usable` allows → that number, or nullopt
+// when it failed.
+template <typename NameOf, typename Usable>
+std::optional<int> CommitUnderFreeNumber(platform::FileReplacement& file, NameOf name_of,
+                                         Usable usable) {
+  for (int n = 1; n <= kMaxNumber; ++n) {
+    if (!usable(n)) continue;
     switch (file.CommitAsNew(BaseName(name_of(n)))) {
       case platform::FileReplacement::NewName::kDone:
         return n;
@@ -37,6 +44,15 @@ std::optional<int> CommitUnderFreeNumber(platform::FileReplacement& file, NameOf
     }
   }
   return std::nullopt;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+std::string PngName(const std::string& directory, int job, std::size_t page) {
+  return directory + "/job-" + std::to_string(job) + "-page-" + std::to_string(page) + ".png";
 }
 
 // cairo's A1 format holds the first pixel of each byte in its least
@@ -110,96 +126,140 @@ double Points(int dots, int dpi) {
 
 }  // namespace
 
-struct PdfFile::State {
-  std::optional<platform::FileReplacement> file;
+struct JobFiles::State {
+  // The PDF, written as the pages come.
+  std::optional<platform::FileReplacement> pdf;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  int pages = 0;
+  std::string pdf_stem, pdf_extension;
+  // The PNG pages, each whole and sealed.
+  std::vector<platform::FileReplacement> pages;
+  // The files already put in place by Commit.
+  std::vector<std::string> placed;
   bool failed = false;
+
+  std::string PdfName(int n) const { return pdf_stem + "-" + std::to_string(n) + pdf_extension; }
+
+  bool AddPdfPage(const PageBitmap& page) {
+    const double width = Points(page.width, page.dpi), height = Points(page.height, page.dpi);
+    if (!surface) {
+      // The temporary file beside the first numbered name; the name itself
+      // is taken only when the whole job is.
+      pdf = platform::FileReplacement::BeginHost(PdfName(1));
+      if (!pdf) return false;
+      surface = cairo_pdf_surface_create_for_stream(&WriteToReplacement, &*pdf, width, height);
+      cr = cairo_create(surface);
+    } else {
+      cairo_pdf_surface_set_size(surface, width, height);
+    }
+    cairo_save(cr);
+    cairo_scale(cr, 72.0 / page.dpi, 72.0 / page.dpi);
+    PaintPage(cr, page);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  }
+
+  bool AddPngPage(const std::string& directory, const PageBitmap& page) {
+    auto file = platform::FileReplacement::BeginHost(PngName(directory, 1, pages.size() + 1));
+    if (!file) return false;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height);
+    cairo_t* image_cr = cairo_create(image);
+    PaintPage(image_cr, page);
+    cairo_destroy(image_cr);
+    const bool ok =
+        cairo_surface_write_to_png_stream(image, &WriteToReplacement, &*file) ==
+            CAIRO_STATUS_SUCCESS &&
+        file->Seal();
+    cairo_surface_destroy(image);
+    if (ok) pages.push_back(std::move(*file));
+    return ok;
+  }
+
+  // The PDF ended, its last bytes written and synced.
+  bool FinishPdf() {
+    if (!surface) return true;
+    cairo_destroy(std::exchange(cr, nullptr));
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(std::exchange(surface, nullptr));
+    return ok && pdf->Seal();
+  }
+
+  bool PlacePdf(std::string& path) {
+    if (!pdf) return true;
+    const auto n = CommitUnderFreeNumber(
+        *pdf, [&](int k) { return PdfName(k); }, [](int) { return true; });
+    if (!n) return false;
+    path = PdfName(*n);
+    placed.push_back(path);
+    return true;
+  }
+
+  // Page 1 takes the job number; a number whose later pages' names are
+  // taken (an older job's pages without their page 1) is passed over.
+  bool PlacePages(const std::string& directory) {
+    if (pages.empty()) return true;
+    const auto unused = [&](int n) {
+      if (Exists(PngName(directory, n, 1))) return false;
+      for (std::size_t p = 2; p <= pages.size(); ++p)
+        if (Exists(PngName(directory, n, p))) return false;
+      return true;
+    };
+    const auto job = CommitUnderFreeNumber(
+        pages[0], [&](int n) { return PngName(directory, n, 1); }, unused);
+    if (!job) return false;
+    placed.push_back(PngName(directory, *job, 1));
+    for (std::size_t p = 2; p <= pages.size(); ++p) {
+      const std::string name = PngName(directory, *job, p);
+      if (pages[p - 1].CommitAsNew(BaseName(name)) != platform::FileReplacement::NewName::kDone)
+        return false;
+      placed.push_back(name);
+    }
+    return true;
+  }
 };
 
-std::unique_ptr<PdfFile> PdfFile::Create(const std::string& requested) {
-  const std::size_t slash = requested.rfind('/');
-  const std::size_t dot = requested.rfind('.');
+JobFiles::JobFiles(std::string pdf_name, std::string png_directory)
+    : pdf_name_(std::move(pdf_name)),
+      png_directory_(std::move(png_directory)),
+      state_(std::make_unique<State>()) {
+  const std::size_t slash = pdf_name_.rfind('/');
+  const std::size_t dot = pdf_name_.rfind('.');
   const bool has_extension =
       dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  std::unique_ptr<PdfFile> pdf(new PdfFile(has_extension ? requested.substr(0, dot) : requested,
-                                           has_extension ? requested.substr(dot) : ".pdf"));
-  // The temporary file beside the first numbered name; the name itself is
-  // taken only when the document is whole.
-  pdf->state_->file = platform::FileReplacement::BeginHost(pdf->stem_ + "-1" + pdf->extension_);
-  if (!pdf->state_->file) return nullptr;
-  return pdf;
+  state_->pdf_stem = has_extension ? pdf_name_.substr(0, dot) : pdf_name_;
+  state_->pdf_extension = has_extension ? pdf_name_.substr(dot) : ".pdf";
 }
 
-PdfFile::PdfFile(std::string stem, std::string extension)
-    : stem_(std::move(stem)), extension_(std::move(extension)), state_(std::make_unique<State>()) {}
-
-PdfFile::~PdfFile() {
+// The temporary files go with their replacements.
+JobFiles::~JobFiles() {
   if (state_->cr) cairo_destroy(state_->cr);
   if (state_->surface) cairo_surface_destroy(state_->surface);
 }
 
-void PdfFile::AddPage(const PageBitmap& page) {
+bool JobFiles::AddPage(const PageBitmap& page) {
   State& s = *state_;
-  const double width = Points(page.width, page.dpi), height = Points(page.height, page.dpi);
-  if (!s.surface) {
-    s.surface = cairo_pdf_surface_create_for_stream(&WriteToReplacement, &*s.file, width, height);
-    s.cr = cairo_create(s.surface);
-  } else {
-    cairo_pdf_surface_set_size(s.surface, width, height);
-  }
-  cairo_save(s.cr);
-  cairo_scale(s.cr, 72.0 / page.dpi, 72.0 / page.dpi);
-  PaintPage(s.cr, page);
-  cairo_restore(s.cr);
-  cairo_show_page(s.cr);
-  ++s.pages;
+  if (!s.failed && !pdf_name_.empty()) s.failed = !s.AddPdfPage(page);
+  if (!s.failed && !png_directory_.empty()) s.failed = !s.AddPngPage(png_directory_, page);
+  return !s.failed;
 }
 
-bool PdfFile::Finish() {
+bool JobFiles::Commit() {
   State& s = *state_;
-  bool ok = s.surface != nullptr;
-  if (s.surface) {
-    cairo_destroy(s.cr);
-    s.cr = nullptr;
-    cairo_surface_finish(s.surface);
-    ok = cairo_surface_status(s.surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s.surface);
-    s.surface = nullptr;
+  if (s.failed || !s.FinishPdf()) return s.failed = true, false;
+  // Every file is whole: they go in place one after another, and one that
+  // cannot takes those before it out again.
+  std::string path;
+  if (s.PlacePdf(path) && s.PlacePages(png_directory_)) {
+    pdf_path_ = path;
+    return true;
   }
-  const auto name_of = [this](int n) { return stem_ + "-" + std::to_string(n) + extension_; };
-  const std::optional<int> n =
-      ok ? CommitUnderFreeNumber(*s.file, name_of, 1, kMaxNumber) : std::nullopt;
-  s.file.reset();
-  if (n) path_ = name_of(*n);
-  return n.has_value();
-}
-
-bool WritePngPage(const std::string& directory, std::optional<int>& job, int page_number,
-                  const PageBitmap& page) {
-  const auto name_of = [&](int n) {
-    return directory + "/job-" + std::to_string(n) + "-page-" + std::to_string(page_number) +
-           ".png";
-  };
-  auto file = platform::FileReplacement::BeginHost(name_of(job.value_or(1)));
-  bool ok = file.has_value();
-  if (ok) {
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height);
-    cairo_t* cr = cairo_create(image);
-    PaintPage(cr, page);
-    cairo_destroy(cr);
-    ok = cairo_surface_write_to_png_stream(image, &WriteToReplacement, &*file) ==
-         CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(image);
-  }
-  // A job's later pages take their own names or fail.
-  const std::optional<int> n =
-      ok ? CommitUnderFreeNumber(*file, name_of, job.value_or(1), job.value_or(kMaxNumber))
-         : std::nullopt;
-  if (n) job = n;
-  return n.has_value();
+  for (const std::string& placed : s.placed) ::unlink(placed.c_str());
+  s.placed.clear();
+  s.failed = true;
+  return false;
 }
 
 }  // namespace print_preview

@@ -1,44 +1,43 @@
-// The pages of a job as files: one PDF of all pages (one page a sheet) or
-// one PNG a page, drawn with cairo. Each job gets its own number: the
-// first that no file has yet (listing.pdf gives listing-1.pdf, then
-// listing-2.pdf; DIR gives DIR/job-1-page-1.png ...). A file is written
-// beside its name and takes the name whole, and only a name no file has
-// (never through a symlink): a reader never sees half a document, and a
-// failed or killed job leaves no file.
+// The files of one print job, drawn with cairo: one PDF of all its pages
+// (one page a sheet) and/or one PNG a page. Each file is written to a
+// temporary file beside its name first; only when every one is whole are
+// they put in place, one rename after another: the PDF under the first
+// numbered name no file has (listing.pdf gives listing-1.pdf, then
+// listing-2.pdf), the pages under the first job number no page 1 has
+// (DIR/job-N-page-P.png). Names are taken only where no file is (never
+// through a symlink), so a job claims its number without a placeholder. A
+// job that fails anywhere, or is dropped, leaves none of its files and no
+// temporary file.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "print_stream.h"
 
 namespace print_preview {
 
-class PdfFile {
+class JobFiles {
  public:
-  // The document for the next numbered name of `requested`; nullptr when
-  // its directory takes no new file.
-  static std::unique_ptr<PdfFile> Create(const std::string& requested);
-  ~PdfFile();
-  void AddPage(const PageBitmap& page);
-  // Puts the document in place under the first free numbered name →
-  // false when it could not be written (no file is left then).
-  bool Finish();
-  // The name taken, once Finish succeeded.
-  const std::string& path() const { return path_; }
+  // Either name may be empty (no PDF, or no PNG pages).
+  JobFiles(std::string pdf_name, std::string png_directory);
+  ~JobFiles();
+  JobFiles(const JobFiles&) = delete;
+  JobFiles& operator=(const JobFiles&) = delete;
+
+  // Adds the page to every file of the job → false when it could not be
+  // written; the job can then only be dropped.
+  bool AddPage(const PageBitmap& page);
+  // Puts all the job's files in place → false when any could not be (none
+  // is left then).
+  bool Commit();
+  // The PDF's name, once Commit succeeded.
+  const std::string& pdf_path() const { return pdf_path_; }
 
  private:
   struct State;
-  PdfFile(std::string stem, std::string extension);
-  std::string stem_, extension_, path_;
+  std::string pdf_name_, png_directory_, pdf_path_;
   std::unique_ptr<State> state_;
 };
-
-// Writes one page as DIR/job-N-page-P.png → false on failure. The first
-// page of a job takes the first job number N no page 1 has yet and sets
-// `job`; the later pages use it.
-bool WritePngPage(const std::string& directory, std::optional<int>& job, int page_number,
-                  const PageBitmap& page);
 
 }  // namespace print_preview
