@@ -6,10 +6,10 @@
 //   kUtf8   Unicode as UTF-8
 //   kAscii  a code page that holds no Hangul: only its ASCII part is taken
 //
-// The two-byte codes of CP949 and Johab hold the same set of characters
-// (the KS X 1001 symbols and Hanja and all 11,172 modern syllables), so
-// the tables behind the conversions are built once, on first use, from
-// glibc iconv's "CP949" and "JOHAB" converters.
+// The two-byte codes of CP949 and Johab hold the KS X 1001 symbols and
+// Hanja and all 11,172 modern syllables (Johab one symbol more, which CP949
+// cannot hold). The conversions go through the fixed code tables of
+// platform/code_tables.h.
 //
 // No encoding takes fewer bytes for a character than Johab does, so the
 // Johab form of a text is never longer than the text.
