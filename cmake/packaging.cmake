@@ -20,7 +20,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${PROJECT_BINARY_DIR}/doc/cha
 # compiler's name and nothing the programs need.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program modaon modaon-drive moxtool modaon-print modaon-hwp)
+    foreach(program modaon modaon-drive moxtool modaon-print modaon-hwp modaon-shell)
       set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
       if(EXISTS \"\${file}\")
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note

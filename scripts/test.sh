@@ -13,6 +13,10 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DMODAON_TESTS=O
 cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
+# Under a window manager: keys held as the window appears, the title, the
+# window while a child program runs.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-child.sh" "$build_dir/src/modaon" \
+  "$source_dir/tests/fixtures/mox/plain.mox" "$build_dir/window-child.png"
 # The Debian package, built as a user would, unpacked into a throw-away root
 # and started from there; lintian on it.
 "$source_dir/scripts/build-deb.sh"

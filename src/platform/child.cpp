@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "platform/host_process.h"
+#include "platform/support_files.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -21,9 +22,17 @@ bool IsExecutableFile(const std::string& path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
+// One line however many lines an argument holds (the banner).
+// Starts the command and waits for it, the window hidden meanwhile when the
+// command runs on the program's own terminal.
+int Run(const std::vector<std::string>& command, bool hide_window);
+
 std::string TraceLine(const std::vector<std::string>& argv) {
   std::string line = "run";
-  for (const auto& arg : argv) line += " " + arg;
+  for (const auto& arg : argv) {
+    line += ' ';
+    for (const char c : arg) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
   return line;
 }
 
@@ -93,24 +102,51 @@ std::string CommandInterpreter() {
   return "/bin/sh";
 }
 
-int RunChild(const std::vector<std::string>& argv, bool interactive) {
+int RunChild(const std::vector<std::string>& argv, bool interactive, std::string_view banner) {
   if (argv.empty()) return -1;
   Frontend& frontend = CurrentFrontend();
   std::vector<std::string> command = argv;
   const bool on_terminal = frontend.HasTerminal();
+  bool banner_shown = banner.empty();
   if (interactive && !on_terminal) {
-    const auto emulator = TerminalEmulator();
-    if (!emulator) return -1;
-    command.insert(command.begin(), emulator->begin(), emulator->end());
+    std::optional<std::vector<std::string>> prefix = TerminalEmulator();
+    if (!prefix) return -1;
+    // The banner belongs in the emulator's window, where the child runs:
+    // the companion command there prints it and then becomes the child.
+    if (!banner_shown) {
+      if (const auto starter = FindCompanionProgram("modaon-shell")) {
+        prefix->push_back(*starter);
+        prefix->emplace_back(banner);
+        banner_shown = true;
+      }
+    }
+    command.insert(command.begin(), prefix->begin(), prefix->end());
   }
-  if (TraceEnabled()) Trace(TraceLine(command));
+  if (!banner_shown) ConsoleWrite(banner);
+  return Run(command, on_terminal);
+}
 
+int RunCompanion(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  return Run(argv, false);
+}
+
+void ConsoleWrite(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& command, bool hide_window) {
+  Frontend& frontend = CurrentFrontend();
+  if (TraceEnabled()) Trace(TraceLine(command));
   StartOptions options;
   // The current directory of the current drive.
   if (const auto directory = dos::HostPath(".")) options.directory = *directory;
 
   std::fflush(stdout);
-  if (on_terminal) frontend.SuspendForChild();
+  if (hide_window) frontend.SuspendForChild();
   // Ctrl-C and Ctrl-\ typed in the child's terminal are the child's: the
   // program neither dies nor takes them as a request to quit.
   struct sigaction ignore {
@@ -119,16 +155,12 @@ int RunChild(const std::vector<std::string>& argv, bool interactive) {
   ::sigaction(SIGINT, &ignore, &old_interrupt);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
   const pid_t pid = StartProcess(command, options);
-  const int status = pid < 0 ? -1 : WaitProcess(pid);
+  const int status = pid < 0 ? -1 : frontend.WaitForChild(pid);
   ::sigaction(SIGINT, &old_interrupt, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
-  if (on_terminal) frontend.ResumeAfterChild();
+  if (hide_window) frontend.ResumeAfterChild();
   return status;
 }
 
-void ConsoleWrite(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
+}  // namespace
 }  // namespace platform

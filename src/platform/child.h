@@ -30,9 +30,20 @@ bool CanRunInteractiveChild();
 // Runs a child program with its arguments as an argv list (never through a
 // shell string) in the program's current directory, on the terminal the
 // program was started from (the window hidden meanwhile) or, when there is
-// none and the child is interactive, inside the terminal emulator. Returns
-// the exit status, or -1 when it could not be started.
-int RunChild(const std::vector<std::string>& argv, bool interactive);
+// none and the child is interactive, inside the terminal emulator. A banner
+// is printed first on the terminal the child runs in (inside the emulator
+// by the companion command modaon-shell; on the program's own console when
+// that cannot be found). The window is repainted until the child ends and
+// keys typed into it meanwhile are dropped. Returns the exit status, or -1
+// when it could not be started.
+int RunChild(const std::vector<std::string>& argv, bool interactive,
+             std::string_view banner = {});
+
+// Runs a program that comes with this one and uses neither the screen nor
+// the terminal (the document viewer, which hands the document to the
+// browser and ends): the window stays shown and repainted until it ends,
+// keys typed into it meanwhile are dropped. Its exit status, or -1.
+int RunCompanion(const std::vector<std::string>& argv);
 
 // Writes text to the console the program was started from (the banner
 // before the DOS shell, the farewell lines).

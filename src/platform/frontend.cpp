@@ -1,6 +1,7 @@
 #include "platform/frontend.h"
 
 #include "platform/bios_keyboard.h"
+#include "platform/host_process.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,10 @@ std::unique_ptr<Frontend>& Slot() {
 }
 
 }  // namespace
+
+int Frontend::WaitForChild(pid_t pid) {
+  return WaitProcess(pid);
+}
 
 void SetFrontend(std::unique_ptr<Frontend> frontend) {
   Slot() = frontend ? std::move(frontend) : std::make_unique<NullFrontend>();

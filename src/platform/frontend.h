@@ -3,8 +3,12 @@
 // queue, the tick and the speaker.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -23,10 +27,21 @@ class Frontend {
   // Around a child program on the console: the window is hidden meanwhile.
   virtual void SuspendForChild() {}
   virtual void ResumeAfterChild() {}
+  // Waits for a started child to end → its exit status (as WaitProcess).
+  // The window keeps being repainted meanwhile (a covered window must not
+  // stay black), and keys typed into it are dropped: they were meant for
+  // the child, not for what comes after it.
+  virtual int WaitForChild(pid_t pid);
+  // The host window's title, in UTF-8.
+  virtual void SetTitle(std::string_view utf8) { title_ = utf8; }
+  const std::string& Title() const { return title_; }
   // True when a child can use the program's own standard streams: it was
   // started from a terminal (or is the headless driver, whose children run
   // on its streams).
   virtual bool HasTerminal() { return false; }
+
+ private:
+  std::string title_;
 };
 
 void SetFrontend(std::unique_ptr<Frontend> frontend);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,7 @@ struct StartOptions {
 pid_t StartProcess(const std::vector<std::string>& argv, const StartOptions& options);
 // Waits for the child; its exit status, 128 + signal when a signal ended it.
 int WaitProcess(pid_t pid);
+// The same without waiting: nullopt while the child still runs.
+std::optional<int> PollProcess(pid_t pid);
 
 }  // namespace platform

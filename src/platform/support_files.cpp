@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,9 +88,18 @@ long ReadSupportFile(std::string_view dos_name, std::span<std::uint8_t> buffer) 
 
 std::optional<std::string> FindCompanionProgram(std::string_view name) {
   if (!PlainName(name)) return std::nullopt;
+  const std::string wanted(name);
   if (const std::string exe = ExecutableDirectory(); !exe.empty())
-    if (auto beside = FindProgramOnPath(exe + "/" + std::string(name))) return beside;
-  return FindProgramOnPath(name);
+    if (auto beside = FindProgramOnPath(exe + "/" + wanted)) return beside;
+  if (auto along_path = FindProgramOnPath(wanted)) return along_path;
+#ifdef MODAON_BUILD_TOOLS_DIR
+  // A program run from its build tree: each companion is built in a folder
+  // of the tree's tools/.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(MODAON_BUILD_TOOLS_DIR, error))
+    if (auto built = FindProgramOnPath(entry.path().string() + "/" + wanted)) return built;
+#endif
+  return std::nullopt;
 }
 
 }  // namespace platform

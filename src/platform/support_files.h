@@ -21,8 +21,15 @@ bool SupportFileExists(std::string_view dos_name);
 // shorter) → the count read, -1 when the file is missing or unreadable.
 long ReadSupportFile(std::string_view dos_name, std::span<std::uint8_t> buffer);
 
-// A program that comes with this one (the document viewer): beside the
-// executable, else along PATH; its host path, nullopt when there is none.
+// A program that comes with this one (the document viewer, the DOS shell's
+// starter): beside the executable, else along PATH, else in the build
+// tree's tools (left out with the build tree's data); its host path,
+// nullopt when there is none.
 std::optional<std::string> FindCompanionProgram(std::string_view name);
+
+// The document viewer's (modaon-hwp's) exit statuses besides 0 (shown),
+// 1 (not a readable document) and 2 (a wrong command line).
+inline constexpr int kViewerNoDisplay = 3;  // no display to show it on
+inline constexpr int kViewerNotOpened = 4;  // the page not written, or xdg-open failed
 
 }  // namespace platform

@@ -30,6 +30,16 @@ void ShowChildMemoryBox(hangul::StringList lines) {
   dialogs::MessageBox("메모리 부족"_jb, lines);
 }
 
+// What the document viewer's exit status says went wrong, in a box; nothing
+// for 0 (shown) and -1 (not started: the memory box says that).
+void ShowViewerFailure(int status) {
+  if (status == 0 || status == -1) return;
+  const char* reason = "보기 풀그림이 이 문서를 읽지 못했습니다."_jb;
+  if (status == platform::kViewerNoDisplay) reason = "문서를 보여 줄 화면(DISPLAY)이 없습니다."_jb;
+  if (status == platform::kViewerNotOpened) reason = "xdg-open이 문서를 브라우저로 열지 못했습니다."_jb;
+  dialogs::MessageBox("문서 보기 실패"_jb, {reason, "ESC키를 누르셔요."_jb});
+}
+
 }  // namespace
 
 std::string ShellBanner() {
@@ -70,8 +80,7 @@ void RunDosShell() {
   }
   SelectStartDrive();
   LeaveGraphics();
-  platform::ConsoleWrite(ShellBanner());
-  const int status = platform::RunChild({interpreter}, true);
+  const int status = platform::RunChild({interpreter}, true, ShellBanner());
   ReturnToGraphics();
   if (status == -1) ShowChildMemoryBox({"메모리가 부족합니다. ESC키를 누르세요."_jb});
 }
@@ -91,8 +100,9 @@ int LaunchWordProcessor() {
   }
   std::optional<std::string> program = platform::FindProgram("hwp");
   // Without the word processor the document opens in the viewer shipped
-  // with this program.
-  if (!program && output::DocumentExported()) program = platform::FindCompanionProgram("modaon-hwp");
+  // with this program, which hands it to the browser and ends.
+  const bool viewer = !program && output::DocumentExported();
+  if (viewer) program = platform::FindCompanionProgram("modaon-hwp");
   if (!program) {
     dialogs::MessageBox("아래아한글(HWP)가 없음"_jb,
                         {"현재의 경로에는 아래아한글(hwp)가 존재하지 않습니다."_jb,
@@ -104,6 +114,15 @@ int LaunchWordProcessor() {
       "불필요한 램상주 풀그림을 제거하십시오. ESC키를 누르셔요."_jb};
   if (hangul::PushScreenArea(12, 31, 628, 62) != 1) {
     ShowChildMemoryBox(memory_lines);
+    return 1;
+  }
+  if (viewer) {
+    // The viewer takes neither the screen nor the keyboard: the main screen
+    // stays up while it hands the document to the browser.
+    const int status = platform::RunCompanion(WordProcessorArguments(*program));
+    hangul::PopScreenArea();
+    if (status == -1) ShowChildMemoryBox(memory_lines);
+    ShowViewerFailure(status);
     return 1;
   }
   LeaveGraphics();

@@ -11,6 +11,7 @@
 #include "hangul/widgets/frame.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
+#include "platform/window_title.h"
 #include "shell/record_counter.h"
 
 namespace shell {
@@ -67,6 +68,7 @@ void RedrawStatusLine() {
   Write(22, y, 13, "                             레코드 :                               "_jb);
   const std::string name(datafile::WorkFileLabel());
   Write(25, y, dialogs::Colours().message_text, name.c_str());
+  platform::ShowWorkFileInTitle(datafile::WorkFileSet() ? datafile::Work().name : std::string());
   RedrawRecordCounter();
   RedrawInsertIndicator();
   RedrawDeletedIndicator();

@@ -68,8 +68,9 @@ TEST_F(ChildPrograms, BannerLines) {
 
 TEST_F(ChildPrograms, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
   // No terminal under the tests: the interpreter runs inside the terminal
-  // emulator, which here just runs what follows its -e.
-  Script("x-terminal-emulator", "shift\nexec \"$@\"\n");
+  // emulator, which here runs what follows its -e with its window's text
+  // going to a file.
+  Script("x-terminal-emulator", "shift\nexec \"$@\" > terminal.txt\n");
   const std::string interpreter = Script("fake-shell", "echo ran > shell-ran\n");
   ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
   ScopedEnv comspec("COMSPEC", std::nullopt);
@@ -78,9 +79,13 @@ TEST_F(ChildPrograms, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
   // 도스로 from the pull-down of menu 0, then stay on the bar.
   const ProgramRun run = RunProgramWith("<Esc> <Enter> <Down> <Enter> <Esc>");
   EXPECT_EQ(cwd.ReadFile("shell-ran"), "ran\n");
-  EXPECT_NE(run.out.find("Type Exit Return To MODAON"), std::string::npos);
+  // The banner shows in the emulator's window, before the interpreter.
+  EXPECT_EQ(cwd.ReadFile("terminal.txt"), ShellBanner());
+  EXPECT_EQ(run.out.find("Type Exit Return To MODAON"), std::string::npos);
   EXPECT_EQ(TraceCount("통합 자료관리 풀그림 < 모다온 >"), 2) << "the main screen is drawn again";
-  EXPECT_TRUE(TraceHas("run x-terminal-emulator -e " + interpreter));
+  EXPECT_TRUE(TraceHas("run x-terminal-emulator -e " + std::string(MODAON_BUILD_DIR) +
+                       "/tools/shellstart/modaon-shell "));
+  EXPECT_TRUE(TraceHas("Type Exit Return To MODAON      \u2593\u2593\\n"));
   // Graphics again, the work area and the bar back on the screen.
   EXPECT_EQ(harness::Pixel(300, 300), 9);
   EXPECT_EQ(harness::Pixel(20, 50), 7);
@@ -168,6 +173,53 @@ TEST_F(ChildPrograms, WithoutTheWordProcessorTheViewerOpensTheDocument) {
   EXPECT_EQ(cwd.ReadFile("viewer-args"), cwd.path() + "/TABLE.hwp\n");
   EXPECT_TRUE(TraceHas("run " + viewer + " " + cwd.path() + "/TABLE.hwp"));
   EXPECT_FALSE(TraceHas("아래아한글(HWP)가 없음"));
+}
+
+TEST_F(ChildPrograms, TheViewerFromTheBuildTreeSaysInABoxWhenThereIsNoDisplay) {
+  // Neither the word processor nor the viewer along PATH: the viewer built
+  // in this tree opens the document; without a display it cannot.
+  ScopedEnv path("PATH", Bin());
+  ScopedEnv display("DISPLAY", std::nullopt);
+  ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+  // The export's template is itself a document without text.
+  std::filesystem::copy_file(std::string(MODAON_BUILD_DIR) + "/data/hwp.dat",
+                             cwd.path() + "/TABLE.hwp");
+  output::SetLastExportedDocument("TABLE.hwp");
+  harness::QueueKeys("<Esc>");
+  const harness::RunResult result = harness::Run(Launch);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_TRUE(TraceHas("run " + std::string(MODAON_BUILD_DIR) + "/tools/hwpview/modaon-hwp " +
+                       cwd.path() + "/TABLE.hwp"));
+  EXPECT_FALSE(TraceHas("아래아한글(HWP)가 없음"));
+  EXPECT_TRUE(TraceHas("문서를 보여 줄 화면(DISPLAY)이 없습니다."));
+}
+
+TEST_F(ChildPrograms, AViewerThatCouldNotShowTheDocumentSaysWhyInABox) {
+  struct Case {
+    int status;
+    const char* reason;  // nullptr: no box
+  };
+  const Case cases[] = {
+      {0, nullptr},
+      {1, "보기 풀그림이 이 문서를 읽지 못했습니다."},
+      {4, "xdg-open이 문서를 브라우저로 열지 못했습니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    SetUp();
+    Script("modaon-hwp", "exit " + std::to_string(c.status) + "\n");
+    ScopedEnv path("PATH", Bin());
+    output::SetLastExportedDocument("TABLE.hwp");
+    harness::QueueKeys("<Esc>");
+    const harness::RunResult result = harness::Run(Launch);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(TraceHas("문서 보기 실패"), c.reason != nullptr);
+    if (c.reason != nullptr) {
+      EXPECT_TRUE(TraceHas(c.reason));
+    }
+    EXPECT_EQ(harness::ScriptDone(), c.reason != nullptr) << "the box waits for ESC";
+  }
 }
 
 TEST_F(ChildPrograms, WordProcessorFromDriveAAsksForTheDiskFirst) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "harness/session.h"
+#include "platform/frontend.h"
 #include "platform/video.h"
 #include "shell_fixture.h"
 
@@ -50,8 +51,12 @@ TEST_F(LoadScreen, AfterTheEntryFormOnALoadedFileTheScreenIsAsBeforeTheLoad) {
     harness::QueueKeys("<Esc>");
     harness::Session session([] { return shell::RunProgram(); });
     const platform::VideoMemory before = platform::Vram();
+    EXPECT_EQ(platform::CurrentFrontend().Title(), "모다온");
     session.Keys(std::string(load) + " <Enter> <Enter>");
     ASSERT_TRUE(datafile::WorkFileSet());
+    EXPECT_EQ(platform::CurrentFrontend().Title(),
+              std::string("모다온 - ") + (load == std::string("<Alt-O>") ? "PLAIN.MOX" : "STORM.DBF"))
+        << "the window's title names the loaded file";
     session.Keys("<Alt-A> <Esc> <Enter>");
     for (const int y : DifferingRows(before, platform::Vram()))
       EXPECT_GE(y, 440) << "row " << y << " differs above the status line";

@@ -2,12 +2,15 @@
 // It reads the document, makes it an HTML page (html_page.h) and opens the
 // page in the desktop's browser with xdg-open when there is a display;
 // with --html the page is written to OUT and nothing is opened.
+// Exit status: 0 shown, 1 not a readable document, 2 a wrong command line,
+// 3 no display, 4 the page could not be written or xdg-open failed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +21,25 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "html_page.h"
 #include "hwp_reader.h"
 #include "platform/byte_order.h"
 #include "platform/file_replacement.h"
+#include "platform/support_files.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr const char* kUsage = "usage: modaon-hwp [--html OUT] DOCUMENT\n";
+// How long xdg-open may take to fail. One still running after it has
+// started the browser in the foreground and stays with it: it is left to
+// it, so the program that asked for the document goes on.
+constexpr auto kBrowserSettle = std::chrono::milliseconds(1500);
+constexpr auto kBrowserPoll = std::chrono::milliseconds(20);
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,41 +55,52 @@ bool WritePage(const std::string& path, const std::string& page) {
   return file && file->Write(platform::AsBytes(page)) && file->Commit();
 }
 
-// A new page file of our own in the user's runtime directory (or /tmp),
-// created exclusively; it stays for the browser to read.
-std::optional<std::string> WriteTemporaryPage(const std::string& page) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string path = std::string(runtime && *runtime ? runtime : "/tmp") + "/modaon-hwp-XXXXXX.html";
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  const int fd = ::mkstemps(name.data(), 5);
-  if (fd < 0) return std::nullopt;
-  std::size_t done = 0;
-  while (done < page.size()) {
-    const ssize_t n = ::write(fd, page.data() + done, page.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+// FNV-1a, 64 bits: a short stable name for a document's page.
+std::uint64_t NameHash(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
   }
-  const bool closed = ::close(fd) == 0;
-  if (done != page.size() || !closed) {
-    ::unlink(name.data());
-    return std::nullopt;
-  }
-  return std::string(name.data());
+  return hash;
 }
 
-// Runs xdg-open on the page (an argv list, no shell) → its exit status, or
-// -1 when it could not be started.
+// The page of a document in the user's runtime directory (or /tmp): one
+// name for each user and document, so showing a document again replaces
+// its page instead of leaving another file each time.
+std::string PagePath(const std::string& document_path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::weakly_canonical(document_path, error);
+  if (error) full = std::filesystem::absolute(document_path, error);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  char name[64];
+  std::snprintf(name, sizeof name, "/modaon-hwp-%u-%016llx.html", static_cast<unsigned>(::getuid()),
+                static_cast<unsigned long long>(NameHash(full.string())));
+  return std::string(runtime && *runtime ? runtime : "/tmp") + name;
+}
+
+// Runs xdg-open on the page (an argv list, no shell, in a session of its
+// own so that it outlives this program) → its exit status, 0 when it is
+// still running after the settling time, -1 when it could not be started.
 int OpenInBrowser(const std::string& page_path) {
   std::string program = "xdg-open";
   std::vector<char*> argv = {program.data(), const_cast<char*>(page_path.c_str()), nullptr};
+  posix_spawnattr_t attributes;
+  if (::posix_spawnattr_init(&attributes) != 0) return -1;
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid;
-  if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int spawned = ::posix_spawnp(&pid, "xdg-open", nullptr, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + kBrowserSettle;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done < 0 && errno != EINTR) return -1;
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(kBrowserPoll);
+  }
 }
 
 bool HaveDisplay() {
@@ -135,17 +156,18 @@ int main(int argc, char** argv) {
   if (!HaveDisplay()) {
     std::fprintf(stderr, "modaon-hwp: no display to show %s on; write the page with --html OUT\n",
                  document_path->c_str());
-    return 1;
+    return platform::kViewerNoDisplay;
   }
-  const auto temporary = WriteTemporaryPage(page);
-  if (!temporary) {
-    std::fprintf(stderr, "modaon-hwp: the page could not be written\n");
-    return 1;
+  const std::string page_path = PagePath(*document_path);
+  if (!WritePage(page_path, page)) {
+    std::fprintf(stderr, "modaon-hwp: %s: the page cannot be written\n", page_path.c_str());
+    return platform::kViewerNotOpened;
   }
-  const int status = OpenInBrowser(*temporary);
+  const int status = OpenInBrowser(page_path);
   if (status != 0) {
-    std::fprintf(stderr, "modaon-hwp: xdg-open could not open %s\n", temporary->c_str());
-    return 1;
+    std::fprintf(stderr, "modaon-hwp: xdg-open could not open %s\n", page_path.c_str());
+    ::unlink(page_path.c_str());
+    return platform::kViewerNotOpened;
   }
   return 0;
 }

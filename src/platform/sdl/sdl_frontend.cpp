@@ -2,26 +2,36 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef MODAON_X11
+#include <SDL_syswm.h>
+#endif
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "platform/bios_keyboard.h"
+#include "platform/host_process.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_beeper.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/video.h"
+#include "platform/window_scale.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr int kWidth = kScreenWidth;
 constexpr Uint64 kFrameIntervalMs = 1000 / 60 + 1;  // at most 60 frames a second
-constexpr int kMaxScale = 8;
+constexpr int kMaxScale = kMaxWindowScale;
+// How often the window is served while a child program runs.
+constexpr int kChildPollMs = 50;
 // Room for the window's title bar and borders when choosing a scale.
 constexpr int kDecorationPixels = 48;
 
@@ -31,10 +41,9 @@ int ScreenHeight() {
 
 // MODAON_SCALE, else the largest whole scale at which the window fits the display.
 int ChooseScale(int height) {
-  if (const char* value = std::getenv("MODAON_SCALE"); value != nullptr) {
-    const int scale = std::atoi(value);
-    if (scale >= 1 && scale <= kMaxScale) return scale;
-  }
+  const ScaleSetting setting = ReadScaleSetting(std::getenv("MODAON_SCALE"));
+  if (setting.scale) return *setting.scale;
+  if (!setting.complaint.empty()) std::fputs(setting.complaint.c_str(), stderr);
   SDL_Rect bounds{};
   if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
   int scale = 1;
@@ -58,10 +67,26 @@ class SdlFrontend final : public Frontend {
   bool HasTerminal() override {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
   }
+  int WaitForChild(pid_t pid) override;
+  void SetTitle(std::string_view utf8) override;
 
  private:
   // Returns true when the event queued a key.
   bool Handle(const SDL_Event& event);
+  // The keys held down as the window gets the focus: they were pressed for
+  // another window, and their presses and repeats are not keystrokes here
+  // until they have been let go.
+  void NoteKeysHeldAtFocus();
+  bool HeldSinceFocus(const SDL_KeyboardEvent& key);
+#ifdef MODAON_X11
+  // SDL learns of a key held down as the focus comes only when it repeats,
+  // as if it had just been pressed: the X server's own record of the keys
+  // down tells such a press from a new one.
+  void HandleX11(const XEvent& event);
+  Display* display_ = nullptr;
+  std::bitset<256> x_keys_held_;  // X key codes down when the focus came
+  bool next_press_held_ = false;  // the next key press is one of them
+#endif
   bool DrainEvents();
   // Presents when the screen changed and the last frame is old enough;
   // returns how many ms to wait before a due frame can go out (-1: none due).
@@ -81,6 +106,7 @@ class SdlFrontend final : public Frontend {
   bool force_present_ = true;
   bool repaint_all_ = true;
   bool closed_ = false;
+  std::set<SDL_Scancode> held_at_focus_;
 };
 
 SdlFrontend::~SdlFrontend() {
@@ -115,9 +141,41 @@ bool SdlFrontend::Start() {
   SDL_FillRect(frame_, nullptr, SDL_MapRGB(frame_->format, 0, 0, 0));
   // The program composes Hangul itself: no text input, no input method.
   SDL_StopTextInput();
+#ifdef MODAON_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    display_ = info.info.x11.display;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+#endif
   Present();
   return true;
 }
+
+#ifdef MODAON_X11
+void SdlFrontend::HandleX11(const XEvent& event) {
+  switch (event.type) {
+    case FocusIn: {
+      char keys[32];
+      XQueryKeymap(display_, keys);
+      x_keys_held_.reset();
+      for (int code = 0; code < 256; ++code)
+        if ((keys[code / 8] >> (code % 8)) & 1) x_keys_held_.set(static_cast<std::size_t>(code));
+      break;
+    }
+    case KeyPress:
+      // SDL turns this press into the key-down event that follows.
+      next_press_held_ = x_keys_held_.test(event.xkey.keycode & 0xFF);
+      break;
+    case KeyRelease:
+      x_keys_held_.reset(event.xkey.keycode & 0xFF);
+      break;
+    default:
+      break;
+  }
+}
+#endif
 
 bool SdlFrontend::Handle(const SDL_Event& event) {
   switch (event.type) {
@@ -126,11 +184,22 @@ bool SdlFrontend::Handle(const SDL_Event& event) {
       return false;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) NoteKeysHeldAtFocus();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         force_present_ = repaint_all_ = true;
       return false;
+    case SDL_KEYUP:
+      held_at_focus_.erase(event.key.keysym.scancode);
+      return false;
+#ifdef MODAON_X11
+    case SDL_SYSWMEVENT:
+      if (display_ != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        HandleX11(event.syswm.msg->msg.x11.event);
+      return false;
+#endif
     case SDL_KEYDOWN: {
+      if (HeldSinceFocus(event.key)) return false;
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
         const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -145,6 +214,28 @@ bool SdlFrontend::Handle(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+void SdlFrontend::NoteKeysHeldAtFocus() {
+  // The keyboard state is brought up to date as the focus arrives, in the
+  // same round of events: pump them first.
+  SDL_PumpEvents();
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  held_at_focus_.clear();
+  for (int code = 0; code < count; ++code)
+    if (state[code] != 0) held_at_focus_.insert(static_cast<SDL_Scancode>(code));
+}
+
+bool SdlFrontend::HeldSinceFocus(const SDL_KeyboardEvent& key) {
+  // A key that comes before the window has the focus (SDL gives it no
+  // window) is the repeat of one held down elsewhere.
+  if (key.windowID == 0) held_at_focus_.insert(key.keysym.scancode);
+#ifdef MODAON_X11
+  if (next_press_held_) held_at_focus_.insert(key.keysym.scancode);
+  next_press_held_ = false;
+#endif
+  return held_at_focus_.count(key.keysym.scancode) != 0;
 }
 
 bool SdlFrontend::DrainEvents() {
@@ -236,6 +327,26 @@ void SdlFrontend::Pump(int wait_ms) {
     due_ms = PresentIfDue();
     if (got_key) return;
   }
+}
+
+int SdlFrontend::WaitForChild(pid_t pid) {
+  for (;;) {
+    if (const std::optional<int> status = PollProcess(pid)) return *status;
+    SDL_Event event;
+    bool have_event = SDL_WaitEventTimeout(&event, kChildPollMs) != 0;
+    while (have_event) {
+      // Keys belong to the child; a close request waits until it has ended.
+      if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) Handle(event);
+      have_event = SDL_PollEvent(&event) != 0;
+    }
+    PresentIfDue();
+  }
+}
+
+void SdlFrontend::SetTitle(std::string_view utf8) {
+  if (utf8 == Title()) return;
+  Frontend::SetTitle(utf8);
+  SDL_SetWindowTitle(window_, Title().c_str());
 }
 
 void SdlFrontend::SuspendForChild() {
