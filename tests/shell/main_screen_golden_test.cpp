@@ -47,8 +47,10 @@ std::string ScreenAsText() {
   return out.str();
 }
 
+// From the fixtures' absolute path: __FILE__ may be relative to the build
+// directory (ccache's base directory), and the tests run elsewhere.
 std::filesystem::path GoldenPath(const char* name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  return std::filesystem::path(MODAON_FIXTURES_DIR).parent_path() / "shell" / "golden" / name;
 }
 
 void CompareWithGolden(const char* name) {
