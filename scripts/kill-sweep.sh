@@ -1,7 +1,8 @@
 # The kill sweep of the kill-*.sh scripts, sourced by them (POSIX sh): runs
-# the program on a key script, killed at each occurrence of system calls
-# (under strace) and after random delays, and checks after every run that
-# the file it replaces holds exactly its old or exactly its new contents.
+# the program on a key script (or another command), killed at each
+# occurrence of system calls (under strace) and after random delays, and
+# checks after every run that the file it replaces holds exactly its old or
+# exactly its new contents.
 #
 # The caller sets
 #   driver         modaon-drive, an absolute path
@@ -12,15 +13,21 @@
 #   only           the system calls to kill at ("" for every call)
 #   random_trials  how many runs to kill after a random delay
 #   max_delay      the longest of those delays, in seconds
-# and defines `prepare DIR`, which puts a run's starting files in DIR.
-# kill_sweep prints the figures and fails when any run left anything else.
+# and defines `prepare DIR`, which puts a run's starting files in DIR; it
+# may define `holds_new FILE`, true when FILE is the new contents (for an
+# output that is not the same bytes from run to run; the default compares
+# with `new`). kill_sweep runs its arguments as the command, in the run's
+# directory (by default: the driver on the keys); it prints the figures and
+# fails when any run left anything else.
+
+command -v holds_new >/dev/null 2>&1 || holds_new() { cmp -s "$1" "$work/new"; }
 
 # Counts what the run left; $1 says how it was killed.
 kill_verdict() {
   runs=$((runs + 1))
   if cmp -s "$dir/$target" "$work/old"; then
     old=$((old + 1))
-  elif cmp -s "$dir/$target" "$work/new"; then
+  elif holds_new "$dir/$target"; then
     new=$((new + 1))
   else
     bad=$((bad + 1))
@@ -35,21 +42,26 @@ kill_fresh() {
   prepare "$dir"
 }
 
-# One run under strace killing it at the given call.
+# One run under strace killing it at the given call: $1 the strace words,
+# then the command.
 kill_check() {
+  prefix=$1
+  shift
   kill_fresh
-  { (cd "$dir" && "$@" "$driver" --key-text "$keys" >/dev/null 2>&1) || true; } 2>/dev/null
-  kill_verdict "$*"
+  # shellcheck disable=SC2086
+  { (cd "$dir" && $prefix "$@" >/dev/null 2>&1) || true; } 2>/dev/null
+  kill_verdict "$prefix"
 }
 
 kill_sweep() {
+  [ $# -gt 0 ] || set -- "$driver" --key-text "$keys"
   old=0 new=0 bad=0 runs=0
   dir="$work/run"
   if command -v strace >/dev/null 2>&1; then
     # How often each system call happens in a whole run.
     mkdir "$work/count"
     prepare "$work/count"
-    (cd "$work/count" && strace -f -c -o "$work/calls" "$driver" --key-text "$keys" >/dev/null 2>&1)
+    (cd "$work/count" && strace -f -c -o "$work/calls" "$@" >/dev/null 2>&1)
     calls=$(awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ && $NF != "total" { print $NF ":" $4 }' \
       "$work/calls")
     for entry in $calls; do
@@ -60,7 +72,7 @@ kill_sweep() {
       fi
       k=1
       while [ "$k" -le "$count" ]; do
-        kill_check strace -f -o /dev/null -e trace="$name" -e inject="$name:when=$k:signal=SIGKILL"
+        kill_check "strace -f -o /dev/null -e trace=$name -e inject=$name:when=$k:signal=SIGKILL" "$@"
         k=$((k + 1))
       done
     done
@@ -73,7 +85,7 @@ kill_sweep() {
   i=0
   while [ "$i" -lt "$random_trials" ]; do
     kill_fresh
-    (cd "$dir" && exec "$driver" --key-text "$keys" >/dev/null 2>&1) &
+    (cd "$dir" && exec "$@" >/dev/null 2>&1) &
     pid=$!
     delay=$(awk -v seed="$$$i" -v most="$max_delay" 'BEGIN { srand(seed); printf "%.4f", rand() * most }')
     sleep "$delay"

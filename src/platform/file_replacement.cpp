@@ -60,16 +60,21 @@ int CreateExclusive(int directory_fd, const std::string& name) {
   return fd;
 }
 
-// A uniquely named new file beside `base_name`: ".<base_name>.<random>~".
+// A name beside `base_name` that is most likely free: ".<base_name>.<random>~".
 // Its leading dot hides it from the file lists.
-int CreateUnique(int directory_fd, const std::string& base_name, std::string& name) {
+std::string UniqueName(const std::string& base_name) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  std::string name = "." + base_name + ".";
+  for (int i = 0; i < 6; ++i) name += kLetters[pick(generator)];
+  return name + '~';
+}
+
+// A uniquely named new file beside `base_name`, its name in `name`.
+int CreateUnique(int directory_fd, const std::string& base_name, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = "." + base_name + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[pick(generator)];
-    name += '~';
+    name = UniqueName(base_name);
     const int fd = CreateExclusive(directory_fd, name);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -142,18 +147,25 @@ class KeptBackup {
       return errno == ENOENT;
     if (!S_ISREG(info.st_mode)) return false;
     if (InjectedFailure(ReplacementStep::kBackup)) return false;
+    // The old target under a fresh name: a hard link, or a copy where the
+    // file system has none.
     std::string fresh;
-    if (!FreshName(backup_name, fresh)) return false;
-    if (::linkat(directory_fd, target_name.c_str(), directory_fd_, fresh.c_str(), 0) != 0 &&
-        !CopyFile(directory_fd, target_name, directory_fd_, fresh))
+    if (!UnderFreshName(backup_name, fresh, [&](const std::string& name) {
+          if (::linkat(directory_fd, target_name.c_str(), directory_fd_, name.c_str(), 0) == 0)
+            return true;
+          return errno != EEXIST && CopyFile(directory_fd, target_name, directory_fd_, name);
+        }))
       return false;
     // The older backup, if any, stays reachable under a fresh name.
-    if (FreshName(backup_name, older_) &&
-        ::linkat(directory_fd_, backup_name.c_str(), directory_fd_, older_.c_str(), 0) != 0)
+    if (!UnderFreshName(backup_name, older_, [&](const std::string& name) {
+          return ::linkat(directory_fd_, backup_name.c_str(), directory_fd_, name.c_str(), 0) == 0;
+        }))
       older_.clear();
     if (::renameat(directory_fd_, fresh.c_str(), directory_fd_, backup_name.c_str()) != 0) {
+      const int error = errno;
       ::unlinkat(directory_fd_, fresh.c_str(), 0);
       Forget();
+      errno = error;
       return false;
     }
     made_ = true;
@@ -171,12 +183,18 @@ class KeptBackup {
   }
 
  private:
-  bool FreshName(const std::string& base, std::string& fresh) const {
-    const int fd = CreateUnique(directory_fd_, base, fresh);
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlinkat(directory_fd_, fresh.c_str(), 0);
-    return true;
+  // Makes a file under a fresh hidden name beside `base` with `make(name)`,
+  // which fails with EEXIST when the name is taken; the name is only ever
+  // made by `make`, so nothing is left when it fails.
+  template <typename Make>
+  bool UnderFreshName(const std::string& base, std::string& fresh, const Make& make) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fresh = UniqueName(base);
+      if (make(fresh)) return true;
+      if (errno != EEXIST) break;
+    }
+    fresh.clear();
+    return false;
   }
   void Forget() {
     if (!older_.empty()) ::unlinkat(directory_fd_, older_.c_str(), 0);
@@ -234,7 +252,14 @@ std::optional<FileReplacement> FileReplacement::Start(int directory_fd,
     return std::nullopt;
   if (InjectedFailure(ReplacementStep::kCreate)) return std::nullopt;
   r.fd_ = CreateUnique(r.directory_fd_, r.target_name_, r.temporary_name_);
-  if (r.fd_ < 0) return std::nullopt;
+  if (r.fd_ < 0) {
+    const int error = errno;
+    r.temporary_name_.clear();
+    r.Abandon();
+    errno = error;
+    return std::nullopt;
+  }
+  r.watch_.Watch(r.directory_fd_, r.temporary_name_, false);
   // The new file keeps the permissions of the one it replaces.
   struct stat info {};
   if (::fstatat(r.directory_fd_, r.target_name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -257,6 +282,8 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     temporary_name_ = std::move(other.temporary_name_);
     host_ = other.host_;
     failed_ = other.failed_;
+    error_ = other.error_;
+    watch_ = std::move(other.watch_);
   }
   return *this;
 }
@@ -268,24 +295,22 @@ FileReplacement::~FileReplacement() {
 FileReplacement::NewName FileReplacement::CommitAsNew(std::string_view name) {
   if (failed_ || temporary_name_.empty() || name.empty() ||
       name.find('/') != std::string_view::npos) {
+    if (error_ == 0) error_ = EINVAL;
     Abandon();
     return NewName::kFailed;
   }
   if (fd_ >= 0) {
     const bool synced = SyncFile(fd_);
-    if (::close(std::exchange(fd_, -1)) != 0 || !synced) {
-      Abandon();
-      return NewName::kFailed;
-    }
+    if (::close(std::exchange(fd_, -1)) != 0 || !synced) return Fail(), NewName::kFailed;
   }
   const std::string wanted(name);
   if (InjectedFailure(ReplacementStep::kRename) ||
       ::renameat2(directory_fd_, temporary_name_.c_str(), directory_fd_, wanted.c_str(),
                   RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return NewName::kTaken;
-    Abandon();
-    return NewName::kFailed;
+    return Fail(), NewName::kFailed;
   }
+  watch_.Forget();
   temporary_name_.clear();
   ::fsync(directory_fd_);
   CloseQuietly(directory_fd_);
@@ -300,54 +325,59 @@ bool FileReplacement::Seal() {
 }
 
 void FileReplacement::Abandon() {
+  const int error = errno;
   CloseQuietly(fd_);
   if (directory_fd_ >= 0 && !temporary_name_.empty())
     ::unlinkat(directory_fd_, temporary_name_.c_str(), 0);
+  watch_.Forget();
   temporary_name_.clear();
   CloseQuietly(directory_fd_);
+  errno = error;
+}
+
+bool FileReplacement::Fail() {
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  Abandon();
+  return false;
 }
 
 bool FileReplacement::Write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed_) return false;
-  if (!WriteAll(fd_, bytes, std::nullopt)) failed_ = true;
+  if (!WriteAll(fd_, bytes, std::nullopt)) NoteFailure();
   return !failed_;
 }
 
 bool FileReplacement::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed_) return false;
-  if (!WriteAll(fd_, bytes, offset)) failed_ = true;
+  if (!WriteAll(fd_, bytes, offset)) NoteFailure();
   return !failed_;
 }
 
 bool FileReplacement::Commit(std::string_view backup) {
-  if (fd_ < 0 || failed_ || !SyncFile(fd_)) {
-    Abandon();
-    return false;
-  }
+  if (fd_ < 0 || failed_ || !SyncFile(fd_)) return Fail();
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) {
-    Abandon();
-    return false;
-  }
+  if (::close(fd) != 0) return Fail();
   KeptBackup kept;
   int backup_fd = -1;
   if (!backup.empty()) {
     std::string backup_directory, backup_name;
     if (!BackupLocation(backup, host_, backup_directory, backup_name)) {
-      Abandon();
-      return false;
+      errno = EINVAL;
+      return Fail();
     }
     backup_fd =
         backup_directory == directory_ ? directory_fd_ : OpenHostDirectory(backup_directory);
     if (backup_fd < 0 || !kept.Make(directory_fd_, target_name_, backup_fd, backup_name)) {
+      const int error = errno;
       if (backup_fd >= 0 && backup_fd != directory_fd_) ::close(backup_fd);
-      Abandon();
-      return false;
+      errno = error;
+      return Fail();
     }
   }
   const bool renamed =
       !InjectedFailure(ReplacementStep::kRename) &&
       ::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) == 0;
+  const int rename_error = errno;
   if (renamed)
     kept.Keep();
   else
@@ -357,9 +387,10 @@ bool FileReplacement::Commit(std::string_view backup) {
     ::close(backup_fd);
   }
   if (!renamed) {
-    Abandon();
-    return false;
+    errno = rename_error;
+    return Fail();
   }
+  watch_.Forget();
   temporary_name_.clear();
   // The new file is in place from the rename on; the sync makes the rename
   // itself lasting. A directory that cannot be synced changes nothing for

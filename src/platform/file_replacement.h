@@ -9,11 +9,14 @@
 // and leaves the target as it was; so does dropping the object uncommitted.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/stop_cleanup.h"
 
 namespace platform {
 
@@ -55,12 +58,22 @@ class FileReplacement {
   // false: it failed, and the commit will fail.
   bool Seal();
 
+  // The system's error number of the first failure (a write, the sync, the
+  // backup, the rename), 0 while none; EIO for a failure a test injected.
+  int error() const { return error_; }
+
  private:
   FileReplacement() = default;
   // Takes over `directory_fd` (the target's directory; -1 fails).
   static std::optional<FileReplacement> Start(int directory_fd, const std::string& host_target,
                                               bool host);
   void Abandon();
+  // Notes the failure's error number, abandons → false.
+  bool Fail();
+  void NoteFailure() {
+    failed_ = true;
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
 
   int directory_fd_ = -1;  // the target's directory
   int fd_ = -1;            // the temporary file
@@ -69,6 +82,8 @@ class FileReplacement {
   std::string temporary_name_;
   bool host_ = false;
   bool failed_ = false;
+  int error_ = 0;
+  StopCleanup watch_;  // the temporary file, removed if a signal stops the process
 };
 
 // Test seam: the next replacement fails at `step`, as if the system call
