@@ -303,6 +303,195 @@ class Files(unittest.TestCase):
                 self.assertEqual(self.read("OUT.DAT"), old_output, (faults, words))
                 self.assertEqual(self.read("OUT.DBF"), old_output, (faults, words))
 
+    def xlsx_rows(self, name):
+        import openpyxl
+        return list(openpyxl.load_workbook(self.path(name)).active.iter_rows(values_only=True))
+
+    @unittest.skipUnless(shutil.which("strace"), "strace injects the failures")
+    def test_xlsx_export_under_each_failed_write_is_whole_or_refused(self):
+        """One write failing with ENOSPC, at each write of an export in turn
+        (the library's own temporary files included): either the workbook is
+        whole, or the exit status is 1 with a message on standard error and
+        the older file of the name is as it was. Nothing else is left."""
+        src = self.write("T.MOX", table([(False, [f"이름{i}", str(i), "T", "83/05/17", "1"])
+                                         for i in range(150)]))
+        args = [MOXTOOL, "export", src, "--format", "xlsx", "-o", self.path("OUT.xlsx")]
+        run(*args)
+        whole = self.xlsx_rows("OUT.xlsx")
+        self.assertEqual(len(whole), 151)
+        trace = self.path("trace")
+        subprocess.run(["strace", "-f", "-o", trace, "-e", "trace=write"] + args, check=True,
+                       capture_output=True)
+        with open(trace) as f:
+            writes = sum(1 for line in f if " write(" in line)
+        os.remove(trace)
+        for k in range(1, writes + 1):
+            self.write("OUT.xlsx", b"older")
+            result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e",
+                                     f"inject=write:error=ENOSPC:when={k}"] + args,
+                                    capture_output=True, text=True)
+            if result.returncode == 0:
+                self.assertEqual(self.xlsx_rows("OUT.xlsx"), whole, k)
+            else:
+                self.assertEqual(result.returncode, 1, k)
+                self.assertIn("nothing was written", result.stderr, k)
+                self.assertEqual(self.read("OUT.xlsx"), b"older", k)
+            self.assertEqual(sorted(os.listdir(self.dir.name)), ["OUT.xlsx", "T.MOX"], k)
+
+    def test_xlsx_export_needs_no_room_in_tmp(self):
+        """/tmp full (a tiny tmpfs over it in a user namespace): the library's
+        temporary files go beside the output, so the workbook is whole."""
+        with tempfile.TemporaryDirectory(dir=os.path.dirname(MOXTOOL)) as d:
+            if os.path.realpath(d).startswith("/tmp/"):
+                self.skipTest("the build is under /tmp")
+            rows = [(False, [f"이름{i}", str(i), "T", "83/05/17", "1"]) for i in range(500)]
+            with open(os.path.join(d, "T.MOX"), "wb") as f:
+                f.write(table(rows))
+            script = ('mount -t tmpfs -o size=8k tmpfs /tmp || exit 99; '
+                      '"$1" export "$2/T.MOX" --format xlsx -o "$2/OUT.xlsx"')
+            result = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", MOXTOOL, d],
+                                    capture_output=True, text=True)
+            if result.returncode == 99:
+                self.skipTest("no tmpfs can be mounted here: " + result.stderr.strip())
+            self.assertEqual(result.returncode, 0, result.stderr)
+            import openpyxl
+            sheet = openpyxl.load_workbook(os.path.join(d, "OUT.xlsx")).active
+            self.assertEqual(len(list(sheet.iter_rows(values_only=True))), 501)
+            self.assertEqual(sorted(os.listdir(d)), ["OUT.xlsx", "T.MOX"])
+
+    def test_xlsx_export_onto_a_full_disk_is_refused(self):
+        """A small disk of its own (a tmpfs in a user namespace): the workbook
+        does not fit, so nothing is left on it but the table."""
+        src = table([(False, [f"이름{i}", str(i), "T", "83/05/17", "1"]) for i in range(3000)])
+        self.write("T.MOX", src)
+        disk = self.path("disk")
+        os.mkdir(disk)
+        script = (f'mount -t tmpfs -o size={len(src) + 40960} tmpfs "$1" || exit 99; '
+                  'cp "$2" "$1/T.MOX"; '
+                  f'"$3" export "$1/T.MOX" --format xlsx -o "$1/OUT.xlsx"; echo "status $?"; '
+                  'ls -a "$1"')
+        result = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", disk,
+                                 self.path("T.MOX"), MOXTOOL], capture_output=True, text=True)
+        if result.returncode == 99 or "status" not in result.stdout:
+            self.skipTest("no tmpfs can be mounted here: " + result.stderr.strip())
+        self.assertIn("status 1", result.stdout)
+        self.assertIn("nothing was written", result.stderr)
+        self.assertEqual(result.stdout.split()[2:], [".", "..", "T.MOX"])
+
+    @unittest.skipUnless(shutil.which("strace"), "strace injects the failures")
+    def test_pack_whose_reopen_fails_says_the_file_is_packed(self):
+        """The open of the packed file after its rename fails: the file is
+        packed and the old one is FILE.BAK, and moxtool says so."""
+        original = table(ROWS)
+        for name in ("T.MOX", "T.DBF"):
+            self.write("T.MOX", original)
+            if name == "T.DBF":
+                run(MOXTOOL, "convert", self.path("T.MOX"), self.path("T.DBF"))
+            before = self.read(name)
+            trace = self.path("trace")
+            subprocess.run(["strace", "-o", trace, "-e", "trace=openat2,renameat,rename",
+                            MOXTOOL, "pack", self.path(name)], check=True, capture_output=True)
+            self.write(name, before)
+            os.remove(self.path("T.BAK"))
+            # Files are opened beneath their drive's directory (openat2); the
+            # first open of the name after its rename reopens it.
+            with open(trace) as f:
+                calls = [line for line in f if line.startswith(("openat2", "rename"))]
+            os.remove(trace)
+            renamed = next(i for i, line in enumerate(calls) if line.startswith("rename")
+                           and f'"{name}"' in line)
+            reopen = sum(1 for line in calls[:renamed] if line.startswith("openat2")) + 1
+            self.assertIn(f'"{name}"', calls[renamed + 1])
+            result = subprocess.run(["strace", "-o", "/dev/null", "-e",
+                                     f"inject=openat2:error=EACCES:when={reopen}",
+                                     MOXTOOL, "pack", self.path(name)],
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, 1, name)
+            self.assertIn("packed (3 of 4 records kept; the old file is " + self.path("T.BAK"),
+                          result.stderr, name)
+            self.assertIn("cannot be opened again: Permission denied", result.stderr, name)
+            self.assertEqual(self.read("T.BAK"), before, name)
+            self.assertNotEqual(self.read(name), before, name)
+
+    def on_full_disk(self, words, disk_files=(), room=0):
+        """Runs moxtool with its output on a small disk of its own (a tmpfs in
+        a user namespace) holding `disk_files` and `room` bytes more →
+        (status, standard error, the files left on the disk)."""
+        disk = self.path("disk")
+        os.makedirs(disk, exist_ok=True)
+        size = sum(len(self.read(n)) for n in disk_files) + room
+        script = (f'mount -t tmpfs -o size={max(size, 4096)} tmpfs "$1" || exit 99; '
+                  f'for f in {" ".join(disk_files)}; do cp "$2/$f" "$1/"; done; '
+                  'shift 2; "$@" >/dev/null; echo "status $?"; cd "$OLDPWD"; ls -A "$0"')
+        args = [w.format(dir=self.dir.name, disk=disk) for w in words]
+        result = subprocess.run(["unshare", "-rm", "sh", "-c", script.replace('"$0"', '"' + disk + '"'),
+                                 "sh", disk, self.dir.name, MOXTOOL] + args,
+                                capture_output=True, text=True)
+        if result.returncode == 99 or "status" not in result.stdout:
+            self.skipTest("no tmpfs can be mounted here: " + result.stderr.strip())
+        out = result.stdout.split()
+        return int(out[1]), result.stderr, sorted(out[2:])
+
+    def test_a_full_disk_is_reported_with_its_reason(self):
+        big = table([(False, [f"이름{i}", str(i), "T", "83/05/17", "1"]) for i in range(2000)])
+        self.write("T.MOX", big)
+        with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+            f.write("이름,나이\n" + "".join(f"이름{i},{i}\n" for i in range(2000)))
+        cases = [
+            ["import", "{dir}/t.csv", "--like", "{dir}/T.MOX", "-o", "{disk}/OUT.MOX"],
+            ["convert", "{dir}/T.MOX", "{disk}/OUT.DBF"],
+            ["repair", "{dir}/T.MOX", "-o", "{disk}/OUT.MOX"],
+            ["export", "{dir}/T.MOX", "-o", "{disk}/OUT.csv"],
+            ["sort", "{dir}/T.MOX", "-k", "1", "-o", "{disk}/OUT.MOX"],
+        ]
+        for words in cases:
+            status, errors, left = self.on_full_disk(words, room=16384)
+            self.assertEqual(status, 1, words)
+            self.assertRegex(errors, r"OUT\.\w+: .*No space left on device; nothing was written",
+                             words)
+            self.assertEqual(left, [], words)
+        status, errors, left = self.on_full_disk(["pack", "{disk}/T.MOX"], ["T.MOX"], 16384)
+        self.assertEqual(status, 1)
+        self.assertIn("packing failed (writing the new file failed: No space left on device); "
+                      "the file is as it was", errors)
+        self.assertEqual(left, ["T.MOX"])
+
+    @unittest.skipUnless(shutil.which("strace"), "strace holds the job at its sync")
+    def test_a_stopped_job_removes_its_temporary_file(self):
+        """SIGTERM or Ctrl-C while a sort's output is being written: the
+        temporary file goes and the exit status is 128 + the signal."""
+        import signal
+        import time
+        self.write("T.MOX", table(ROWS * 50))
+        for sig, status in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+            # strace holds the job at the sync of its output for a second.
+            job = subprocess.Popen(["strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                    "inject=fsync:delay_enter=1000000", MOXTOOL, "sort",
+                                    self.path("T.MOX"), "-k", "1", "-o", self.path("S.MOX")],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            children = f"/proc/{job.pid}/task/{job.pid}/children"
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                with open(children) as f:
+                    pids = f.read().split()
+                if pids and any(n.startswith(".S.MOX.") for n in os.listdir(self.dir.name)):
+                    break
+                time.sleep(0.01)
+            os.kill(int(pids[0]), sig)
+            self.assertEqual(job.wait(timeout=30), status)
+            self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.MOX"])
+
+    @unittest.skipUnless(shutil.which("strace"), "strace injects the failures")
+    def test_the_backup_leaves_no_temporary_file_when_unlink_fails(self):
+        original = table(ROWS)
+        self.write("T.MOX", original)
+        result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e",
+                                 "inject=unlink,unlinkat:error=EIO", MOXTOOL, "pack",
+                                 self.path("T.MOX")], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.BAK", "T.MOX"])
+        self.assertEqual(self.read("T.BAK"), original)
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

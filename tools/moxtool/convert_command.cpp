@@ -1,6 +1,8 @@
 // convert: a dBASE table into a new data file (the program's own 자료 변환),
 // or a data file into a new dBASE III table in CP949 or UTF-8.
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -51,10 +53,15 @@ int DbaseToMox(const ConvertArgs& a) {
   const datafile::ConversionFailure failure = datafile::ConvertToMox(name, [&] {
     return std::optional<datafile::HeaderTexts>({*title, ""});
   });
+  const int error = errno;
   const std::uint32_t records = datafile::Work().record_count;
   CloseWorkFile();
   if (failure != datafile::ConversionFailure::kNone) {
-    std::cerr << "moxtool: " << a.output << ": the conversion failed; nothing was written\n";
+    std::cerr << "moxtool: " << a.output << ": "
+              << (failure == datafile::ConversionFailure::kOpen
+                      ? "cannot be created"
+                      : "reading the table or writing the new file failed")
+              << ": " << std::strerror(error) << "; nothing was written\n";
     return 1;
   }
   std::cout << records << " records written to " << a.output << "\n";

@@ -2,7 +2,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -13,10 +15,12 @@
 #include "commands.h"
 #include "output_file.h"
 #include "platform/johab.h"
+#include "platform/scratch_directory.h"
 #include "platform/scratch_file.h"
 #include "progress.h"
 #include "table.h"
 #include "value_check.h"
+#include "workbook_check.h"
 
 namespace moxtool {
 namespace {
@@ -298,39 +302,57 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const query:
   return ok && write(json ? (first_object ? "]\n" : "\n]\n") : "");
 }
 
-bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
-  // libxlsxwriter writes the workbook by name: it goes into an unnamed
-  // scratch file, then through the replacement like every output.
-  const std::string directory = std::filesystem::path(path).parent_path().string();
-  std::optional<platform::ScratchFile> scratch =
-      platform::ScratchFile::Create(directory.empty() ? "." : directory);
-  if (!scratch) return false;
-  lxw_workbook* book = workbook_new(scratch->PathByDescriptor().c_str());
-  if (book == nullptr) return false;
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "yyyy-mm-dd");
+// The workbook's cells, each write checked: the library refuses a value it
+// cannot hold (a text too long for a cell) with its error number.
+class SheetWriter {
+ public:
+  explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+  void Check(lxw_error result) {
+    if (result != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = result;
+    ++cells_;
+  }
+  void String(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format) {
+    Check(worksheet_write_string(sheet_, row, col, text.c_str(), format));
+  }
+  void Number(lxw_row_t row, lxw_col_t col, double value) {
+    Check(worksheet_write_number(sheet_, row, col, value, nullptr));
+  }
+  void Boolean(lxw_row_t row, lxw_col_t col, bool value) {
+    Check(worksheet_write_boolean(sheet_, row, col, value, nullptr));
+  }
+  void Date(lxw_row_t row, lxw_col_t col, lxw_datetime& date, lxw_format* format) {
+    Check(worksheet_write_datetime(sheet_, row, col, &date, format));
+  }
+  lxw_error error() const { return error_; }
+  std::uint64_t cells() const { return cells_; }
+
+ private:
+  lxw_worksheet* sheet_;
+  lxw_error error_ = LXW_NO_ERROR;
+  std::uint64_t cells_ = 0;
+};
+
+// Fills the sheet with the heading line and the wanted records.
+void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
+                const std::vector<std::uint8_t>& slots, SheetWriter& out, lxw_format* bold,
+                lxw_format* date) {
   const std::vector<std::string> names = FieldNames(t);
   const bool mark_column = which == Deleted::kInclude;
   const lxw_col_t first_col = mark_column ? 1 : 0;
-  if (mark_column) worksheet_write_string(sheet, 0, 0, "_deleted", bold);
+  if (mark_column) out.String(0, 0, "_deleted", bold);
   for (std::size_t i = 0; i < names.size(); ++i)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(first_col + i), names[i].c_str(), bold);
+    out.String(0, static_cast<lxw_col_t>(first_col + i), names[i], bold);
   Exporter exporter(t, a.pivot);
-  const auto slots = t.ReadSlots();
-  if (!slots) return false;
   Progress progress("exporting", t.header.record_count);
   Cell c;
   lxw_row_t row = 1;
   for (std::uint32_t k = 0; k < t.header.record_count; ++k) {
     const std::span<const std::uint8_t> slot(
-        slots->data() + static_cast<std::size_t>(k) * t.header.record_length,
+        slots.data() + static_cast<std::size_t>(k) * t.header.record_length,
         t.header.record_length);
     const bool deleted = slot[0] == '*';
     if (!Wanted(which, deleted)) continue;
-    if (mark_column) worksheet_write_boolean(sheet, row, 0, deleted, nullptr);
+    if (mark_column) out.Boolean(row, 0, deleted);
     for (int i = 0; i < t.header.structure.count; ++i) {
       exporter.Read(i, slot.subspan(1), k + 1, c);
       const auto col = static_cast<lxw_col_t>(first_col + i);
@@ -338,35 +360,80 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
         case Cell::kEmpty:
           break;
         case Cell::kNumber:
-          worksheet_write_number(sheet, row, col, static_cast<double>(c.number), nullptr);
+          out.Number(row, col, static_cast<double>(c.number));
           break;
         case Cell::kDecimal:
-          worksheet_write_number(sheet, row, col, std::strtod(JsonDecimal(c.text).c_str(), nullptr),
-                                 nullptr);
+          out.Number(row, col, std::strtod(JsonDecimal(c.text).c_str(), nullptr));
           break;
         case Cell::kBool:
-          worksheet_write_boolean(sheet, row, col, c.truth, nullptr);
+          out.Boolean(row, col, c.truth);
           break;
         case Cell::kDate: {
           lxw_datetime dt{};
           dt.year = std::stoi(c.text.substr(0, 4));
           dt.month = std::stoi(c.text.substr(5, 2));
           dt.day = std::stoi(c.text.substr(8, 2));
-          worksheet_write_datetime(sheet, row, col, &dt, date);
+          out.Date(row, col, dt, date);
           break;
         }
         case Cell::kText:
-          worksheet_write_string(sheet, row, col, c.text.c_str(), nullptr);
+          out.String(row, col, c.text, nullptr);
           break;
       }
     }
     ++row;
     if (k % 4096 == 0) progress.Update(k);
   }
-  if (workbook_close(book) != LXW_NO_ERROR) return false;
+}
+
+bool Refused(const std::string& path, const std::string& why) {
+  std::cerr << "moxtool: " << path << ": " << why << "; nothing was written\n";
+  return false;
+}
+
+// The workbook written and put in place → false (after a message, nothing
+// left) when it cannot be.
+bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
+  const auto slots = t.ReadSlots();
+  if (!slots) return Refused(path, "the records of " + t.path + " cannot be read");
+  // libxlsxwriter writes the workbook by name: it goes into an unnamed
+  // scratch file, then through the replacement like every output. Its own
+  // temporary files go to a scratch directory beside the output, on the
+  // output's disk.
+  const std::filesystem::path target(path);
+  const std::string directory = target.parent_path().empty() ? "." : target.parent_path().string();
+  std::optional<platform::ScratchFile> scratch = platform::ScratchFile::Create(directory);
+  std::optional<platform::ScratchDirectory> temporaries =
+      platform::ScratchDirectory::Create(directory, target.filename().string());
+  if (!scratch || !temporaries)
+    return Refused(path, std::string("no temporary file: ") + std::strerror(errno));
+  lxw_workbook_options options{};
+  options.tmpdir = const_cast<char*>(temporaries->path().c_str());
+  lxw_workbook* book = workbook_new_opt(scratch->PathByDescriptor().c_str(), &options);
+  if (book == nullptr) return Refused(path, "the workbook cannot be started");
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* bold = workbook_add_format(book);
+  lxw_format* date = workbook_add_format(book);
+  SheetWriter out(sheet);
+  if (sheet != nullptr && bold != nullptr && date != nullptr) {
+    format_set_bold(bold);
+    format_set_num_format(date, "yyyy-mm-dd");
+    WriteSheet(t, a, which, *slots, out, bold, date);
+  } else {
+    out.Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  }
+  // The workbook is closed (and freed) whatever happened.
+  const lxw_error closed = workbook_close(book);
+  if (out.error() != LXW_NO_ERROR) return Refused(path, lxw_strerror(out.error()));
+  if (closed != LXW_NO_ERROR) return Refused(path, lxw_strerror(closed));
   const std::optional<std::vector<std::uint8_t>> bytes = scratch->ReadAll();
-  std::optional<OutputFile> out = OutputFile::Begin(path, {t.path});
-  return bytes && out && out->Writer()(*bytes) && out->Commit();
+  if (!bytes)
+    return Refused(path, std::string("the workbook cannot be read back: ") + std::strerror(errno));
+  if (std::string fault = WorkbookFault(*bytes, out.cells()); !fault.empty())
+    return Refused(path, "the workbook came out damaged (" + fault + "; a full disk?)");
+  std::optional<OutputFile> file = OutputFile::Begin(path, {t.path});
+  // The output file says what failed.
+  return file && file->Writer()(*bytes) && file->Commit();
 }
 
 int RunExport(const ExportArgs& a) {
@@ -381,11 +448,7 @@ int RunExport(const ExportArgs& a) {
     output = (p.parent_path() / p.stem()).string() + "." + a.format;
   }
   if (a.format == "xlsx" && output != "-") {
-    if (!ExportXlsx(*t, a, which, output)) {
-      std::cerr << "moxtool: " << output << ": writing failed; nothing was written\n";
-      return 1;
-    }
-    return 0;
+    return ExportXlsx(*t, a, which, output) ? 0 : 1;
   }
   if (output == "-") {
     if (a.format == "xlsx") {
@@ -401,11 +464,9 @@ int RunExport(const ExportArgs& a) {
   }
   std::optional<OutputFile> out = OutputFile::Begin(output, {a.file});
   if (!out) return 1;
-  if (!ExportText(*t, a, which, out->Writer())) {
-    std::cerr << "moxtool: " << output << ": writing failed; nothing was written\n";
-    return 1;
-  }
-  return out->Commit() ? 0 : 1;
+  // A failed write has been reported by the output file, a failed read by
+  // the export.
+  return ExportText(*t, a, which, out->Writer()) && out->Commit() ? 0 : 1;
 }
 
 }  // namespace

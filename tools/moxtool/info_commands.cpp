@@ -183,7 +183,10 @@ int RunRepair(const std::string& path, const std::string& output) {
   std::optional<OutputFile> out = OutputFile::Begin(output, {path});
   if (!out) return 1;
   std::vector<std::uint8_t> header(h.data_start - 1);
-  if (!salvage.Reader()(0, header)) return 1;
+  if (!salvage.Reader()(0, header)) {
+    std::cerr << "moxtool: " << path << ": the header cannot be read\n";
+    return 1;
+  }
   const std::vector<std::uint8_t> count = datafile::EncodeRecordCount(h.count_offset, complete);
   std::copy(count.begin(), count.end(), header.begin() + h.count_offset);
   const std::uint8_t end_mark = 0;

@@ -1,14 +1,17 @@
 // moxtool: the command line companion of 모다온 for its data files. Every
 // subcommand reads its inputs without changing them and writes its output
-// only complete, through a temporary file renamed into place.
+// only complete, through a temporary file renamed into place; Ctrl-C or
+// SIGTERM on the way removes that temporary file.
 #include <iostream>
 
 #include "commands.h"
+#include "platform/stop_cleanup.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"moxtool: data files of 모다온 in and out, and the long jobs without the screen"};
   app.require_subcommand(1);
   int status = 0;
+  platform::RemoveTemporariesOnStopSignals();
   moxtool::AddInfo(app, status);
   moxtool::AddCheck(app, status);
   moxtool::AddRepair(app, status);

@@ -1,5 +1,7 @@
 // pack and recalc: the two subcommands that change a file, each putting the
 // new file in place complete and synced, the old one kept as FILE.BAK.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -32,10 +34,28 @@ int RunPack(const FileArgs& a) {
   const std::uint32_t before = datafile::Work().record_count;
   const datafile::RebuildResult result =
       datafile::DbaseWorkFile() ? datafile::PackDbaseWorkFile() : datafile::PackWorkFile();
+  const int error = errno;
   CloseWorkFile();
-  if (result.failure != datafile::RebuildFailure::kNone) {
-    std::cerr << "moxtool: " << a.file << ": packing failed; the file is as it was\n";
-    return 1;
+  switch (result.failure) {
+    case datafile::RebuildFailure::kNone:
+      break;
+    case datafile::RebuildFailure::kReopen:
+      // The rename has happened: the new file is in place.
+      std::cerr << "moxtool: " << a.file << ": packed (" << result.kept << " of " << before
+                << " records kept; the old file is " << BackupOf(a.file)
+                << "), but the packed file cannot be opened again: " << std::strerror(error)
+                << "\n";
+      return 1;
+    default:
+      std::cerr << "moxtool: " << a.file << ": packing failed ("
+                << (result.failure == datafile::RebuildFailure::kCreate
+                        ? "the new file cannot be created"
+                    : result.failure == datafile::RebuildFailure::kMemory ? "no memory for the copy"
+                    : result.failure == datafile::RebuildFailure::kRead
+                        ? "a record cannot be read"
+                        : "writing the new file failed")
+                << ": " << std::strerror(error) << "); the file is as it was\n";
+      return 1;
   }
   std::cout << result.kept << " of " << before << " records kept; the old file is "
             << BackupOf(a.file) << "\n";

@@ -1,5 +1,6 @@
 #include "output_file.h"
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -16,23 +17,35 @@ std::optional<OutputFile> OutputFile::Begin(const std::string& path,
   }
   std::optional<platform::FileReplacement> file = platform::FileReplacement::BeginHost(path);
   if (!file) {
-    std::cerr << "moxtool: " << path << ": cannot be created\n";
+    std::cerr << "moxtool: " << path << ": cannot be created: " << std::strerror(errno) << "\n";
     return std::nullopt;
   }
   return OutputFile(path, std::move(*file));
 }
 
 query::WriteBytes OutputFile::Writer() {
-  return [this](std::span<const std::uint8_t> bytes) { return file_.Write(bytes); };
+  return [this](std::span<const std::uint8_t> bytes) { return Written(file_.Write(bytes)); };
 }
 
 bool OutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  return file_.WriteAt(offset, bytes);
+  return Written(file_.WriteAt(offset, bytes));
+}
+
+bool OutputFile::Written(bool ok) {
+  if (!ok) Report("writing failed");
+  return ok;
+}
+
+void OutputFile::Report(const char* what) {
+  if (reported_) return;
+  reported_ = true;
+  std::cerr << "moxtool: " << path_ << ": " << what << ": " << std::strerror(file_.error())
+            << "; nothing was written\n";
 }
 
 bool OutputFile::Commit() {
   if (file_.Commit()) return true;
-  std::cerr << "moxtool: " << path_ << ": writing failed (disk full?); nothing was written\n";
+  Report("putting the file in place failed");
   return false;
 }
 

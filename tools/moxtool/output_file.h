@@ -1,5 +1,6 @@
 // A new file on the host, written through the file replacement: it appears
-// under its name only complete and synced; on any failure nothing is left.
+// under its name only complete and synced; on any failure nothing is left,
+// and the first failure is reported on standard error with its reason.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +16,24 @@ namespace moxtool {
 class OutputFile {
  public:
   // nullopt (after a message) when it cannot be made, or when `path` is one
-  // of the inputs.
+  // of the inputs. A write that fails says so (once) before returning false.
   static std::optional<OutputFile> Begin(const std::string& path,
                                          std::initializer_list<std::string> inputs);
   query::WriteBytes Writer();
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Puts the file in place → false (after a message) when that fails.
   bool Commit();
+  // True once a failure has been reported.
+  bool Reported() const { return reported_; }
 
  private:
   OutputFile(std::string path, platform::FileReplacement file)
       : path_(std::move(path)), file_(std::move(file)) {}
+  bool Written(bool ok);
+  void Report(const char* what);
   std::string path_;
   platform::FileReplacement file_;
+  bool reported_ = false;
 };
 
 }  // namespace moxtool

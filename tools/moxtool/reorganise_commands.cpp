@@ -35,7 +35,7 @@ bool SetCondition(const std::string& where, const datafile::Structure& structure
 // Stores the count of records written and puts the output in place.
 int Finish(OutputFile& out, const Table& like, query::RecordsWritten written) {
   if (written < 0) {
-    std::cerr << "moxtool: reading or writing failed; nothing was written\n";
+    if (!out.Reported()) std::cerr << "moxtool: reading a file failed; nothing was written\n";
     return 1;
   }
   if (written == 0) {
@@ -79,10 +79,14 @@ int RunSort(const SortArgs& a) {
   const query::SortResult result = query::SortTable(
       layout, query::SortKeysFor(t->header.structure, order), t->Reader(), out->Writer(), options);
   if (result != query::SortResult::kDone) {
-    std::cerr << "moxtool: "
-              << (result == query::SortResult::kReadFailed ? "reading the file failed"
-                                                           : "writing failed (disk full?)")
-              << "; nothing was written\n";
+    // A failed write of the output has been reported by the output file.
+    if (!out->Reported())
+      std::cerr << "moxtool: "
+                << (result == query::SortResult::kReadFailed ? "reading the file failed"
+                    : result == query::SortResult::kNoScratchSpace
+                        ? "no room for the sort's runs"
+                        : "writing the sort's runs failed")
+                << "; nothing was written\n";
     return 1;
   }
   if (!out->Commit()) return 1;
