@@ -88,7 +88,7 @@ TEST(Johab, LoneFinalsAreCompatibilityJamo) {
             "ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ");
 }
 
-TEST(Johab, SymbolsGoThroughIconv) {
+TEST(Johab, SymbolsAndHanjaAsIconvHasThem) {
   for (const char* utf8 : {"※", "·", "→", "漢"}) {
     const auto expected = Iconv("JOHAB", "UTF-8", utf8);
     ASSERT_TRUE(expected.has_value()) << utf8;
