@@ -38,7 +38,14 @@ struct Lookups {
   std::array<std::uint16_t, 0x10000> unicode_to_johab{};
 };
 
-// The look-ups, built from the data on first use.
-const Lookups& TheLookups();
+// The look-ups built from the data (once: TheLookups calls it).
+const Lookups* BuildLookups();
+
+// The look-ups, built on first use. Inline, as the conversions ask for them
+// once for every text.
+inline const Lookups& TheLookups() {
+  static const Lookups* const lookups = BuildLookups();
+  return *lookups;
+}
 
 }  // namespace platform::code_tables
