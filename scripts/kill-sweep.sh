@@ -16,23 +16,35 @@
 # and defines `prepare DIR`, which puts a run's starting files in DIR; it
 # may define `holds_new FILE`, true when FILE is the new contents (for an
 # output that is not the same bytes from run to run; the default compares
-# with `new`). kill_sweep runs its arguments as the command, in the run's
-# directory (by default: the driver on the keys); it prints the figures and
-# fails when any run left anything else.
+# with `new`). A check of more than one file defines `kill_outcome DIR`
+# instead, which sets `verdict` to old, new or other for what a run left in
+# DIR. kill_sweep runs its arguments as the command, in the run's directory
+# (by default: the driver on the keys); it prints the figures and fails when
+# any run left anything else.
 
 command -v holds_new >/dev/null 2>&1 || holds_new() { cmp -s "$1" "$work/new"; }
+command -v kill_outcome >/dev/null 2>&1 || kill_outcome() {
+  if cmp -s "$1/$target" "$work/old"; then
+    verdict=old
+  elif holds_new "$1/$target"; then
+    verdict=new
+  else
+    verdict=other
+  fi
+}
 
 # Counts what the run left; $1 says how it was killed.
 kill_verdict() {
   runs=$((runs + 1))
-  if cmp -s "$dir/$target" "$work/old"; then
+  kill_outcome "$dir"
+  if [ "$verdict" = old ]; then
     old=$((old + 1))
-  elif holds_new "$dir/$target"; then
+  elif [ "$verdict" = new ]; then
     new=$((new + 1))
   else
     bad=$((bad + 1))
     echo "BAD after $1" >&2
-    ls -la "$dir" >&2
+    ls -laR "$dir" >&2
   fi
 }
 

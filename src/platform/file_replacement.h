@@ -57,6 +57,9 @@ class FileReplacement {
   // of the file until then and the commits are renames one after another.
   // false: it failed, and the commit will fail.
   bool Seal();
+  // The temporary file's host path, for a job that lists the files it is
+  // about to put in place.
+  std::string temporary_path() const { return directory_ + "/" + temporary_name_; }
 
   // The system's error number of the first failure (a write, the sync, the
   // backup, the rename), 0 while none; EIO for a failure a test injected.

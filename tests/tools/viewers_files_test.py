@@ -6,6 +6,7 @@ print job's files (a PDF and PNG pages) are all left or none of them.
 
 usage: viewers_files_test.py MODAON_PRINT MODAON_HWP HWP_DAT
 """
+import fcntl
 import os
 import re
 import shutil
@@ -90,6 +91,41 @@ class Viewers(unittest.TestCase):
                 self.assertTrue(all(left[name] == whole[name] for name in left), fault)
                 for name in left:
                     os.remove(self.path(name))
+
+    def test_the_next_job_finishes_an_interrupted_one_from_its_journal(self):
+        # A job killed between its renames leaves its journal: the
+        # temporary files still there take their names when the next job
+        # starts; a journal cut short, or an entry that is no temporary file
+        # beside its name, renames nothing; a journal a living job holds is
+        # left alone.
+        png, other = self.path("png"), self.path("other")
+        os.mkdir(png)
+        os.mkdir(other)
+        cases = [
+            ("whole", "{t}\t{png}/job-1-page-2.png\nend\n", True, False),
+            ("cut short", "{t}\t{png}/job-1-page-2.png\n", False, False),
+            ("elsewhere", "{t}\t{other}/job-1-page-2.png\nend\n", False, False),
+            ("no temporary", "{png}/kept.png\t{png}/job-1-page-2.png\nend\n", False, False),
+            ("held", "{t}\t{png}/job-1-page-2.png\nend\n", False, True),
+        ]
+        for name, lines, renamed, held in cases:
+            temporary = os.path.join(png, ".job-1-page-2.png.ABCDEF~")
+            for path, text in ((temporary, "page 2"), (os.path.join(png, "kept.png"), "kept")):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+            journal = os.path.join(png, ".modaon-print.journal.ABCDEF~")
+            with open(journal, "w", encoding="utf-8") as f:
+                f.write("modaon-print job\n" + lines.format(t=temporary, png=png, other=other))
+            with open(journal, encoding="utf-8") as lock:
+                if held:
+                    fcntl.flock(lock, fcntl.LOCK_EX)
+                subprocess.run([PRINT, "--png", png, "/dev/null"], check=True, capture_output=True)
+            self.assertEqual(os.path.exists(os.path.join(png, "job-1-page-2.png")), renamed, name)
+            self.assertEqual(os.path.exists(temporary), not renamed, name)
+            self.assertEqual(os.path.exists(journal), held, name)
+            self.assertEqual(sorted(os.listdir(other)), [], name)
+            for left in os.listdir(png):
+                os.remove(os.path.join(png, left))
 
     def test_the_viewer_keeps_an_older_page(self):
         page = self.path("doc.html")

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "job_journal.h"
 #include "page_files.h"
 #include "print_stream.h"
 
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
     std::cerr << "modaon-print: --lp needs --pdf\n";
     return 2;
   }
+
+  // A job killed while it put its files in place is finished first, so that
+  // this one does not take its names.
+  if (!png_directory.empty())
+    for (const std::string& name : FinishInterruptedJobs(png_directory))
+      std::cerr << "modaon-print: an interrupted job could not take " << name
+                << ": another file has the name\n";
 
   std::vector<std::uint8_t> stream;
   std::FILE* in = input.empty() ? stdin : std::fopen(input.c_str(), "rb");

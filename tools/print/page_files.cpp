@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <cerrno>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "job_journal.h"
 #include "platform/file_replacement.h"
 
 namespace print_preview {
@@ -26,24 +28,12 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Puts the written file in place under the first name of `name_of` (1,
-// 2, ...) that no file has and `usable` allows → that number, or nullopt
-// when it failed.
-template <typename NameOf, typename Usable>
-std::optional<int> CommitUnderFreeNumber(platform::FileReplacement& file, NameOf name_of,
-                                         Usable usable) {
-  for (int n = 1; n <= kMaxNumber; ++n) {
-    if (!usable(n)) continue;
-    switch (file.CommitAsNew(BaseName(name_of(n)))) {
-      case platform::FileReplacement::NewName::kDone:
-        return n;
-      case platform::FileReplacement::NewName::kTaken:
-        continue;
-      case platform::FileReplacement::NewName::kFailed:
-        return std::nullopt;
-    }
-  }
-  return std::nullopt;
+// The first number from 1 that `usable` allows → it, or -1.
+template <typename Usable>
+int FirstUsable(Usable usable) {
+  for (int n = 1; n <= kMaxNumber; ++n)
+    if (usable(n)) return n;
+  return -1;
 }
 
 bool Exists(const std::string& path) {
@@ -134,8 +124,8 @@ struct JobFiles::State {
   std::string pdf_stem, pdf_extension;
   // The PNG pages, each whole and sealed.
   std::vector<platform::FileReplacement> pages;
-  // The files already put in place by Commit.
-  std::vector<std::string> placed;
+  // The PDF's name once it is in place.
+  std::string pdf_path;
   bool failed = false;
 
   std::string PdfName(int n) const { return pdf_stem + "-" + std::to_string(n) + pdf_extension; }
@@ -187,37 +177,52 @@ struct JobFiles::State {
     return ok && pdf->Seal();
   }
 
-  bool PlacePdf(std::string& path) {
-    if (!pdf) return true;
-    const auto n = CommitUnderFreeNumber(
-        *pdf, [&](int k) { return PdfName(k); }, [](int) { return true; });
-    if (!n) return false;
-    path = PdfName(*n);
-    placed.push_back(path);
-    return true;
-  }
+  enum class Placed { kDone, kFailed, kRaced };
 
-  // Page 1 takes the job number; a number whose later pages' names are
-  // taken (an older job's pages without their page 1) is passed over.
-  bool PlacePages(const std::string& directory) {
-    if (pages.empty()) return true;
-    const auto unused = [&](int n) {
-      if (Exists(PngName(directory, n, 1))) return false;
-      for (std::size_t p = 2; p <= pages.size(); ++p)
+  // Puts every file in place under the numbers free now: the PDF's first,
+  // and the first job number whose page names are all free; a job of more
+  // than one file lists them in a journal first. kRaced: another job took
+  // the first name meanwhile (nothing changed).
+  Placed PlaceAll(const std::string& directory) {
+    const int pdf_number = pdf ? FirstUsable([&](int n) { return !Exists(PdfName(n)); }) : 0;
+    const int job = FirstUsable([&](int n) {
+      for (std::size_t p = 1; p <= pages.size(); ++p)
         if (Exists(PngName(directory, n, p))) return false;
       return true;
-    };
-    const auto job = CommitUnderFreeNumber(
-        pages[0], [&](int n) { return PngName(directory, n, 1); }, unused);
-    if (!job) return false;
-    placed.push_back(PngName(directory, *job, 1));
-    for (std::size_t p = 2; p <= pages.size(); ++p) {
-      const std::string name = PngName(directory, *job, p);
-      if (pages[p - 1].CommitAsNew(BaseName(name)) != platform::FileReplacement::NewName::kDone)
-        return false;
-      placed.push_back(name);
+    });
+    if (pdf_number < 0 || job < 0) return Placed::kFailed;
+    std::vector<std::pair<platform::FileReplacement*, std::string>> files;
+    if (pdf) files.emplace_back(&*pdf, PdfName(pdf_number));
+    for (std::size_t p = 1; p <= pages.size(); ++p)
+      files.emplace_back(&pages[p - 1], PngName(directory, job, p));
+    std::unique_ptr<JobJournal> journal;
+    if (files.size() > 1) {
+      std::vector<JournalEntry> entries;
+      const auto full = [](const std::string& path) {
+        return std::filesystem::absolute(path).lexically_normal().string();
+      };
+      for (const auto& [file, name] : files)
+        entries.emplace_back(full(file->temporary_path()), full(name));
+      journal = JobJournal::Write(directory, entries);
+      if (!journal) return Placed::kFailed;
     }
-    return true;
+    std::vector<std::string> placed;
+    for (const auto& [file, name] : files) {
+      const auto done = file->CommitAsNew(BaseName(name));
+      if (done == platform::FileReplacement::NewName::kDone) {
+        placed.push_back(name);
+        continue;
+      }
+      if (done == platform::FileReplacement::NewName::kTaken && placed.empty())
+        return Placed::kRaced;
+      // The journal goes first, so that a kill from here on does not
+      // finish the job.
+      journal.reset();
+      for (const std::string& name_placed : placed) ::unlink(name_placed.c_str());
+      return Placed::kFailed;
+    }
+    if (pdf) pdf_path = PdfName(pdf_number);
+    return Placed::kDone;
   }
 };
 
@@ -249,15 +254,13 @@ bool JobFiles::AddPage(const PageBitmap& page) {
 bool JobFiles::Commit() {
   State& s = *state_;
   if (s.failed || !s.FinishPdf()) return s.failed = true, false;
-  // Every file is whole: they go in place one after another, and one that
-  // cannot takes those before it out again.
-  std::string path;
-  if (s.PlacePdf(path) && s.PlacePages(png_directory_)) {
-    pdf_path_ = path;
+  State::Placed placed = State::Placed::kRaced;
+  for (int attempt = 0; attempt < 100 && placed == State::Placed::kRaced; ++attempt)
+    placed = s.PlaceAll(png_directory_);
+  if (placed == State::Placed::kDone) {
+    pdf_path_ = s.pdf_path;
     return true;
   }
-  for (const std::string& placed : s.placed) ::unlink(placed.c_str());
-  s.placed.clear();
   s.failed = true;
   return false;
 }

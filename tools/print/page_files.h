@@ -7,7 +7,9 @@
 // (DIR/job-N-page-P.png). Names are taken only where no file is (never
 // through a symlink), so a job claims its number without a placeholder. A
 // job that fails anywhere, or is dropped, leaves none of its files and no
-// temporary file.
+// temporary file; a job of several files lists them in a journal before
+// the first rename, so that a job killed between its renames is finished
+// by the next one (job_journal.h).
 #pragma once
 
 #include <memory>
