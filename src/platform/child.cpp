@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,7 +73,7 @@ std::optional<std::vector<std::string>> TerminalEmulator() {
     const char* run_flag;  // what goes before the command
   };
   static constexpr Emulator kCommon[] = {
-      {"gnome-terminal", "--"}, {"konsole", "-e"},   {"xfce4-terminal", "-x"},
+      {"gnome-terminal", "--"}, {"konsole", "-e"},    {"xfce4-terminal", "-x"},
       {"mate-terminal", "-x"},  {"lxterminal", "-e"}, {"alacritty", "-e"},
       {"kitty", nullptr},       {"foot", nullptr},    {"xterm", "-e"},
   };
@@ -110,7 +111,10 @@ int RunChild(const std::vector<std::string>& argv, bool interactive, std::string
   bool banner_shown = banner.empty();
   if (interactive && !on_terminal) {
     std::optional<std::vector<std::string>> prefix = TerminalEmulator();
-    if (!prefix) return -1;
+    if (!prefix) {
+      errno = ENOENT;
+      return -1;
+    }
     // The banner belongs in the emulator's window, where the child runs:
     // the companion command there prints it and then becomes the child.
     if (!banner_shown) {
@@ -155,10 +159,12 @@ int Run(const std::vector<std::string>& command, bool hide_window) {
   ::sigaction(SIGINT, &ignore, &old_interrupt);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
   const pid_t pid = StartProcess(command, options);
+  const int start_error = errno;
   const int status = pid < 0 ? -1 : frontend.WaitForChild(pid);
   ::sigaction(SIGINT, &old_interrupt, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   if (hide_window) frontend.ResumeAfterChild();
+  if (pid < 0) errno = start_error;
   return status;
 }
 

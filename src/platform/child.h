@@ -35,14 +35,16 @@ bool CanRunInteractiveChild();
 // by the companion command modaon-shell; on the program's own console when
 // that cannot be found). The window is repainted until the child ends and
 // keys typed into it meanwhile are dropped. Returns the exit status, or -1
-// when it could not be started.
+// when it could not be started, with errno saying why (ENOMEM or EAGAIN:
+// no memory for it).
 int RunChild(const std::vector<std::string>& argv, bool interactive,
              std::string_view banner = {});
 
 // Runs a program that comes with this one and uses neither the screen nor
 // the terminal (the document viewer, which hands the document to the
 // browser and ends): the window stays shown and repainted until it ends,
-// keys typed into it meanwhile are dropped. Its exit status, or -1.
+// keys typed into it meanwhile are dropped. Its exit status, or -1 (errno
+// set) as RunChild.
 int RunCompanion(const std::vector<std::string>& argv);
 
 // Writes text to the console the program was started from (the banner

@@ -50,6 +50,7 @@ pid_t StartProcess(const std::vector<std::string>& argv, const StartOptions& opt
   ::close(report[0]);
   if (n > 0) {
     WaitProcess(pid);
+    errno = error;
     return -1;
   }
   return pid;

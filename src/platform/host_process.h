@@ -16,7 +16,8 @@ struct StartOptions {
 };
 
 // Forks and execs argv[0] along PATH. Returns the child's pid, or -1 when
-// it could not be started (fork failed, or exec failed in the child).
+// it could not be started (fork failed, or exec failed in the child), with
+// errno saying why.
 pid_t StartProcess(const std::vector<std::string>& argv, const StartOptions& options);
 // Waits for the child; its exit status, 128 + signal when a signal ended it.
 int WaitProcess(pid_t pid);

@@ -1,6 +1,8 @@
 #include "shell/child_programs.h"
 
+#include <cerrno>
 #include <optional>
+#include <string>
 
 #include "dialogs/dialogs.h"
 #include "hangul/input/keys.h"
@@ -10,8 +12,8 @@
 #include "output/table_export.h"
 #include "platform/child.h"
 #include "platform/dos.h"
-#include "platform/support_files.h"
 #include "platform/johab.h"
+#include "platform/support_files.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
@@ -30,13 +32,29 @@ void ShowChildMemoryBox(hangul::StringList lines) {
   dialogs::MessageBox("메모리 부족"_jb, lines);
 }
 
+// A child that could not be started: for want of memory (`error` ENOMEM or
+// EAGAIN) the memory box with `memory_lines`, else why the program could
+// not be run.
+void ShowStartFailure(int error, hangul::StringList memory_lines) {
+  if (error == ENOMEM || error == EAGAIN) {
+    ShowChildMemoryBox(memory_lines);
+    return;
+  }
+  const char* reason = error == EACCES || error == EPERM
+                           ? "실행시킬 권한이 없는 화일입니다."_jb
+                           : "실행시킬 수 있는 풀그림 화일이 아닙니다."_jb;
+  dialogs::MessageBox("실행 실패"_jb,
+                      {"풀그림을 실행시킬 수 없습니다."_jb, reason, "ESC키를 누르셔요."_jb});
+}
+
 // What the document viewer's exit status says went wrong, in a box; nothing
 // for 0 (shown) and -1 (not started: the memory box says that).
 void ShowViewerFailure(int status) {
   if (status == 0 || status == -1) return;
   const char* reason = "보기 풀그림이 이 문서를 읽지 못했습니다."_jb;
   if (status == platform::kViewerNoDisplay) reason = "문서를 보여 줄 화면(DISPLAY)이 없습니다."_jb;
-  if (status == platform::kViewerNotOpened) reason = "xdg-open이 문서를 브라우저로 열지 못했습니다."_jb;
+  if (status == platform::kViewerNotOpened)
+    reason = "xdg-open이 문서를 브라우저로 열지 못했습니다."_jb;
   dialogs::MessageBox("문서 보기 실패"_jb, {reason, "ESC키를 누르셔요."_jb});
 }
 
@@ -63,8 +81,10 @@ std::vector<std::string> WordProcessorArguments(const std::string& program) {
 }
 
 void RunDosShell() {
-  const std::string interpreter = platform::CommandInterpreter();
-  if (!platform::FindProgram(interpreter)) {
+  // Looked for in the current directory, then along PATH, and run as found.
+  const std::optional<std::string> interpreter =
+      platform::FindProgram(platform::CommandInterpreter());
+  if (!interpreter) {
     dialogs::MessageBox("command.com이 없습니다."_jb, {"현재 디렉토리안에 command.com화일이"_jb,
                                                        "없습니다. command.com을 현재 디렉토리로"_jb,
                                                        "복사해 주셔요. ESC키를 누르세요."_jb});
@@ -80,9 +100,10 @@ void RunDosShell() {
   }
   SelectStartDrive();
   LeaveGraphics();
-  const int status = platform::RunChild({interpreter}, true, ShellBanner());
+  const int status = platform::RunChild({*interpreter}, true, ShellBanner());
+  const int start_error = errno;
   ReturnToGraphics();
-  if (status == -1) ShowChildMemoryBox({"메모리가 부족합니다. ESC키를 누르세요."_jb});
+  if (status == -1) ShowStartFailure(start_error, {"메모리가 부족합니다. ESC키를 누르세요."_jb});
 }
 
 int LaunchWordProcessor() {
@@ -120,16 +141,24 @@ int LaunchWordProcessor() {
     // The viewer takes neither the screen nor the keyboard: the main screen
     // stays up while it hands the document to the browser.
     const int status = platform::RunCompanion(WordProcessorArguments(*program));
+    const int start_error = errno;
     hangul::PopScreenArea();
-    if (status == -1) ShowChildMemoryBox(memory_lines);
+    if (status == -1) ShowStartFailure(start_error, memory_lines);
     ShowViewerFailure(status);
     return 1;
   }
   LeaveGraphics();
   const int status = platform::RunChild(WordProcessorArguments(*program), false);
+  const int start_error = errno;
   ReturnToGraphics();
-  if (status == -1) ShowChildMemoryBox(memory_lines);
+  // The boxes stand over the main screen, drawn again first.
   DrawMainScreen();
+  if (status == -1) ShowStartFailure(start_error, memory_lines);
+  if (status > 0) {
+    const std::string ended = std::string("아래아한글(hwp)이 오류로 끝났습니다. (끝 상태 "_jb) +
+                              std::to_string(status) + ")";
+    dialogs::MessageBox("아래아한글(HWP) 실행 실패"_jb, {ended.c_str(), "ESC키를 누르셔요."_jb});
+  }
   hangul::PopScreenArea();
   return 1;
 }

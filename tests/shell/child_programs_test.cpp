@@ -92,6 +92,17 @@ TEST_F(ChildPrograms, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
   EXPECT_FALSE(TraceHas("메모리가 부족합니다."));
 }
 
+TEST_F(ChildPrograms, DosShellRunsAnInterpreterFoundInTheCurrentDirectory) {
+  Script("x-terminal-emulator", "shift\nexec \"$@\" > terminal.txt\n");
+  const std::string here = cwd.WriteFile("mysh", "#!/bin/sh\necho here > shell-ran\n");
+  ::chmod(here.c_str(), 0755);
+  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  ScopedEnv comspec("COMSPEC", "mysh");
+  RunProgramWith("<Esc> <Alt-G> <Esc>");
+  EXPECT_EQ(cwd.ReadFile("shell-ran"), "here\n");
+  EXPECT_TRUE(TraceHas(" " + here));
+}
+
 TEST_F(ChildPrograms, DosShellWithoutAnInterpreterSaysSo) {
   ScopedEnv comspec("COMSPEC", cwd.path() + "/missing/command.com");
   RunProgramWith("<Esc> <Alt-G> <Esc>");
@@ -219,6 +230,32 @@ TEST_F(ChildPrograms, AViewerThatCouldNotShowTheDocumentSaysWhyInABox) {
       EXPECT_TRUE(TraceHas(c.reason));
     }
     EXPECT_EQ(harness::ScriptDone(), c.reason != nullptr) << "the box waits for ESC";
+  }
+}
+
+TEST_F(ChildPrograms, AWordProcessorThatCannotStartOrFailsSaysSoInABox) {
+  struct Case {
+    const char* script;  // the hwp in the current directory
+    const char* title;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"#!/no/such/interpreter\n", "실행 실패", "실행시킬 수 있는 풀그림 화일이 아닙니다."},
+      {"#!/bin/sh\nexit 3\n", "아래아한글(HWP) 실행 실패",
+       "아래아한글(hwp)이 오류로 끝났습니다. (끝 상태 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SetUp();
+    ::chmod(cwd.WriteFile("hwp", c.script).c_str(), 0755);
+    ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+    harness::QueueKeys("<Esc>");
+    const harness::RunResult result = harness::Run(Launch);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(TraceHas(c.title));
+    EXPECT_TRUE(TraceHas(c.line));
+    EXPECT_FALSE(TraceHas("메모리가 부족합니다."));
+    EXPECT_TRUE(harness::ScriptDone()) << "the box waits for ESC";
   }
 }
 
