@@ -1,12 +1,19 @@
 #!/bin/sh
-# The manual page of moxtool describes every subcommand moxtool --help lists.
-# usage: subcommands_check.sh MOXTOOL PAGE
+# Each manual page of moxtool (the English and the Korean one, as built)
+# describes every subcommand moxtool --help lists.
+# usage: subcommands_check.sh MOXTOOL PAGE...
 set -e
-missing=""
-for name in $("$1" --help | awk '/^Subcommands:/ {listed = 1; next} listed && NF {print $1}'); do
-  grep -q "^\.BI $name\( \|$\)" "$2" || missing="$missing $name"
+moxtool=$1
+shift
+status=0
+for page in "$@"; do
+  missing=""
+  for name in $("$moxtool" --help | awk '/^Subcommands:/ {listed = 1; next} listed && NF {print $1}'); do
+    grep -q "^\.BI $name\( \|$\)" "$page" || missing="$missing $name"
+  done
+  if [ -n "$missing" ]; then
+    echo "the manual page $page does not describe:$missing" >&2
+    status=1
+  fi
 done
-if [ -n "$missing" ]; then
-  echo "the manual page $2 does not describe:$missing" >&2
-  exit 1
-fi
+exit $status

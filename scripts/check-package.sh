@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the Debian package as a user gets it: unpacks it into a throw-away
 # root (dpkg -x) and, from a directory outside the source and build trees,
-# runs the installed moxtool --help, makes data files with the installed
+# runs the installed moxtool --help, looks for the user guide with its
+# pictures and for the Korean manual pages, makes data files with the installed
 # moxtool, exports one as a document and prints a listing of the other with
 # the installed driver (so the template and the printer fonts must come from
 # the installed share/modaon), starts the installed window program through
@@ -26,6 +27,23 @@ bin="$root/tree/usr/bin"
 
 "$bin/moxtool" --help >"$root/help.txt" || fail "moxtool --help failed"
 grep -q '^Usage:' "$root/help.txt" || fail "moxtool --help printed no usage"
+
+# The user guide with every picture it shows, and the manual pages in
+# Korean beside the English ones (man -L ko finds them in the tree).
+doc="$root/tree/usr/share/doc/modaon"
+[ -f "$doc/사용설명서.md" ] || fail "the user guide is not in /usr/share/doc/modaon"
+for image in $(grep -o 'images/[A-Za-z0-9_-]*\.png' "$doc/사용설명서.md" | sort -u); do
+  [ -f "$doc/$image" ] || fail "the user guide's $image is not installed"
+done
+ls "$doc"/samples/*.csv >/dev/null 2>&1 || fail "the guide's sample CSV files are not installed"
+for page in modaon moxtool; do
+  korean="$root/tree/usr/share/man/ko/man1/$page.1.gz"
+  [ -f "$korean" ] || fail "no Korean manual page $page.1.gz"
+  man -l "$korean" 2>/dev/null | grep -q '^이름' || fail "the Korean manual page of $page does not read as one"
+  MANPATH="$root/tree/usr/share/man" man -L ko "$page" 2>/dev/null | grep -q '^설명' ||
+    fail "man -L ko $page does not show the Korean page"
+done
+echo "check-package: the user guide and the Korean manual pages are installed"
 
 mkdir "$root/work"
 cd "$root/work"
