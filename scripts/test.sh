@@ -17,6 +17,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$
 # window while a child program runs.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-child.sh" "$build_dir/src/modaon" \
   "$source_dir/tests/fixtures/mox/plain.mox" "$build_dir/window-child.png"
+# SIGTERM and SIGHUP of the window end it through its shut-down.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-signals.sh" "$build_dir/src/modaon" \
+  "$source_dir/tests/fixtures/mox/plain.mox"
 # The Debian package, built as a user would, unpacked into a throw-away root
 # and started from there; lintian on it.
 "$source_dir/scripts/build-deb.sh"

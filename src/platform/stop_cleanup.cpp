@@ -62,7 +62,7 @@ void RemoveWatched() {
   }
 }
 
-extern "C" void OnStopSignal(int signal_number) {
+void OnStopSignal(int signal_number) {
   RemoveWatched();
   ::_exit(128 + signal_number);
 }

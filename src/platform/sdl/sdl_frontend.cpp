@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -115,8 +116,27 @@ SdlFrontend::~SdlFrontend() {
   SDL_Quit();
 }
 
+// A hang-up (the terminal the program was started from closed, a logout)
+// is a request to end, as SIGTERM is: SDL turns SIGTERM into a quit event,
+// and the program ends through its shut-down (the work file closed, the
+// settings saved) instead of dying with its files half done.
+void OnHangUp(int) {
+  ::raise(SIGTERM);
+}
+
+void EndOnHangUp() {
+  struct sigaction action {
+  }, old{};
+  ::sigaction(SIGHUP, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;  // started under nohup: stays ignored
+  action.sa_handler = OnHangUp;
+  ::sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
+}
+
 bool SdlFrontend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  EndOnHangUp();
   height_ = ScreenHeight();
   const int scale = ChooseScale(height_);
   window_ = SDL_CreateWindow("\xEB\xAA\xA8\xEB\x8B\xA4\xEC\x98\xA8" /* 모다온 */,
