@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/conversion.h"
-#include "datafile/dbase_load.h"
-#include "datafile/record_window.h"
-#include "datafile/workfile.h"
 #include "platform/dos.h"
 #include "platform/text_codec.h"
+#include "tables/conversion.h"
+#include "tables/dbase_load.h"
+#include "tables/record_window.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
+using namespace tables;
 
 constexpr std::uint32_t kRecords = 1'000'000;
 constexpr const char* kName = "BIG.DBF";
@@ -45,7 +45,7 @@ void MakeTable() {
     char type;
     int width;
   };
-  const Field fields[] = {{"NAME", 'C', 20}, {"CITY", 'C', 16}, {"NOTE", 'C', 30},
+  const Field fields[] = {{"NAME", 'C', 20}, {"CITY", 'C', 16},  {"NOTE", 'C', 30},
                           {"AGE", 'N', 3},   {"SCORE", 'N', 10}, {"BORN", 'D', 8},
                           {"OK", 'L', 1},    {"CODE", 'C', 9}};
   const std::size_t n = std::size(fields), header_length = 32 + 32 * n + 1;
@@ -74,8 +74,8 @@ void MakeTable() {
         platform::text_codec::ToJohab(platform::text_codec::TextEncoding::kUtf8, cities[i])));
   }
   const int h = dos::Create(kName);
-  if (h < 0 || dos::Write(h, head.data(), static_cast<long>(head.size())) !=
-                   static_cast<long>(head.size()))
+  if (h < 0 ||
+      dos::Write(h, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
     std::abort();
   std::string block;
   for (std::uint32_t r = 0; r < kRecords; ++r) {

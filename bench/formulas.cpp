@@ -15,19 +15,20 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/record_window.h"
-#include "datafile/workfile.h"
-#include "editing/formula.h"
+#include "commands/editing/recalculate.h"
 #include "platform/dos.h"
-#include "query/conditions.h"
+#include "tables/conditions.h"
+#include "tables/formula.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/record_window.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
-using editing::kFormulaEnd;
+using namespace tables;
+using tables::kFormulaEnd;
 
 constexpr std::uint32_t kRecords = 1'000'000;
 constexpr const char* kStale = "STALE.MOX";  // computed fields blank
@@ -46,11 +47,11 @@ Structure TableStructure() {
     SetFieldName(s.fields[i], names[i]);
   }
   s.fields[2].operands = {0, 1, kFormulaEnd};
-  s.fields[2].operators = {editing::kAdd, kFormulaEnd};
+  s.fields[2].operators = {tables::kAdd, kFormulaEnd};
   s.fields[3].operands = {0, kFormulaEnd};
-  s.fields[3].operators = {editing::kAccumulate, kFormulaEnd};
-  s.fields[4].operands = {2, editing::kConstantOperand, 1, kFormulaEnd};
-  s.fields[4].operators = {editing::kMultiply, editing::kDivide, kFormulaEnd};
+  s.fields[3].operators = {tables::kAccumulate, kFormulaEnd};
+  s.fields[4].operands = {2, tables::kConstantOperand, 1, kFormulaEnd};
+  s.fields[4].operators = {tables::kMultiply, tables::kDivide, kFormulaEnd};
   s.fields[4].constants = {0, 2};
   AssignOffsets(s);
   return s;
@@ -101,15 +102,15 @@ void LoadFreshCopy() {
 void SetThreeClauses() {
   // 가 >= "   500" AND (나 = "     3" OR 나 < "     2"): values as the
   // builder leaves them, numbers right-aligned in the field width.
-  auto& list = query::ConditionList();
+  auto& list = tables::ConditionList();
   const struct {
     std::int16_t field, op, connective;
     const char* value;
-  } clauses[] = {{0, query::kGreaterOrEqual, query::kAnd, "   500"},
-                 {1, query::kEqual, query::kOr, "     3"},
-                 {1, query::kLess, query::kConditionEnd, "     2"}};
+  } clauses[] = {{0, tables::kGreaterOrEqual, tables::kAnd, "   500"},
+                 {1, tables::kEqual, tables::kOr, "     3"},
+                 {1, tables::kLess, tables::kConditionEnd, "     2"}};
   for (std::size_t i = 0; i < 3; ++i) {
-    list[i] = query::Condition{};
+    list[i] = tables::Condition{};
     list[i].field = clauses[i].field;
     list[i].op = clauses[i].op;
     list[i].connective = clauses[i].connective;
@@ -140,7 +141,7 @@ void RecalculateAllRewritingEveryRecord(benchmark::State& state) {
     state.PauseTiming();
     LoadFreshCopy();
     state.ResumeTiming();
-    editing::RecalculateAll();
+    commands::RecalculateAll();
     ResetWorkFile();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
@@ -152,11 +153,11 @@ void RecalculateAllUpToDate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     LoadFreshCopy();
-    editing::RecalculateAll();
+    commands::RecalculateAll();
     ResetWorkFile();
     if (LoadMoxFile(kWork, false, nullptr) != LoadFailure::kNone) std::abort();
     state.ResumeTiming();
-    editing::RecalculateAll();
+    commands::RecalculateAll();
     ResetWorkFile();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
@@ -171,7 +172,7 @@ void RecordMatchesThreeClauses(benchmark::State& state) {
     state.ResumeTiming();
     std::uint32_t matched = 0;
     for (RecordNode* node = WindowFirst(); node != nullptr; node = WindowNext(node))
-      matched += static_cast<std::uint32_t>(query::RecordMatches(Work().structure, node->buffer));
+      matched += static_cast<std::uint32_t>(tables::RecordMatches(Work().structure, node->buffer));
     if (matched == 0 || matched == kRecords) std::abort();
     benchmark::DoNotOptimize(matched);
     ResetWorkFile();

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/pack.h"
-#include "datafile/workfile.h"
-#include "editing/record_rewrite_work.h"
-#include "editing/rewrite_progress.h"
-#include "editing/structure_editor_state.h"
+#include "commands/editing/rewrite_progress.h"
+#include "commands/editing/structure_editor_state.h"
 #include "hangul/input/screen_start.h"
 #include "platform/dos.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/pack.h"
+#include "tables/record_rewrite_work.h"
+#include "tables/workfile.h"
 
 extern char** environ;
 
@@ -29,7 +29,7 @@ namespace {
 
 namespace dos = platform::dos;
 namespace fs = std::filesystem;
-using datafile::FieldType;
+using tables::FieldType;
 
 constexpr std::uint32_t kRecords = 1'000'000;
 fs::path directory;
@@ -42,7 +42,7 @@ fs::path Original() {
 void MakeTable() {
   if (!directory.empty()) return;
   directory = bench::MapFreshDriveC("modaon-rebuild");
-  datafile::Structure s;
+  tables::Structure s;
   const struct {
     const char* name;
     FieldType type;
@@ -53,17 +53,17 @@ void MakeTable() {
                 {"DAY", FieldType::kDate, 8}};
   for (const auto& f : fields) {
     auto& d = s.fields[static_cast<std::size_t>(s.count++)];
-    datafile::SetFieldName(d, f.name);
+    tables::SetFieldName(d, f.name);
     d.type = f.type;
     d.width = static_cast<std::int16_t>(f.width);
     d.operands.fill(27);
     d.operators.fill(27);
   }
-  datafile::AssignOffsets(s);
-  const auto L = static_cast<std::uint16_t>(datafile::RecordLengthOf(s));
+  tables::AssignOffsets(s);
+  const auto L = static_cast<std::uint16_t>(tables::RecordLengthOf(s));
   const int h = dos::Create("ORIGINAL.MOX");
-  datafile::HeaderPlacement placement;
-  if (h < 0 || !datafile::WriteHeader(h, s, L, 0, kRecords, "BENCH", "", placement)) std::abort();
+  tables::HeaderPlacement placement;
+  if (h < 0 || !tables::WriteHeader(h, s, L, 0, kRecords, "BENCH", "", placement)) std::abort();
   constexpr std::uint32_t kBlock = 10'000;
   std::vector<char> block(static_cast<std::size_t>(L) * kBlock);
   for (std::uint32_t r = 0; r < kRecords; r += kBlock) {
@@ -89,11 +89,10 @@ void MakeTable() {
 // A fresh copy of the table loaded as the work file (not timed).
 void LoadCopy(benchmark::State& state) {
   state.PauseTiming();
-  datafile::ResetWorkFile();
+  tables::ResetWorkFile();
   fs::remove(directory / "BIG.BAK");
   fs::copy_file(Original(), directory / "BIG.MOX", fs::copy_options::overwrite_existing);
-  if (datafile::LoadMoxFile("BIG.MOX", false, nullptr) != datafile::LoadFailure::kNone)
-    std::abort();
+  if (tables::LoadMoxFile("BIG.MOX", false, nullptr) != tables::LoadFailure::kNone) std::abort();
   // Nothing of the preparation left for the timed run's sync to write.
   ::sync();
   state.ResumeTiming();
@@ -103,8 +102,8 @@ void BM_Pack(benchmark::State& state) {
   MakeTable();
   for (auto _ : state) {
     LoadCopy(state);
-    const datafile::RebuildResult result = datafile::PackWorkFile();
-    if (result.failure != datafile::RebuildFailure::kNone || result.kept != kRecords / 10 * 9)
+    const tables::RebuildResult result = tables::PackWorkFile();
+    if (result.failure != tables::RebuildFailure::kNone || result.kept != kRecords / 10 * 9)
       std::abort();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
@@ -122,22 +121,22 @@ void BM_Rewrite(benchmark::State& state) {
   }
   for (auto _ : state) {
     LoadCopy(state);
-    datafile::Structure& s = datafile::Work().structure;
-    editing::StructureEditor e = editing::StartStructureChange(s);
+    tables::Structure& s = tables::Work().structure;
+    commands::StructureEditor e = commands::StartStructureChange(s);
     e.Slot(1).width = 10;
     e.Slot(2).width = 20;
     e.cursor = 3;
-    editing::DeleteField(e);
-    datafile::FieldDef& f = e.Cursor();
-    f = datafile::FieldDef{};
-    datafile::SetFieldName(f, "NEW");
+    commands::DeleteField(e);
+    tables::FieldDef& f = e.Cursor();
+    f = tables::FieldDef{};
+    tables::SetFieldName(f, "NEW");
     f.type = FieldType::kDate;
     f.width = 8;
-    if (!editing::FinishStructure(e)) std::abort();
+    if (!commands::FinishStructure(e)) std::abort();
     std::function<void(std::uint32_t)> progress;
-    if (draw) progress = editing::RewriteProgress(kRecords);
-    const auto result = editing::RewriteWorkFile(e.plan, {"BENCH", ""}, progress);
-    if (result.failure != datafile::RebuildFailure::kNone) std::abort();
+    if (draw) progress = commands::RewriteProgress(kRecords);
+    const auto result = tables::RewriteWorkFile(e.plan, {"BENCH", ""}, progress);
+    if (result.failure != tables::RebuildFailure::kNone) std::abort();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
 }

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/workfile.h"
-#include "editing/browse.h"
-#include "editing/entry_form.h"
-#include "editing/formula.h"
+#include "commands/editing/browse.h"
+#include "commands/editing/entry_form.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/screen_start.h"
 #include "platform/dos.h"
@@ -29,11 +25,15 @@
 #include "platform/machine.h"
 #include "shell/main_screen.h"
 #include "shell/reset.h"
+#include "tables/formula.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
+using namespace tables;
 
 constexpr std::uint32_t kRecords = 1'000'000;
 constexpr const char* kName = "MILLION.MOX";
@@ -55,12 +55,12 @@ Structure People() {
   for (int i = 0; i < 5; ++i) {
     s.fields[i].type = fields[i].type;
     s.fields[i].width = static_cast<std::int16_t>(fields[i].width);
-    s.fields[i].operands.fill(editing::kFormulaEnd);
-    s.fields[i].operators.fill(editing::kFormulaEnd);
+    s.fields[i].operands.fill(tables::kFormulaEnd);
+    s.fields[i].operators.fill(tables::kFormulaEnd);
     SetFieldName(s.fields[i], fields[i].name);
   }
-  s.fields[3].operands = {1, 2, editing::kFormulaEnd};
-  s.fields[3].operators = {editing::kAdd, editing::kFormulaEnd};
+  s.fields[3].operands = {1, 2, tables::kFormulaEnd};
+  s.fields[3].operators = {tables::kAdd, tables::kFormulaEnd};
   AssignOffsets(s);
   return s;
 }
@@ -148,37 +148,38 @@ void Run(benchmark::State& state, int (*screen)(), const std::string& script, in
   for (auto _ : state) Play(screen, script);
   state.counters["keys"] = keys;
   state.counters["records"] = kRecords;
-  datafile::ResetWorkFile();
+  tables::ResetWorkFile();
 }
 
 // 1000 trips from record 1 to the last record and back: 2000 keys.
 void GridFirstToLastAndBack(benchmark::State& state) {
-  Run(state, editing::RunBrowse, Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000), 2000);
+  Run(state, commands::RunBrowse, Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000), 2000);
 }
 // 834 pages of twelve: records 1 to 10,009.
 void GridPagesThroughTenThousand(benchmark::State& state) {
-  Run(state, editing::RunBrowse, Repeat("<PgDn>", 834), 834);
+  Run(state, commands::RunBrowse, Repeat("<PgDn>", 834), 834);
 }
 void GridStart(benchmark::State& state) {
-  Run(state, editing::RunBrowse, "", 0);
+  Run(state, commands::RunBrowse, "", 0);
 }
 // The form opens on the new record: Ctrl-PgUp to record 1, then trips.
 void FormFirstToLastAndBack(benchmark::State& state) {
-  Run(state, editing::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000), 2001);
+  Run(state, commands::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<Ctrl-PgDn> <Ctrl-PgUp>", 1000),
+      2001);
 }
 void FormPagesThroughTenThousand(benchmark::State& state) {
-  Run(state, editing::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<PgDn>", 9999), 10000);
+  Run(state, commands::RunEntryForm, "<Ctrl-PgUp> " + Repeat("<PgDn>", 9999), 10000);
 }
 void FormStart(benchmark::State& state) {
-  Run(state, editing::RunEntryForm, "", 0);
+  Run(state, commands::RunEntryForm, "", 0);
 }
 // 이름 = 끝사람: the scan passes 999,999 records and offers the last one.
 void GridFindTheLastRecord(benchmark::State& state) {
-  Run(state, editing::RunBrowse,
+  Run(state, commands::RunBrowse,
       "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter> <Enter> <Enter>", 1);
 }
 void GridFindStart(benchmark::State& state) {
-  Run(state, editing::RunBrowse, "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter>", 0);
+  Run(state, commands::RunBrowse, "<Alt-F> <Enter> <Enter> <Shift-Space> Rmxtkfka <Enter>", 0);
 }
 
 BENCHMARK(GridStart)->Unit(benchmark::kMillisecond);

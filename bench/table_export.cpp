@@ -2,7 +2,7 @@
 // character fields, an ASCII one, a number and a date) to one document,
 // ruled, with row numbers: the whole export as the command runs it, from
 // the first record read to the document renamed into place.
-#include "output/table_export.h"
+#include "commands/output/table_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/workfile.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/table_options.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
+using namespace tables;
 
 constexpr std::uint32_t kRecords = 100'000;
 constexpr const char* kName = "PEOPLE.MOX";
@@ -77,7 +78,8 @@ void MakeTable() {
     block.insert(block.end(), record.begin(), record.end() - 1);
     block.push_back('\0');  // the next record's mark
   }
-  if (dos::Write(h, block.data(), static_cast<long>(block.size())) != static_cast<long>(block.size()))
+  if (dos::Write(h, block.data(), static_cast<long>(block.size())) !=
+      static_cast<long>(block.size()))
     std::abort();
   dos::Close(h);
   if (LoadMoxFile(kName, false, nullptr) != LoadFailure::kNone) std::abort();
@@ -85,14 +87,14 @@ void MakeTable() {
 
 void ExportHundredThousandRecords(benchmark::State& state) {
   MakeTable();
-  output::TableOptions options;
+  tables::TableOptions options;
   options.include.fill(1);
   options.include[0] = 0;
   options.numbering = true;
-  output::SetAutomaticWidths(options, Work().structure,
-                             output::AutomaticRange(options, Work().structure).maximum);
+  tables::SetAutomaticWidths(options, Work().structure,
+                             tables::AutomaticRange(options, Work().structure).maximum);
   for (auto _ : state) {
-    if (output::WriteTableDocuments(options) != 1) std::abort();
+    if (commands::WriteTableDocuments(options) != 1) std::abort();
   }
   state.counters["records"] = kRecords;
   state.counters["document_bytes"] =

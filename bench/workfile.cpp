@@ -1,6 +1,6 @@
 // Walking every record of a 1,000,000-record table (L = 100) through the
 // record window, against reading the same file front to back in one pass.
-#include "datafile/workfile.h"
+#include "tables/workfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/record_window.h"
 #include "platform/dos.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/record_window.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
+using namespace tables;
 
 constexpr std::uint32_t kRecords = 1'000'000;
 constexpr int kFields = 10;  // width 6 each: L = 100

@@ -12,18 +12,18 @@
 #include <iterator>
 #include <string>
 
-#include "datafile/dbase_format.h"
-#include "datafile/dbase_load.h"
-#include "datafile/record_window.h"
-#include "datafile/workfile.h"
 #include "fuzz_drive.h"
 #include "platform/dos.h"
 #include "platform/text_codec.h"
+#include "tables/dbase_format.h"
+#include "tables/dbase_load.h"
+#include "tables/record_window.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace codec = platform::text_codec;
-using namespace datafile;
+using namespace tables;
 
 constexpr int kMaxSteps = 300;
 

@@ -15,20 +15,20 @@
 #include <fstream>
 #include <string>
 
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/mox_records.h"
-#include "datafile/record_window.h"
-#include "datafile/workfile.h"
-#include "editing/formula.h"
 #include "fuzz_drive.h"
 #include "platform/dos.h"
-#include "query/conditions.h"
+#include "tables/conditions.h"
+#include "tables/formula.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/mox_records.h"
+#include "tables/record_window.h"
+#include "tables/workfile.h"
 
 namespace {
 
 namespace dos = platform::dos;
-using namespace datafile;
+using namespace tables;
 
 constexpr int kMaxSteps = 300;
 
@@ -40,23 +40,23 @@ void EvaluateAll() {
   RecordBuffer previous;
   int steps = 0;
   for (RecordNode* node = WindowFirst(); node != nullptr && steps < kMaxSteps; ++steps) {
-    editing::RecalculateRecord(w.structure, node->buffer, node->record,
-                               previous.empty() ? nullptr : &previous);
-    query::RecordMatches(w.structure, node->buffer);
+    tables::RecalculateRecord(w.structure, node->buffer, node->record,
+                              previous.empty() ? nullptr : &previous);
+    tables::RecordMatches(w.structure, node->buffer);
     for (int f = 0; f < kMaxFields; ++f) {
       if (w.structure.fields[f].type != FieldType::kComputed) continue;
       w.current_field = f;
       w.current_record = node->record;
-      editing::EvaluateFormula(node->buffer);
+      tables::EvaluateFormula(node->buffer);
     }
     previous = node->buffer;
     node = WindowNext(node);
   }
   w.current_record = 1;
   steps = 0;
-  for (RecordNode* node = query::FindNextMatch(WindowFirst());
+  for (RecordNode* node = tables::FindNextMatch(WindowFirst());
        node != nullptr && steps < kMaxSteps; ++steps)
-    node = query::FindNextMatch(WindowNext(node));
+    node = tables::FindNextMatch(WindowNext(node));
 }
 
 // A condition list from the last bytes of the input: four bytes a clause
@@ -65,8 +65,8 @@ void FillConditions(const std::uint8_t* data, std::size_t size) {
   const std::size_t tail = std::min<std::size_t>(size, 120);
   const std::uint8_t* p = data + size - tail;
   const std::uint8_t* end = data + size;
-  for (auto& clause : query::ConditionList()) {
-    clause = query::Condition{};
+  for (auto& clause : tables::ConditionList()) {
+    clause = tables::Condition{};
     if (end - p < 4) break;
     clause.field = static_cast<std::int16_t>(p[0] % 17) - 1;
     clause.op = static_cast<std::int16_t>(p[1] % 7);

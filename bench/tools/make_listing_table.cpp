@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "datafile/mox_format.h"
-#include "datafile/structure.h"
 #include "platform/johab.h"
+#include "tables/mox_format.h"
+#include "tables/structure.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,27 +17,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long count = std::strtol(argv[2], nullptr, 10);
-  datafile::Structure s;
+  tables::Structure s;
   struct Field {
     const char* name;
-    datafile::FieldType type;
+    tables::FieldType type;
     int width;
   };
-  const Field fields[] = {{"번호"_jb, datafile::FieldType::kNumeric, 6},
-                          {"이름"_jb, datafile::FieldType::kCharacter, 10},
-                          {"부서"_jb, datafile::FieldType::kCharacter, 8},
-                          {"주소"_jb, datafile::FieldType::kCharacter, 30},
-                          {"나이"_jb, datafile::FieldType::kNumeric, 3}};
+  const Field fields[] = {{"번호"_jb, tables::FieldType::kNumeric, 6},
+                          {"이름"_jb, tables::FieldType::kCharacter, 10},
+                          {"부서"_jb, tables::FieldType::kCharacter, 8},
+                          {"주소"_jb, tables::FieldType::kCharacter, 30},
+                          {"나이"_jb, tables::FieldType::kNumeric, 3}};
   for (const Field& f : fields) {
     auto& d = s.fields[static_cast<std::size_t>(s.count++)];
-    datafile::SetFieldName(d, f.name);
+    tables::SetFieldName(d, f.name);
     d.type = f.type;
     d.width = static_cast<std::int16_t>(f.width);
   }
-  datafile::AssignOffsets(s);
-  const auto length = static_cast<std::uint16_t>(datafile::RecordLengthOf(s));
+  tables::AssignOffsets(s);
+  const auto length = static_cast<std::uint16_t>(tables::RecordLengthOf(s));
   const auto header =
-      datafile::EncodeHeader(s, length, 0, static_cast<std::uint32_t>(count), "LISTING", "");
+      tables::EncodeHeader(s, length, 0, static_cast<std::uint32_t>(count), "LISTING", "");
   std::string bytes(header.begin(), header.end());
   const char* departments[] = {"영업"_jb, "총무"_jb, "기획"_jb, "생산"_jb};
   const char* names[] = {"홍길동"_jb, "김철수"_jb, "이영희"_jb, "Park"};
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::to_string(20 + r % 50)};
     for (int i = 0; i < s.count; ++i) {
       std::string v = values[i];
-      if (fields[i].type == datafile::FieldType::kNumeric)
+      if (fields[i].type == tables::FieldType::kNumeric)
         v = std::string(static_cast<std::size_t>(fields[i].width) - v.size(), ' ') + v;
       slot.replace(s.fields[static_cast<std::size_t>(i)].offset, v.size(), v);
     }

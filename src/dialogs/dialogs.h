@@ -10,9 +10,9 @@
 
 #include <span>
 
-#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/widgets/string_list.h"
+#include "tables/field_rules.h"
 
 namespace dialogs {
 
@@ -37,11 +37,11 @@ int QuestionBox(hangul::StringList lines);
 // shapes the text as the line editor shapes such a field (a date template,
 // numbers without their leading blanks), or digits only.
 struct PromptKind {
-  int field_type = hangul::kCharacterField;
+  int field_type = tables::kCharacterField;
   bool digits_only = false;
 };
 inline constexpr PromptKind kFreeText{};
-inline constexpr PromptKind kDigits{hangul::kNumericField, true};
+inline constexpr PromptKind kDigits{tables::kNumericField, true};
 constexpr PromptKind FieldValue(int field_type) {
   return PromptKind{field_type, false};
 }

@@ -8,10 +8,10 @@
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/saved_rect.h"
-#include "hangul/text/field_values.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
+#include "tables/field_values.h"
 
 namespace dialogs {
 namespace {
@@ -59,7 +59,7 @@ class PromptSwitches {
 // separators, a number loses its leading blanks.
 void ShapeText(std::span<char> text, int len, int type) {
   const bool fresh = text[static_cast<std::size_t>(len + 3)] != 0;
-  if (type == hangul::kDateField && text.size() > 8) {
+  if (type == tables::kDateField && text.size() > 8) {
     hangul::EditorSwitches().validate_date_on_exit = 0;
     if (fresh) {
       std::memcpy(text.data(), "  /  /  ", 9);
@@ -71,8 +71,8 @@ void ShapeText(std::span<char> text, int len, int type) {
       text[8] = '\0';
     }
   }
-  if ((type == hangul::kNumericField || type == hangul::kComputedField) && !fresh)
-    hangul::StripLeadingBlanks(text.first(static_cast<std::size_t>(len + 3)));
+  if ((type == tables::kNumericField || type == tables::kComputedField) && !fresh)
+    tables::StripLeadingBlanks(text.first(static_cast<std::size_t>(len + 3)));
 }
 
 hangul::KeyCode RunPrompt(const PromptLayout& layout, const char* prompt, std::span<char> buffer,

@@ -1,4 +1,5 @@
-// The dialogs' process-wide record (the colour scheme) back to its start.
+// The dialogs' process-wide records (the printer job, the colour scheme)
+// back to their start.
 #pragma once
 
 namespace dialogs {

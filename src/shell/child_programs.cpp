@@ -9,7 +9,6 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
-#include "output/table_export.h"
 #include "platform/child.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -17,6 +16,7 @@
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
+#include "tables/table_options.h"
 
 namespace shell {
 
@@ -73,8 +73,8 @@ std::string ShellBanner() {
 
 std::vector<std::string> WordProcessorArguments(const std::string& program) {
   std::vector<std::string> argv = {program};
-  if (!output::DocumentExported()) return argv;
-  const std::string& document = output::LastExportedDocument();
+  if (!tables::DocumentExported()) return argv;
+  const std::string& document = tables::LastExportedDocument();
   const std::optional<std::string> host = platform::dos::HostPath(document);
   argv.push_back(host ? *host : platform::johab::ToUtf8(document));
   return argv;
@@ -122,7 +122,7 @@ int LaunchWordProcessor() {
   std::optional<std::string> program = platform::FindProgram("hwp");
   // Without the word processor the document opens in the viewer shipped
   // with this program, which hands it to the browser and ends.
-  const bool viewer = !program && output::DocumentExported();
+  const bool viewer = !program && tables::DocumentExported();
   if (viewer) program = platform::FindCompanionProgram("modaon-hwp");
   if (!program) {
     dialogs::MessageBox("아래아한글(HWP)가 없음"_jb,

@@ -1,6 +1,5 @@
 #include "shell/main_menu.h"
 
-#include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
@@ -17,6 +16,7 @@
 #include "shell/info_screens.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
+#include "tables/workfile.h"
 
 namespace shell {
 
@@ -192,7 +192,7 @@ void ConnectMenuFlags() {
 int Dispatch(int menu) {
   const Command* command = FindCommand(menu, Menus().current_item[menu]);
   if (command == nullptr) return status::kDone;
-  if (command->needs_mox_file && datafile::Work().dbase) {
+  if (command->needs_mox_file && tables::Work().dbase) {
     ShowDbaseRefusal();
     return status::kDone;
   }
@@ -222,7 +222,7 @@ void RunMainMenu() {
     hangul::ShowHighlight(bar, x, 37, false);
 
     if (const Command* choice = FindShortcut(key)) {
-      if (choice->needs_work_file && !datafile::WorkFileSet()) {
+      if (choice->needs_work_file && !tables::WorkFileSet()) {
         ShowGuardBox();
         continue;
       }

@@ -1,6 +1,5 @@
 #include "shell/main_screen.h"
 
-#include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/help_line.h"
 #include "hangul/input/keys.h"
@@ -13,6 +12,7 @@
 #include "platform/johab.h"
 #include "platform/window_title.h"
 #include "shell/record_counter.h"
+#include "tables/workfile.h"
 
 namespace shell {
 
@@ -66,9 +66,9 @@ void RedrawStatusLine() {
   hangul::DrawFrame(13, dialogs::BottomY(448), 628, dialogs::BottomY(467), hangul::kFrameSunken,
                     true);
   Write(22, y, 13, "                             레코드 :                               "_jb);
-  const std::string name(datafile::WorkFileLabel());
+  const std::string name(tables::WorkFileLabel());
   Write(25, y, dialogs::Colours().message_text, name.c_str());
-  platform::ShowWorkFileInTitle(datafile::WorkFileSet() ? datafile::Work().name : std::string());
+  platform::ShowWorkFileInTitle(tables::WorkFileSet() ? tables::Work().name : std::string());
   RedrawRecordCounter();
   RedrawInsertIndicator();
   RedrawDeletedIndicator();
@@ -77,8 +77,8 @@ void RedrawStatusLine() {
 
 void RedrawRecordCounter() {
   Indicator(329, 465, "", 0);
-  if (!datafile::WorkFileSet()) return;
-  const auto& work = datafile::Work();
+  if (!tables::WorkFileSet()) return;
+  const auto& work = tables::Work();
   for (const auto& piece : RecordCounterPieces(work.current_record, work.record_count))
     Write(piece.x, dialogs::BottomY(kStatusTextY),
           piece.highlighted ? dialogs::Colours().status_highlight : dialogs::Colours().dialog_text,
@@ -94,7 +94,7 @@ void RedrawInsertIndicator() {
 
 void RedrawDeletedIndicator() {
   const bool deleted =
-      datafile::WorkFileSet() && datafile::IsMarkedDeleted(datafile::Work().current_record);
+      tables::WorkFileSet() && tables::IsMarkedDeleted(tables::Work().current_record);
   Indicator(513, 545, deleted ? "삭제"_jb : "", dialogs::Colours().work_area);
 }
 

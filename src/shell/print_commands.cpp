@@ -10,10 +10,10 @@
 #include "hangul/input/keys.h"
 #include "hangul/widgets/popup_menu.h"
 #include "hangul/widgets/screen_stack.h"
-#include "output/print_options.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "shell/print_options.h"
+#include "tables/print_options.h"
 
 namespace shell {
 
@@ -36,7 +36,7 @@ const OptionPrompt& PromptOf(NumericOption option) {
 }
 
 std::int16_t& FieldOf(NumericOption option) {
-  output::PrintOptions& o = output::Options();
+  tables::PrintOptions& o = tables::Options();
   switch (option) {
     case NumericOption::kLineSpacing:
       return o.line_spacing;
@@ -92,8 +92,8 @@ void AskNumericOption(NumericOption option) {
 }
 
 void ChoosePaper(int index) {
-  output::Options().paper_choice = static_cast<std::int16_t>(index);
-  output::Options().paper_width = PaperList()[static_cast<std::size_t>(index)].width;
+  tables::Options().paper_choice = static_cast<std::int16_t>(index);
+  tables::Options().paper_width = PaperList()[static_cast<std::size_t>(index)].width;
 }
 
 void PrintOptionsCommand() {
@@ -106,7 +106,7 @@ void PrintOptionsCommand() {
       [] {
         std::array<const char*, kPaperCount> names{};
         for (int i = 0; i < kPaperCount; ++i) names[i] = PaperList()[i].label;
-        const int chosen = dialogs::ChooseFromMenu(250, 223, output::Options().paper_choice,
+        const int chosen = dialogs::ChooseFromMenu(250, 223, tables::Options().paper_choice,
                                                    std::span<const char* const>(names));
         if (chosen >= 0) ChoosePaper(chosen);
       },
@@ -119,15 +119,15 @@ void PrintOptionsCommand() {
 void PrinterChoiceCommand() {
   static const char* const kModels[] = {"엡슨 24핀"_jb, "엡슨  9핀"_jb, "HP 레이저"_jb,
                                         "잉크 제트"_jb};
-  const int chosen = dialogs::ChooseFromMenu(300, 153, output::Options().printer_model, kModels);
-  if (chosen >= 0) output::Options().printer_model = static_cast<std::int16_t>(chosen);
+  const int chosen = dialogs::ChooseFromMenu(300, 153, tables::Options().printer_model, kModels);
+  if (chosen >= 0) tables::Options().printer_model = static_cast<std::int16_t>(chosen);
 }
 
 void KeyboardLayoutCommand() {
   static const char* const kLayouts[] = {"2벌식 자판"_jb, "3벌식 자판"_jb};
-  const int chosen = dialogs::ChooseFromMenu(400, 90, output::Options().keyboard_layout, kLayouts);
+  const int chosen = dialogs::ChooseFromMenu(400, 90, tables::Options().keyboard_layout, kLayouts);
   if (chosen < 0) return;
-  output::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
+  tables::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
   hangul::SetKeyboardLayout(chosen + 2);
 }
 

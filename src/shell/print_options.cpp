@@ -19,7 +19,7 @@ bool keep_unreadable_file = false;
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
 // The stored words in file order.
-std::array<std::int16_t*, kWordCount> Words(output::PrintOptions& o) {
+std::array<std::int16_t*, kWordCount> Words(tables::PrintOptions& o) {
   return {&o.printer_model, &o.line_spacing, &o.left_margin,    &o.tab_size,
           &o.paper_width,   &o.port,         &o.keyboard_layout};
 }
@@ -36,9 +36,9 @@ const std::array<Paper, kPaperCount>& PaperList() {
   return papers;
 }
 
-output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
-                                    const output::PrintOptions& base) {
-  output::PrintOptions result = base;
+tables::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
+                                    const tables::PrintOptions& base) {
+  tables::PrintOptions result = base;
   platform::ByteReader reader(bytes);
   for (std::int16_t* word : Words(result)) *word = reader.Has(2) ? reader.I16() : -1;
   if (result.keyboard_layout != 0 && result.keyboard_layout != 1) result.keyboard_layout = 0;
@@ -46,8 +46,8 @@ output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
 }
 
 std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(
-    const output::PrintOptions& options_in) {
-  output::PrintOptions copy = options_in;
+    const tables::PrintOptions& options_in) {
+  tables::PrintOptions copy = options_in;
   std::vector<std::uint8_t> out;
   platform::ByteWriter writer(out);
   for (const std::int16_t* word : Words(copy)) writer.I16(*word);
@@ -72,20 +72,20 @@ SettingsLoad LoadSettings() {
     keep_unreadable_file = handle >= 0 || dos::Exists(kSettingsFileName);
     return keep_unreadable_file ? SettingsLoad::kUnreadable : SettingsLoad::kMissing;
   }
-  output::Options() =
-      DecodeSettings(std::span(bytes.data(), static_cast<std::size_t>(got)), output::Options());
+  tables::Options() =
+      DecodeSettings(std::span(bytes.data(), static_cast<std::size_t>(got)), tables::Options());
   return SettingsLoad::kRead;
 }
 
 void ReportUnreadableSettings() {
   dialogs::MessageBox("설정화일 에러"_jb, {"MOA.CFG 화일을 읽을 수 없습니다."_jb,
-                                         "기본 설정으로 시작하고 화일은 그대로 둡니다."_jb,
-                                         "ESC키를 누르시면 계속됩니다."_jb});
+                                           "기본 설정으로 시작하고 화일은 그대로 둡니다."_jb,
+                                           "ESC키를 누르시면 계속됩니다."_jb});
 }
 
 void SaveSettings() {
   if (keep_unreadable_file) return;
-  const auto bytes = EncodeSettings(output::Options());
+  const auto bytes = EncodeSettings(tables::Options());
   auto replacement = platform::FileReplacement::Begin(kSettingsFileName);
   // When the new file cannot be put in place, the old one stays as it was.
   if (replacement && replacement->Write(bytes)) replacement->Commit();

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "output/print_options.h"
+#include "tables/print_options.h"
 
 namespace shell {
 
@@ -36,18 +36,18 @@ const std::array<Paper, kPaperCount>& PaperList();
 // File bytes -> options. Words past the end of the bytes (a partial word
 // included) become -1; a keyboard layout other than 0 or 1 becomes 0. The
 // paper choice is taken from `base`, since the file does not hold it.
-output::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
-                                    const output::PrintOptions& base);
-std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const output::PrintOptions& options);
+tables::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
+                                    const tables::PrintOptions& base);
+std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(const tables::PrintOptions& options);
 
-// Reads MOA.CFG into output::Options(); a missing file keeps the defaults,
+// Reads MOA.CFG into tables::Options(); a missing file keeps the defaults,
 // and so does one that is there but cannot be read: that one is kept as it
 // is, SaveSettings leaves it alone.
 enum class SettingsLoad { kRead, kMissing, kUnreadable };
 SettingsLoad LoadSettings();
 // The message box that says an unreadable MOA.CFG is kept.
 void ReportUnreadableSettings();
-// Writes output::Options() to MOA.CFG through a file replacement: the name
+// Writes tables::Options() to MOA.CFG through a file replacement: the name
 // holds the old settings or the new ones at every instant, and when the new
 // file cannot be written the old one stays.
 void SaveSettings();

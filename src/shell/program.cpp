@@ -1,12 +1,10 @@
 #include "shell/program.h"
 
-#include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
-#include "output/print_options.h"
 #include "platform/bios_keyboard.h"
 #include "platform/child.h"
 #include "platform/dos.h"
@@ -21,6 +19,8 @@
 #include "shell/reset.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
+#include "tables/print_options.h"
+#include "tables/workfile.h"
 
 namespace shell {
 
@@ -47,11 +47,11 @@ void RedrawIndicator(hangul::Indicator which) {
 void StartAndRun() {
   InstallCriticalErrorHandler();
   const SettingsLoad settings = LoadSettings();
-  hangul::SetKeyboardLayout(output::Options().keyboard_layout + 2);
+  hangul::SetKeyboardLayout(tables::Options().keyboard_layout + 2);
   hangul::SetHangulInput();
   DrawMainScreen();
   if (settings == SettingsLoad::kUnreadable) ReportUnreadableSettings();
-  datafile::ResetWorkFile();
+  tables::ResetWorkFile();
   RunMainMenu();
 }
 
@@ -63,7 +63,7 @@ int RunProgram() {
   RememberStartDrive();
   dialogs::ChooseColourScheme(hangul::IsHercules() != 0);
   hangul::SetIndicatorHook(&RedrawIndicator);
-  hangul::SetCurrentFieldTypeHook([] { return static_cast<int>(datafile::CurrentFieldType()); });
+  hangul::SetCurrentFieldTypeHook([] { return static_cast<int>(tables::CurrentFieldType()); });
 
   const bool enough_memory = platform::FreeMemoryBytes() >= kMinimumFreeMemory;
   try {
@@ -77,7 +77,7 @@ int RunProgram() {
   }
 
   if (enough_memory) {
-    datafile::ResetWorkFile();
+    tables::ResetWorkFile();
     RemoveCriticalErrorHandler();
     if (StartDrive() != platform::dos::kDriveA) SelectStartDrive();
     SaveSettings();

@@ -1,11 +1,12 @@
 #include "shell/structure_commands.h"
 
-#include "datafile/pack.h"
-#include "datafile/workfile.h"
-#include "editing/structure_editor.h"
+#include "commands/editing/pack_command.h"
+#include "commands/editing/structure_editor.h"
 #include "platform/status.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
+#include "tables/pack.h"
+#include "tables/workfile.h"
 
 namespace shell {
 
@@ -13,7 +14,7 @@ namespace {
 
 // A command that has left no work file: the menus and the status line say so.
 void FollowLostWorkFile() {
-  if (datafile::WorkFileSet()) return;
+  if (tables::WorkFileSet()) return;
   DisableWorkMenus();
   RedrawStatusLine();
 }
@@ -21,8 +22,8 @@ void FollowLostWorkFile() {
 }  // namespace
 
 int CreateStructureRow() {
-  const bool was_set = datafile::WorkFileSet();
-  const int result = editing::EditStructure(editing::kCreateStructure, &DrawMainScreen);
+  const bool was_set = tables::WorkFileSet();
+  const int result = commands::EditStructure(commands::kCreateStructure, &DrawMainScreen);
   if (result == status::kNoChoice) return status::kDone;
   if (result == status::kFailed) {
     if (was_set)
@@ -36,14 +37,14 @@ int CreateStructureRow() {
 }
 
 int ModifyStructureRow() {
-  if (datafile::RefuseReadOnlyChange()) return status::kDone;
-  editing::EditStructure(editing::kModifyStructure, &DrawMainScreen);
+  if (tables::RefuseReadOnlyChange()) return status::kDone;
+  commands::EditStructure(commands::kModifyStructure, &DrawMainScreen);
   FollowLostWorkFile();
   return status::kDone;
 }
 
 int PackRow() {
-  const int result = datafile::PackCommand();
+  const int result = commands::PackCommand();
   FollowLostWorkFile();
   return result;
 }

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
 #include "platform/johab.h"
+#include "tables/workfile.h"
 
 namespace shell {
 
@@ -42,12 +42,12 @@ std::string StructureViewLine(int index, std::string_view name, int type, int wi
 }
 
 void ShowStructureView() {
-  const datafile::Structure& structure = datafile::Work().structure;
+  const tables::Structure& structure = tables::Work().structure;
   std::vector<std::string> lines;
-  for (int i = 0; i < structure.count && i < datafile::kMaxFields; ++i) {
-    const datafile::FieldDef& field = structure.fields[static_cast<std::size_t>(i)];
-    lines.push_back(StructureViewLine(i + 1, datafile::FieldName(field),
-                                      static_cast<int>(field.type), field.width, field.attribute));
+  for (int i = 0; i < structure.count && i < tables::kMaxFields; ++i) {
+    const tables::FieldDef& field = structure.fields[static_cast<std::size_t>(i)];
+    lines.push_back(StructureViewLine(i + 1, tables::FieldName(field), static_cast<int>(field.type),
+                                      field.width, field.attribute));
   }
   std::vector<const char*> texts = {StructureViewHeader()};
   for (const auto& line : lines) texts.push_back(line.c_str());

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/line_editor.h"
@@ -17,6 +16,7 @@
 #include "hangul/widgets_fixture.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
+#include "tables/workfile.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(Dialogs, FreshBufferIsShownEmptyAndReplaced) {
 }
 
 struct ShapeCase {
-  datafile::FieldType type;
+  tables::FieldType type;
   const char* initial;
   bool fresh;
   const char* shown;   // drawn before editing ("" = nothing)
@@ -188,12 +188,12 @@ struct ShapeCase {
 
 TEST_F(Dialogs, TextIsShapedForTheFieldType) {
   const std::array<ShapeCase, 6> cases = {{
-      {datafile::FieldType::kDate, "123456", false, "12/45/  ", "12/45/  "},
-      {datafile::FieldType::kDate, "", true, "  /  /  ", "  /  /  "},
-      {datafile::FieldType::kDate, "99/01/02", false, "99/01/02", "99/01/02"},
-      {datafile::FieldType::kNumeric, " 15", false, "15", "15"},
-      {datafile::FieldType::kComputed, "   7", false, "7", "7"},
-      {datafile::FieldType::kCharacter, " 15", false, " 15", " 15"},
+      {tables::FieldType::kDate, "123456", false, "12/45/  ", "12/45/  "},
+      {tables::FieldType::kDate, "", true, "  /  /  ", "  /  /  "},
+      {tables::FieldType::kDate, "99/01/02", false, "99/01/02", "99/01/02"},
+      {tables::FieldType::kNumeric, " 15", false, "15", "15"},
+      {tables::FieldType::kComputed, "   7", false, "7", "7"},
+      {tables::FieldType::kCharacter, " 15", false, " 15", " 15"},
   }};
   for (const ShapeCase& c : cases) {
     widgets_test::StartScreen();
@@ -217,7 +217,7 @@ TEST_F(Dialogs, DigitsPromptTakesDigitsOnlyAndPutsTheEditorBack) {
   RunWithKeys("1 a 2 - <Enter>",
               [&] { return static_cast<int>(dialogs::Prompt("수", buffer, 6, dialogs::kDigits)); });
   EXPECT_STREQ(buffer.data(), "12-");
-  EXPECT_EQ(hangul::CurrentFieldType(), hangul::kCharacterField);
+  EXPECT_EQ(hangul::CurrentFieldType(), tables::kCharacterField);
   EXPECT_EQ(hangul::EditorSwitches().typed_field_mode, 0);
   // The next prompt takes letters again.
   RunWithKeys("a <Enter>", [&] { return static_cast<int>(dialogs::Prompt("수", buffer, 6)); });

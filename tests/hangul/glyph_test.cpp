@@ -9,8 +9,8 @@
 #include <string>
 
 #include "hangul/text/font.h"
-#include "hangul/text/glyph_printer.h"
 #include "platform/johab.h"
+#include "tables/printer_glyphs.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(Glyphs, ReleaseClearsTheTables) {
 struct PrinterCase {
   const char* name;
   std::uint16_t code;
-  hangul::PrinterGlyphs expected;
+  tables::PrinterGlyphs expected;
 };
 void PrintTo(const PrinterCase& c, std::ostream* os) {
   *os << c.name;
@@ -155,7 +155,7 @@ void PrintTo(const PrinterCase& c, std::ostream* os) {
 class PrinterNumbering : public testing::TestWithParam<PrinterCase> {};
 
 TEST_P(PrinterNumbering, NumbersTheParts) {
-  const hangul::PrinterGlyphs g = hangul::PrinterGlyphsOf(GetParam().code);
+  const tables::PrinterGlyphs g = tables::PrinterGlyphsOf(GetParam().code);
   EXPECT_EQ(g.initial, GetParam().expected.initial);
   EXPECT_EQ(g.medial, GetParam().expected.medial);
   EXPECT_EQ(g.final, GetParam().expected.final);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "hangul/input/editor_hooks.h"
-#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "harness/harness.h"
 #include "platform/johab.h"
 #include "platform/video.h"
+#include "tables/field_rules.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(LineEditor, InsertTogglesTheModeAndRedrawsItsIndicator) {
 
 // ---- typed fields --------------------------------------------------------
 
-int g_field_type = hangul::kCharacterField;
+int g_field_type = tables::kCharacterField;
 
 class TypedField : public LineEditor {
  protected:
@@ -247,7 +247,7 @@ TEST_F(TypedField, NumericTakesDigitsAndMinusOnly) {
   for (const int layout : {2, 3}) {
     hangul::SetKeyboardLayout(layout);
     harness::ResetMachine();
-    const Edited e = EditTyped(hangul::kNumericField, 8, "", "a1-2b3 <Enter>");
+    const Edited e = EditTyped(tables::kNumericField, 8, "", "a1-2b3 <Enter>");
     EXPECT_EQ(e.text, "1-23") << layout;  // digits stay digits in 3-beolsik too
     EXPECT_EQ(harness::Beeps().size(), 4u) << layout;
   }
@@ -255,13 +255,13 @@ TEST_F(TypedField, NumericTakesDigitsAndMinusOnly) {
 
 TEST_F(TypedField, RightAlignment) {
   hangul::EditorSwitches().right_align_numbers = 1;
-  EXPECT_EQ(EditTyped(hangul::kNumericField, 4, "", "42 <Enter>").text, "  42");
-  EXPECT_EQ(EditTyped(hangul::kComputedField, 4, "", "7 <Tab>").text, "   7");
-  EXPECT_EQ(EditTyped(hangul::kNumericField, 4, "", "<Enter>").text, "");
-  EXPECT_EQ(EditTyped(hangul::kNumericField, 6, "", "4 <Right> <Right> 2 <Enter>").text, "  4  2");
-  EXPECT_EQ(EditTyped(hangul::kCharacterField, 4, "", "42 <Enter>").text, "42");
+  EXPECT_EQ(EditTyped(tables::kNumericField, 4, "", "42 <Enter>").text, "  42");
+  EXPECT_EQ(EditTyped(tables::kComputedField, 4, "", "7 <Tab>").text, "   7");
+  EXPECT_EQ(EditTyped(tables::kNumericField, 4, "", "<Enter>").text, "");
+  EXPECT_EQ(EditTyped(tables::kNumericField, 6, "", "4 <Right> <Right> 2 <Enter>").text, "  4  2");
+  EXPECT_EQ(EditTyped(tables::kCharacterField, 4, "", "42 <Enter>").text, "42");
   hangul::EditorSwitches().right_align_numbers = 0;
-  EXPECT_EQ(EditTyped(hangul::kNumericField, 4, "", "42 <Enter>").text, "42");
+  EXPECT_EQ(EditTyped(tables::kNumericField, 4, "", "42 <Enter>").text, "42");
 }
 
 TEST_F(TypedField, LogicalTakesTAndFInEnglishAndGivesHangulBack) {
@@ -273,7 +273,7 @@ TEST_F(TypedField, LogicalTakesTAndFInEnglishAndGivesHangulBack) {
     harness::ResetMachine();
     hangul::SetKeyboardLayout(layout);
     hangul::SetHangulInput();
-    const Edited e = EditTyped(hangul::kLogicalField, 1, "", "x t <Enter>");
+    const Edited e = EditTyped(tables::kLogicalField, 1, "", "x t <Enter>");
     EXPECT_EQ(e.text, "T") << layout;
     EXPECT_EQ(harness::Beeps().size(), 2u) << layout;  // x refused
     EXPECT_EQ(modes, (std::vector<int>{0, 1})) << layout;
@@ -281,7 +281,7 @@ TEST_F(TypedField, LogicalTakesTAndFInEnglishAndGivesHangulBack) {
   }
   modes.clear();
   hangul::SetEnglishInput();
-  EXPECT_EQ(EditTyped(hangul::kLogicalField, 1, "", "f <Enter>").text, "F");
+  EXPECT_EQ(EditTyped(tables::kLogicalField, 1, "", "f <Enter>").text, "F");
   EXPECT_EQ(hangul::IsHangulInput(), 0);
   EXPECT_EQ(modes, (std::vector<int>{0}));
 }
@@ -304,7 +304,7 @@ TEST_F(TypedField, DateFieldsKeepTheirSeparators) {
   };
   for (const DateCase& c : cases) {
     hangul::SetInsertMode();
-    const Edited e = EditTyped(hangul::kDateField, 8, "92/01/15", c.keys);
+    const Edited e = EditTyped(tables::kDateField, 8, "92/01/15", c.keys);
     EXPECT_EQ(e.text, c.text) << c.keys;
     EXPECT_EQ(hangul::IsInsertMode(), 1) << c.keys;
   }
@@ -312,13 +312,13 @@ TEST_F(TypedField, DateFieldsKeepTheirSeparators) {
 
 TEST_F(TypedField, DateCheckOnExit) {
   hangul::EditorSwitches().validate_date_on_exit = 1;
-  EXPECT_EQ(EditTyped(hangul::kDateField, 8, "  /  /  ", "711021 <Enter>").key, 13);
-  const Edited bad = EditTyped(hangul::kDateField, 8, "  /  /  ", "711301 <Tab>");
+  EXPECT_EQ(EditTyped(tables::kDateField, 8, "  /  /  ", "711021 <Enter>").key, 13);
+  const Edited bad = EditTyped(tables::kDateField, 8, "  /  /  ", "711301 <Tab>");
   EXPECT_EQ(bad.key, 0);
   EXPECT_EQ(bad.text, "71/13/01");  // the text is kept for the next try
-  EXPECT_EQ(EditTyped(hangul::kDateField, 8, "  /  /  ", "711301 <Esc>").key, 27);
+  EXPECT_EQ(EditTyped(tables::kDateField, 8, "  /  /  ", "711301 <Esc>").key, 27);
   hangul::EditorSwitches().validate_date_on_exit = 0;
-  EXPECT_EQ(EditTyped(hangul::kDateField, 8, "  /  /  ", "711301 <Enter>").key, 13);
+  EXPECT_EQ(EditTyped(tables::kDateField, 8, "  /  /  ", "711301 <Enter>").key, 13);
 }
 
 TEST(DateRule, ValidAndInvalidDates) {
@@ -327,7 +327,7 @@ TEST(DateRule, ValidAndInvalidDates) {
       {"71/13/01", 0}, {"71/00/10", 0}, {"71/02/32", 0}, {"71/02/00", 0}, {"71/1 /  ", 0},
       {"71/  /  ", 0}, {"  /05/40", 1},  // a blank year passes whatever follows
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(hangul::IsValidDateText(text), valid) << text;
+  for (const auto& [text, valid] : cases) EXPECT_EQ(tables::IsValidDateText(text), valid) << text;
 }
 
 TEST_F(LineEditor, TrackChangesOnlyWhenTheTextChanges) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/workfile.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/keys.h"
@@ -21,6 +20,7 @@
 #include "hangul/widgets/screen_stack.h"
 #include "harness/harness.h"
 #include "platform/video.h"
+#include "tables/workfile.h"
 
 namespace widgets_test {
 

@@ -12,22 +12,22 @@
 namespace moxtool {
 namespace {
 
-datafile::Structure Fields() {
-  datafile::Structure s;
+tables::Structure Fields() {
+  tables::Structure s;
   const struct {
     const char* name;
-    datafile::FieldType type;
+    tables::FieldType type;
     int width;
-  } fields[] = {{"이름", datafile::FieldType::kCharacter, 10},
-                {"나이", datafile::FieldType::kNumeric, 4},
-                {"BORN", datafile::FieldType::kDate, 8}};
+  } fields[] = {{"이름", tables::FieldType::kCharacter, 10},
+                {"나이", tables::FieldType::kNumeric, 4},
+                {"BORN", tables::FieldType::kDate, 8}};
   for (const auto& f : fields) {
-    datafile::FieldDef& d = s.fields[static_cast<std::size_t>(s.count++)];
+    tables::FieldDef& d = s.fields[static_cast<std::size_t>(s.count++)];
     d.type = f.type;
     d.width = static_cast<std::int16_t>(f.width);
-    datafile::SetFieldName(d, *platform::johab::FromUtf8(f.name));
+    tables::SetFieldName(d, *platform::johab::FromUtf8(f.name));
   }
-  datafile::AssignOffsets(s);
+  tables::AssignOffsets(s);
   return s;
 }
 
@@ -42,22 +42,23 @@ TEST(Where, TextsGiveTheClausesTheMenuBuilds) {
     const char* text;
     std::vector<Clause> clauses;
   } cases[] = {
-      {"이름 = '김'", {{0, query::kEqual, "김", query::kConditionEnd}}},
+      {"이름 = '김'", {{0, tables::kEqual, "김", tables::kConditionEnd}}},
       // Numbers right-aligned in the field's width, as stored.
       {"이름 = 김 and 나이 >= 30 or 3 <> ''",
-       {{0, query::kEqual, "김", query::kAnd},
-        {1, query::kGreaterOrEqual, "  30", query::kOr},
-        {2, query::kNotEqual, "", query::kConditionEnd}}},
+       {{0, tables::kEqual, "김", tables::kAnd},
+        {1, tables::kGreaterOrEqual, "  30", tables::kOr},
+        {2, tables::kNotEqual, "", tables::kConditionEnd}}},
       // A date cut at its first blank; field names whatever their ASCII case.
-      {"born = '93/  /  '", {{2, query::kEqual, "93/", query::kConditionEnd}}},
-      {"BORN<>\"00/00/00\"", {{2, query::kNotEqual, "  /  /  ", query::kConditionEnd}}},
+      {"born = '93/  /  '", {{2, tables::kEqual, "93/", tables::kConditionEnd}}},
+      {"BORN<>\"00/00/00\"", {{2, tables::kNotEqual, "  /  /  ", tables::kConditionEnd}}},
       {"이름 = 'it''s' OR 나이 < 5",
-       {{0, query::kEqual, "it's", query::kOr}, {1, query::kLess, "   5", query::kConditionEnd}}},
-      {"이름 = '$서울'", {{0, query::kEqual, "$서울", query::kConditionEnd}}},
+       {{0, tables::kEqual, "it's", tables::kOr},
+        {1, tables::kLess, "   5", tables::kConditionEnd}}},
+      {"이름 = '$서울'", {{0, tables::kEqual, "$서울", tables::kConditionEnd}}},
   };
-  const datafile::Structure s = Fields();
+  const tables::Structure s = Fields();
   for (const auto& c : cases) {
-    query::ConditionTable table{};
+    tables::ConditionTable table{};
     const auto error = ParseWhere(c.text, s, table);
     ASSERT_FALSE(error) << c.text << ": " << error->message;
     for (std::size_t i = 0; i < c.clauses.size(); ++i) {
@@ -71,10 +72,10 @@ TEST(Where, TextsGiveTheClausesTheMenuBuilds) {
 }
 
 TEST(Where, AnEmptyTextIsTheEmptyCondition) {
-  query::ConditionTable table{};
+  tables::ConditionTable table{};
   ASSERT_FALSE(ParseWhere("  ", Fields(), table));
   EXPECT_EQ(table[0].field, -1);
-  EXPECT_EQ(table[0].connective, query::kConditionEnd);
+  EXPECT_EQ(table[0].connective, tables::kConditionEnd);
 }
 
 TEST(Where, MalformedTextsSayWhatAndWhere) {
@@ -92,9 +93,9 @@ TEST(Where, MalformedTextsSayWhatAndWhere) {
       {"나이 = 123456", 6, "longer than the field"},
       {"0 = 1", 1, "no field"},
   };
-  const datafile::Structure s = Fields();
+  const tables::Structure s = Fields();
   for (const auto& c : cases) {
-    query::ConditionTable table{};
+    tables::ConditionTable table{};
     const auto error = ParseWhere(c.text, s, table);
     ASSERT_TRUE(error) << c.text;
     EXPECT_EQ(error->column, c.column) << c.text << ": " << error->message;
@@ -106,7 +107,7 @@ TEST(Where, MalformedTextsSayWhatAndWhere) {
 TEST(Where, FifteenClausesAreTooMany) {
   std::string text = "나이 = 1";
   for (int i = 0; i < 14; ++i) text += " or 나이 = 1";
-  query::ConditionTable table{};
+  tables::ConditionTable table{};
   const auto error = ParseWhere(text, Fields(), table);
   ASSERT_TRUE(error);
   EXPECT_NE(error->message.find("14"), std::string::npos);

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "output/printer_fonts.h"
 #include "platform/support_files.h"
 #include "print_stream.h"
+#include "tables/printer_fonts.h"
 
 namespace print_preview {
 
@@ -27,9 +27,9 @@ inline std::vector<PageBitmap> Read(std::string_view stream, StreamReport* repor
 }
 
 // The fonts as the build made them, read straight from their files.
-inline output::PrinterFonts FontsFromFiles(output::PrinterFamily family) {
-  const output::PrinterGeometry& g = output::GeometryOf(family);
-  output::PrinterFonts fonts{family, std::vector<std::uint8_t>(g.ascii_file_bytes()),
+inline tables::PrinterFonts FontsFromFiles(tables::PrinterFamily family) {
+  const tables::PrinterGeometry& g = tables::GeometryOf(family);
+  tables::PrinterFonts fonts{family, std::vector<std::uint8_t>(g.ascii_file_bytes()),
                              std::vector<std::uint8_t>(g.hangul_file_bytes())};
   EXPECT_EQ(platform::ReadSupportFile(g.ascii_file, fonts.ascii), long(fonts.ascii.size()));
   EXPECT_EQ(platform::ReadSupportFile(g.hangul_file, fonts.hangul), long(fonts.hangul.size()));
@@ -54,15 +54,15 @@ inline ::testing::AssertionResult GlyphAt(const PageBitmap& page, int x, int y,
 }
 
 // Checks every character of the line on the page, band top at y.
-inline void ExpectLine(const PageBitmap& page, const output::PrinterFonts& fonts,
+inline void ExpectLine(const PageBitmap& page, const tables::PrinterFonts& fonts,
                        std::string_view line, int margin, int y) {
-  const output::PrinterGeometry& g = output::GeometryOf(fonts.family);
+  const tables::PrinterGeometry& g = tables::GeometryOf(fonts.family);
   int x = g.ascii_width * margin;
   std::vector<std::uint8_t> syllable(g.hangul_glyph_bytes());
   for (std::size_t i = 0; i < line.size();) {
     const auto byte = static_cast<std::uint8_t>(line[i]);
     if (byte & 0x80) {
-      output::ComposeSyllable(fonts, std::uint16_t(byte << 8 | std::uint8_t(line[i + 1])),
+      tables::ComposeSyllable(fonts, std::uint16_t(byte << 8 | std::uint8_t(line[i + 1])),
                               syllable);
       EXPECT_TRUE(GlyphAt(page, x, y, syllable, g.hangul_row_bytes, g.hangul_width, g.rows))
           << "syllable at byte " << i;
@@ -70,7 +70,7 @@ inline void ExpectLine(const PageBitmap& page, const output::PrinterFonts& fonts
       i += 2;
     } else {
       if (byte != ' ') {
-        EXPECT_TRUE(GlyphAt(page, x, y, output::AsciiGlyph(fonts, byte), g.ascii_row_bytes,
+        EXPECT_TRUE(GlyphAt(page, x, y, tables::AsciiGlyph(fonts, byte), g.ascii_row_bytes,
                             g.ascii_width, g.rows))
             << "'" << line[i] << "'";
       }

@@ -3,15 +3,15 @@
 // three matching records, glyph for glyph, without the picked field.
 #include <gtest/gtest.h>
 
-#include "output/print_options.h"
+#include "commands/query/listing_fixture.h"
 #include "platform/printer.h"
 #include "print/glyph_check.h"
-#include "query/listing_fixture.h"
+#include "tables/print_options.h"
 
 namespace print_preview {
 namespace {
 
-class ListingPreview : public query::testing::ListingTest {
+class ListingPreview : public commands::testing::ListingTest {
  protected:
   // Sets the printer with the settings file, prints the listing, reads the
   // stream back.
@@ -33,7 +33,7 @@ class ListingPreview : public query::testing::ListingTest {
                                        0};
     cwd.WriteFile("MOA.CFG", std::string(reinterpret_cast<const char*>(settings), 14));
     RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> " +
-                   query::testing::ListingKeys("duddjq", "<Enter>"));
+                   commands::testing::ListingKeys("duddjq", "<Enter>"));
     EXPECT_TRUE(harness::ScriptDone());
     platform::ClosePrinters();
     return Read(cwd.ReadFile("LPT1.PRN"));
@@ -54,19 +54,19 @@ class ListingPreview : public query::testing::ListingTest {
 };
 
 TEST_F(ListingPreview, DotMatrixListingShowsTheHeadingAndTheThreeRecords) {
-  const auto pages = PrintListing(output::kEpson24Pin, 2, 4);
+  const auto pages = PrintListing(tables::kEpson24Pin, 2, 4);
   ASSERT_EQ(pages.size(), 1u) << "one sheet, ended by the form feed";
-  const auto fonts = FontsFromFiles(output::PrinterFamily::kDotMatrix);
+  const auto fonts = FontsFromFiles(tables::PrinterFamily::kDotMatrix);
   const auto lines = ExpectedLines();
   for (std::size_t k = 0; k < lines.size(); ++k) ExpectLine(pages[0], fonts, lines[k], 2, 40 * k);
   EXPECT_TRUE(BlankFrom(pages[0], 40 * 3 + 24));
 }
 
 TEST_F(ListingPreview, LaserListingShowsTheHeadingAndTheThreeRecords) {
-  const auto pages = PrintListing(output::kHpLaser, 1, 8);
+  const auto pages = PrintListing(tables::kHpLaser, 1, 8);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].dpi, 300);
-  const auto fonts = FontsFromFiles(output::PrinterFamily::kLaser);
+  const auto fonts = FontsFromFiles(tables::PrinterFamily::kLaser);
   const auto lines = ExpectedLines();
   for (std::size_t k = 0; k < lines.size(); ++k) ExpectLine(pages[0], fonts, lines[k], 1, 50 * k);
   EXPECT_TRUE(BlankFrom(pages[0], 50 * 3 + 40));

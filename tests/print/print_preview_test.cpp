@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/printer_fixture.h"
+#include "dialogs/printer_fixture.h"
 #include "platform/johab.h"
 #include "print/glyph_check.h"
 #include "print_stream.h"
@@ -14,20 +14,20 @@
 namespace print_preview {
 namespace {
 
-using output::PrinterFamily;
+using tables::PrinterFamily;
 
-class PrintPreview : public output::testing::PrinterTest {
+class PrintPreview : public dialogs::testing::PrinterTest {
  protected:
   // Prints the lines with the generated fonts and reads the stream back.
   std::vector<PageBitmap> PrintAndRead(const std::vector<std::string>& lines) {
-    UseDataDirectory(output::testing::BuildFontDirectory());
+    UseDataDirectory(dialogs::testing::BuildFontDirectory());
     EXPECT_EQ(RunWith("",
                       [&] {
-                        if (!output::PreparePrinter()) return 0;
+                        if (!dialogs::PreparePrinter()) return 0;
                         for (const auto& line : lines)
-                          if (!output::PrintLine(line, 1)) return 0;
-                        output::PrintByte(12);
-                        output::ReleasePrinterFonts();
+                          if (!dialogs::PrintLine(line, 1)) return 0;
+                        dialogs::PrintByte(12);
+                        dialogs::ReleasePrinterFonts();
                         return 1;
                       }),
               1);
@@ -36,8 +36,8 @@ class PrintPreview : public output::testing::PrinterTest {
 };
 
 TEST_F(PrintPreview, DotMatrixGlyphsLandWhereTheFontAndTheMarginPutThem) {
-  output::Options().left_margin = 3;
-  output::Options().line_spacing = 4;  // 40/180 inch a line
+  tables::Options().left_margin = 3;
+  tables::Options().line_spacing = 4;  // 40/180 inch a line
   const std::vector<std::string> lines = {"레코드#   이름   Age"_jb, "      1   홍길동  37"_jb, "",
                                           "가각갂 ABC xyz 뷁"_jb};
   const auto pages = PrintAndRead(lines);
@@ -48,9 +48,9 @@ TEST_F(PrintPreview, DotMatrixGlyphsLandWhereTheFontAndTheMarginPutThem) {
 }
 
 TEST_F(PrintPreview, LaserGlyphsLandWhereTheFontAndTheMarginPutThem) {
-  output::Options().printer_model = output::kHpLaser;
-  output::Options().left_margin = 2;
-  output::Options().line_spacing = 8;  // 8/48 inch: 50 dots at 300 dots an inch
+  tables::Options().printer_model = tables::kHpLaser;
+  tables::Options().left_margin = 2;
+  tables::Options().line_spacing = 8;  // 8/48 inch: 50 dots at 300 dots an inch
   const std::vector<std::string> lines = {"레코드#   이름"_jb, "      2   김철수 Kim"_jb};
   const auto pages = PrintAndRead(lines);
   ASSERT_EQ(pages.size(), 1u);

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "output/table_export.h"
 #include "platform/dos.h"
 #include "shell/main_screen.h"
 #include "shell/screen_session.h"
 #include "shell/start_drive.h"
 #include "shell_fixture.h"
+#include "tables/table_options.h"
 
 namespace shell::testing {
 namespace {
@@ -43,7 +43,7 @@ class ChildPrograms : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    output::ResetLastExportedDocument();
+    tables::ResetLastExportedDocument();
     std::filesystem::create_directory(cwd.path() + "/bin");
   }
   // An executable shell script in the test's bin directory.
@@ -146,7 +146,7 @@ TEST_F(ChildPrograms, WordProcessorFoundAlongPathGetsItsArgv) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     SetUp();
-    if (c.document) output::SetLastExportedDocument(*c.document);
+    if (c.document) tables::SetLastExportedDocument(*c.document);
     const harness::RunResult result = harness::Run(Launch);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.status, 1);
@@ -178,7 +178,7 @@ TEST_F(ChildPrograms, WordProcessorNotFoundYieldsZero) {
 TEST_F(ChildPrograms, WithoutTheWordProcessorTheViewerOpensTheDocument) {
   const std::string viewer = Script("modaon-hwp", "printf '%s\\n' \"$@\" > viewer-args\n");
   ScopedEnv path("PATH", Bin());
-  output::SetLastExportedDocument("TABLE.hwp");
+  tables::SetLastExportedDocument("TABLE.hwp");
   const harness::RunResult result = harness::Run(Launch);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(cwd.ReadFile("viewer-args"), cwd.path() + "/TABLE.hwp\n");
@@ -195,7 +195,7 @@ TEST_F(ChildPrograms, TheViewerFromTheBuildTreeSaysInABoxWhenThereIsNoDisplay) {
   // The export's template is itself a document without text.
   std::filesystem::copy_file(std::string(MODAON_BUILD_DIR) + "/data/hwp.dat",
                              cwd.path() + "/TABLE.hwp");
-  output::SetLastExportedDocument("TABLE.hwp");
+  tables::SetLastExportedDocument("TABLE.hwp");
   harness::QueueKeys("<Esc>");
   const harness::RunResult result = harness::Run(Launch);
   EXPECT_EQ(result.status, 1);
@@ -221,7 +221,7 @@ TEST_F(ChildPrograms, AViewerThatCouldNotShowTheDocumentSaysWhyInABox) {
     SetUp();
     Script("modaon-hwp", "exit " + std::to_string(c.status) + "\n");
     ScopedEnv path("PATH", Bin());
-    output::SetLastExportedDocument("TABLE.hwp");
+    tables::SetLastExportedDocument("TABLE.hwp");
     harness::QueueKeys("<Esc>");
     const harness::RunResult result = harness::Run(Launch);
     EXPECT_EQ(result.status, 1);

@@ -3,25 +3,24 @@
 
 #include <fstream>
 #include <iterator>
-
 #include <string>
 #include <vector>
 
-#include "datafile/dbase_builder.h"
-#include "datafile/dictionary.h"
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/record_window.h"
 #include "platform/johab.h"
 #include "shell_fixture.h"
+#include "tables/dbase_builder.h"
+#include "tables/dictionary.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/record_window.h"
 
 namespace shell::testing {
 namespace {
 
-using datafile::testing::Cp949;
-using datafile::testing::DbfBytes;
-using datafile::testing::DbfField;
-using datafile::testing::DbfRecord;
+using tables::testing::Cp949;
+using tables::testing::DbfBytes;
+using tables::testing::DbfField;
+using tables::testing::DbfRecord;
 
 const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BORN", 'D', 8}};
 constexpr std::size_t kRecordTwoName = 32 + 96 + 1 + 22 + 1;
@@ -33,8 +32,8 @@ constexpr const char* kLoadAndEdit = "<Esc> <Ctrl-O> <Enter> <Enter> <Alt-A> <Pg
 using DbaseCommands = ShellTest;
 
 TEST_F(DbaseCommands, EditingACp949RecordRewritesThatFieldAlone) {
-  const std::string before = DbfBytes(kFields, {{{Cp949("홍길동"), " 42", "19920315"}},
-                                               {{Cp949("김철수"), "  7", "20241231"}}});
+  const std::string before = DbfBytes(
+      kFields, {{{Cp949("홍길동"), " 42", "19920315"}}, {{Cp949("김철수"), "  7", "20241231"}}});
   cwd.WriteFile("T.DBF", before);
   // 김철수 deleted, 바 typed (2-beolsik q k), the form left with 예.
   RunProgramWith(std::string(kLoadAndEdit) + " <Del> <Del> <Del> q k <Enter> <Esc> <Enter>");
@@ -63,19 +62,20 @@ TEST_F(DbaseCommands, ConversionWritesTheMoxFileBesideTheTable) {
   EXPECT_TRUE(TraceHas("제목 기입"));
   EXPECT_TRUE(TraceHas("암호 설정"));
   EXPECT_EQ(cwd.ReadFile("ABC.DBF"), dbf);
-  datafile::ResetWorkFile();
-  ASSERT_EQ(datafile::LoadMoxFile("ABC.MOX", true, nullptr), datafile::LoadFailure::kNone);
-  EXPECT_EQ(datafile::Work().record_count, 2u);
-  const datafile::RecordNode* first = datafile::WindowFirst();
+  tables::ResetWorkFile();
+  ASSERT_EQ(tables::LoadMoxFile("ABC.MOX", true, nullptr), tables::LoadFailure::kNone);
+  EXPECT_EQ(tables::Work().record_count, 2u);
+  const tables::RecordNode* first = tables::WindowFirst();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(platform::johab::ToUtf8(datafile::FieldText(first->buffer, 0)), "홍길동");
-  EXPECT_TRUE(datafile::IsMarkedDeleted(1));
-  EXPECT_EQ(datafile::FieldText(first->next->buffer, 2), "24/12/31");
-  datafile::ResetWorkFile();
+  EXPECT_EQ(platform::johab::ToUtf8(tables::FieldText(first->buffer, 0)), "홍길동");
+  EXPECT_TRUE(tables::IsMarkedDeleted(1));
+  EXPECT_EQ(tables::FieldText(first->next->buffer, 2), "24/12/31");
+  tables::ResetWorkFile();
 
   // A second time the name is taken: another is asked for.
   harness::ClearTrace();
-  RunProgramWith("<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Shift-Space> NEW <Enter> <Enter> <Enter>");
+  RunProgramWith(
+      "<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Shift-Space> NEW <Enter> <Enter> <Enter>");
   EXPECT_TRUE(TraceHas("변환해서 저장할 화일이름은 ?"));
   EXPECT_FALSE(cwd.ReadFile("NEW.MOX").empty());
 }
@@ -90,16 +90,16 @@ TEST_F(DbaseCommands, ConversionOfAMoxWorkFileIsRefused) {
 
 // A .MOX table of `fields` character fields titled `title`, no records.
 std::string Table(int fields, const std::string& title) {
-  datafile::Structure s;
+  tables::Structure s;
   s.count = static_cast<std::int16_t>(fields);
   for (int i = 0; i < fields; ++i) {
-    s.fields[static_cast<std::size_t>(i)].type = datafile::FieldType::kCharacter;
+    s.fields[static_cast<std::size_t>(i)].type = tables::FieldType::kCharacter;
     s.fields[static_cast<std::size_t>(i)].width = static_cast<std::int16_t>(3 + i);
-    datafile::SetFieldName(s.fields[static_cast<std::size_t>(i)], "F" + std::to_string(i));
+    tables::SetFieldName(s.fields[static_cast<std::size_t>(i)], "F" + std::to_string(i));
   }
-  datafile::AssignOffsets(s);
-  const auto bytes = datafile::EncodeHeader(
-      s, static_cast<std::uint16_t>(datafile::RecordLengthOf(s)), 0, 0, title, "");
+  tables::AssignOffsets(s);
+  const auto bytes = tables::EncodeHeader(s, static_cast<std::uint16_t>(tables::RecordLengthOf(s)),
+                                          0, 0, title, "");
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -119,7 +119,7 @@ TEST_F(DbaseCommands, DictionaryRegistersTwoAndStartsAFileFromTheSecond) {
   EXPECT_TRUE(TraceHas("자료틀을 고르세요"));
   const std::string dic = cwd.ReadFile("MOA.DIC");
   const std::vector<std::uint8_t> bytes(dic.begin(), dic.end());
-  const datafile::Dictionary d = datafile::ParseDictionary(bytes);
+  const tables::Dictionary d = tables::ParseDictionary(bytes);
   ASSERT_EQ(d.entries.size(), 3u);
   EXPECT_EQ(d.entries[0].name, "ALPHA");
   EXPECT_EQ(d.entries[1].name, "BETA");

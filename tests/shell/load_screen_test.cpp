@@ -53,9 +53,10 @@ TEST_F(LoadScreen, AfterTheEntryFormOnALoadedFileTheScreenIsAsBeforeTheLoad) {
     const platform::VideoMemory before = platform::Vram();
     EXPECT_EQ(platform::CurrentFrontend().Title(), "모다온");
     session.Keys(std::string(load) + " <Enter> <Enter>");
-    ASSERT_TRUE(datafile::WorkFileSet());
-    EXPECT_EQ(platform::CurrentFrontend().Title(),
-              std::string("모다온 - ") + (load == std::string("<Alt-O>") ? "PLAIN.MOX" : "STORM.DBF"))
+    ASSERT_TRUE(tables::WorkFileSet());
+    EXPECT_EQ(
+        platform::CurrentFrontend().Title(),
+        std::string("모다온 - ") + (load == std::string("<Alt-O>") ? "PLAIN.MOX" : "STORM.DBF"))
         << "the window's title names the loaded file";
     session.Keys("<Alt-A> <Esc> <Enter>");
     for (const int y : DifferingRows(before, platform::Vram()))

@@ -1,11 +1,11 @@
 // The main menu driven by key scripts: the bar, the pull-downs, the
 // shortcuts and the commands that set and drop the work file.
-#include "datafile/mox_format.h"
-#include "datafile/structure.h"
 #include "shell/main_menu.h"
 #include "shell/menu_state.h"
 #include "shell/screen_session.h"
 #include "shell_fixture.h"
+#include "tables/mox_format.h"
+#include "tables/structure.h"
 
 namespace shell::testing {
 namespace {
@@ -15,28 +15,28 @@ using MainMenu = ShellTest;
 // A table of three records whose fields show every line shape of the
 // structure view.
 std::string SampleTable(std::string_view password) {
-  datafile::Structure s;
+  tables::Structure s;
   struct Field {
     const char* name;
-    datafile::FieldType type;
+    tables::FieldType type;
     int width, attribute;
   };
   const Field fields[] = {
-      {"NAME", datafile::FieldType::kCharacter, 20, 0},
-      {"AGE", datafile::FieldType::kNumeric, 3, 0},
-      {"BORN", datafile::FieldType::kDate, 8, 1},
-      {"OK", datafile::FieldType::kLogical, 1, 0},
+      {"NAME", tables::FieldType::kCharacter, 20, 0},
+      {"AGE", tables::FieldType::kNumeric, 3, 0},
+      {"BORN", tables::FieldType::kDate, 8, 1},
+      {"OK", tables::FieldType::kLogical, 1, 0},
   };
   for (const auto& f : fields) {
     auto& d = s.fields[static_cast<std::size_t>(s.count++)];
-    datafile::SetFieldName(d, f.name);
+    tables::SetFieldName(d, f.name);
     d.type = f.type;
     d.width = static_cast<std::int16_t>(f.width);
     d.attribute = static_cast<std::int16_t>(f.attribute);
   }
-  datafile::AssignOffsets(s);
-  const auto length = static_cast<std::uint16_t>(datafile::RecordLengthOf(s));
-  const auto header = datafile::EncodeHeader(s, length, 0, 3, "TITLE", password);
+  tables::AssignOffsets(s);
+  const auto length = static_cast<std::uint16_t>(tables::RecordLengthOf(s));
+  const auto header = tables::EncodeHeader(s, length, 0, 3, "TITLE", password);
   std::string bytes(header.begin(), header.end());
   bytes.append(3 * static_cast<std::size_t>(length), '\0');
   return bytes;

@@ -1,10 +1,10 @@
 // The print-option, printer and keyboard-layout commands.
 #include "shell/print_commands.h"
 
-#include "output/print_options.h"
 #include "shell/print_options.h"
 #include "shell/screen_session.h"
 #include "shell_fixture.h"
+#include "tables/print_options.h"
 
 namespace shell::testing {
 namespace {
@@ -13,10 +13,10 @@ class PrintCommands : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    output::ResetPrintOptions();
+    tables::ResetPrintOptions();
   }
   void TearDown() override {
-    output::ResetPrintOptions();
+    tables::ResetPrintOptions();
     ShellTest::TearDown();
   }
   // Runs one command on a started screen with the keys.
@@ -50,7 +50,7 @@ TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     StoreNumericOption(c.option, c.typed);
-    const output::PrintOptions& o = output::Options();
+    const tables::PrintOptions& o = tables::Options();
     const std::int16_t value = c.option == NumericOption::kLeftMargin ? o.left_margin
                                : c.option == NumericOption::kPort     ? o.port
                                : c.option == NumericOption::kTabSize  ? o.tab_size
@@ -60,8 +60,8 @@ TEST_F(PrintCommands, TypedNumbersAreStoredByTheOptionsRules) {
 }
 
 TEST_F(PrintCommands, PromptTextsStartWithTheCurrentValue) {
-  output::Options().port = 1;
-  output::Options().left_margin = 130;  // cut to the prompt's two digits
+  tables::Options().port = 1;
+  tables::Options().left_margin = 130;  // cut to the prompt's two digits
   EXPECT_EQ(NumericOptionText(NumericOption::kPort), "2");
   EXPECT_EQ(NumericOptionText(NumericOption::kLeftMargin), "13");
   EXPECT_EQ(NumericOptionText(NumericOption::kLineSpacing), "4");
@@ -93,9 +93,9 @@ TEST_F(PrintCommands, OptionsMenuActions) {
     SetUp();
     const auto result = RunCommand(c.keys, PrintOptionsMenu);
     EXPECT_FALSE(result.stopped);
-    EXPECT_EQ(output::Options().left_margin, c.margin);
-    EXPECT_EQ(output::Options().paper_choice, c.paper_choice);
-    EXPECT_EQ(output::Options().paper_width, c.paper_width);
+    EXPECT_EQ(tables::Options().left_margin, c.margin);
+    EXPECT_EQ(tables::Options().paper_choice, c.paper_choice);
+    EXPECT_EQ(tables::Options().paper_width, c.paper_width);
     EXPECT_EQ(hangul::ScreenStackCount(), 0);
   }
 }
@@ -112,22 +112,22 @@ int LayoutChoice() {
 
 TEST_F(PrintCommands, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_FALSE(RunCommand("<Down> <Down> <Enter>", PrinterChoice).stopped);
-  EXPECT_EQ(output::Options().printer_model, output::kHpLaser);
+  EXPECT_EQ(tables::Options().printer_model, tables::kHpLaser);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", PrinterChoice).stopped);
-  EXPECT_EQ(output::Options().printer_model, output::kHpLaser);
+  EXPECT_EQ(tables::Options().printer_model, tables::kHpLaser);
 
   EXPECT_FALSE(RunCommand("<Down> <Enter>", LayoutChoice).stopped);
-  EXPECT_EQ(output::Options().keyboard_layout, 1);
+  EXPECT_EQ(tables::Options().keyboard_layout, 1);
   EXPECT_EQ(hangul::KeyboardLayout(), 3);
   EXPECT_FALSE(RunCommand("<Down> <Esc>", LayoutChoice).stopped);
-  EXPECT_EQ(output::Options().keyboard_layout, 1);
+  EXPECT_EQ(tables::Options().keyboard_layout, 1);
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 
 TEST_F(PrintCommands, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
-  output::Options().printer_model = -1;
+  tables::Options().printer_model = -1;
   EXPECT_FALSE(RunCommand("<Enter>", PrinterChoice).stopped);
-  EXPECT_EQ(output::Options().printer_model, output::kEpson24Pin);
+  EXPECT_EQ(tables::Options().printer_model, tables::kEpson24Pin);
 }
 
 }  // namespace

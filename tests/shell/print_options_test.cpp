@@ -11,8 +11,8 @@ namespace {
 const std::vector<std::uint8_t> kExample = {1, 0, 6, 0, 10, 0, 4, 0, 130, 0, 1, 0, 1, 0};
 
 TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
-  const output::PrintOptions o = DecodeSettings(kExample, output::PrintOptions{});
-  EXPECT_EQ(o.printer_model, output::kEpson9Pin);
+  const tables::PrintOptions o = DecodeSettings(kExample, tables::PrintOptions{});
+  EXPECT_EQ(o.printer_model, tables::kEpson9Pin);
   EXPECT_EQ(o.line_spacing, 6);
   EXPECT_EQ(o.left_margin, 10);
   EXPECT_EQ(o.tab_size, 4);
@@ -25,7 +25,7 @@ TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
 }
 
 TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
-  output::PrintOptions o;
+  tables::PrintOptions o;
   o.printer_model = -1;
   o.paper_width = 0x1234;
   const auto bytes = EncodeSettings(o);
@@ -33,7 +33,7 @@ TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
   EXPECT_EQ(bytes[1], 0xFF);
   EXPECT_EQ(bytes[8], 0x34);
   EXPECT_EQ(bytes[9], 0x12);
-  EXPECT_EQ(DecodeSettings(bytes, output::PrintOptions{}).paper_width, 0x1234);
+  EXPECT_EQ(DecodeSettings(bytes, tables::PrintOptions{}).paper_width, 0x1234);
 }
 
 TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
@@ -49,7 +49,8 @@ TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    const output::PrintOptions o = DecodeSettings(std::span(kExample.data(), c.length), output::PrintOptions{});
+    const tables::PrintOptions o =
+        DecodeSettings(std::span(kExample.data(), c.length), tables::PrintOptions{});
     EXPECT_EQ(o.left_margin, c.margin);
     EXPECT_EQ(o.port, c.port);
     EXPECT_EQ(o.keyboard_layout, c.layout);
@@ -61,12 +62,12 @@ TEST(PrintOptions, BadLayoutWordBecomesTwoBeolsik) {
     std::vector<std::uint8_t> bytes = kExample;
     bytes[12] = static_cast<std::uint8_t>(layout & 0xFF);
     bytes[13] = static_cast<std::uint8_t>((layout >> 8) & 0xFF);
-    EXPECT_EQ(DecodeSettings(bytes, output::PrintOptions{}).keyboard_layout, 0) << layout;
+    EXPECT_EQ(DecodeSettings(bytes, tables::PrintOptions{}).keyboard_layout, 0) << layout;
   }
 }
 
 TEST(PrintOptions, PaperChoiceComesFromTheBaseNotTheFile) {
-  output::PrintOptions base;
+  tables::PrintOptions base;
   base.paper_choice = 3;
   EXPECT_EQ(DecodeSettings(kExample, base).paper_choice, 3);
 }

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "output/print_options.h"
 #include "platform/dos.h"
 #include "platform/file_replacement.h"
 #include "shell/menu_state.h"
 #include "shell/print_options.h"
 #include "shell_fixture.h"
+#include "tables/print_options.h"
 
 namespace shell::testing {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(Program, FreeMemoryIsAMachineSetting) {
   const Case cases[] = {
       {"39999", 39999},
       {"40000", 40000},
-      {"99999999999", 0xFFFFFFFFu},  // more than the figure holds
+      {"99999999999", 0xFFFFFFFFu},   // more than the figure holds
       {"lots", 16u * 1024u * 1024u},  // not a number: the default
   };
   for (const auto& c : cases) {
@@ -93,9 +93,9 @@ TEST_F(Program, SettingsExampleIsRestoredAndSavedBackByteForByte) {
   cwd.WriteFile("MOA.CFG", kExampleSettings);
   RunProgramWith("<Esc> <Alt-X>");
   EXPECT_EQ(cwd.ReadFile("MOA.CFG"), kExampleSettings);
-  EXPECT_EQ(output::Options().printer_model, output::kEpson9Pin);
-  EXPECT_EQ(output::Options().paper_width, 130);
-  EXPECT_EQ(output::Options().port, 1);
+  EXPECT_EQ(tables::Options().printer_model, tables::kEpson9Pin);
+  EXPECT_EQ(tables::Options().paper_width, 130);
+  EXPECT_EQ(tables::Options().port, 1);
   EXPECT_EQ(hangul::KeyboardLayout(), 3) << "3-beolsik from the stored layout";
   EXPECT_EQ(hangul::IsHangulInput(), 1);
 }
@@ -137,7 +137,7 @@ TEST_F(Program, UnreadableSettingsAreKeptAndReportedOnce) {
     const ProgramRun run = RunProgramWith("<Esc> <Esc> <Alt-X>");
     if (run.status != kExitNormal || !harness::ScriptDone()) return 1;
     if (TraceCount("MOA.CFG 화일을 읽을 수 없습니다.") != 1) return 2;
-    if (output::Options().paper_width != 100) return 3;  // the defaults apply
+    if (tables::Options().paper_width != 100) return 3;  // the defaults apply
     return 0;
   });
   EXPECT_EQ(failed, 0);

@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/workfile.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/editor_hooks.h"
-#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/text/text.h"
@@ -22,6 +20,8 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/program.h"
+#include "tables/field_rules.h"
+#include "tables/workfile.h"
 
 namespace shell::testing {
 
@@ -33,7 +33,7 @@ struct ProgramRun {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override { harness::ResetAll(Adapter()); }
-  void TearDown() override { datafile::ResetWorkFile(); }
+  void TearDown() override { tables::ResetWorkFile(); }
 
   virtual platform::Adapter Adapter() const { return platform::Adapter::Vga; }
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "datafile/mox_format.h"
-#include "datafile/mox_load.h"
-#include "datafile/structure.h"
-#include "datafile/table_builder.h"
 #include "harness/session.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell_fixture.h"
+#include "tables/mox_format.h"
+#include "tables/mox_load.h"
+#include "tables/structure.h"
+#include "tables/table_builder.h"
 
 namespace shell::testing {
 namespace {
 
-using datafile::FieldType;
+using tables::FieldType;
 
 // The five types, the last computed as NUM * 2; then saved with the title 1.
 constexpr std::string_view kFiveFields =
@@ -32,24 +32,23 @@ constexpr std::string_view kFiveFields =
     "<Enter> <Enter> "
     "<Alt-S> 1 <Enter> <Enter> <Right> <Enter> ";
 
-datafile::MoxHeader HeaderOf(const std::string& bytes) {
-  datafile::MoxHeader header;
-  EXPECT_EQ(
-      datafile::ParseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                            bytes.size(), header),
-      datafile::HeaderStatus::kOk);
+tables::MoxHeader HeaderOf(const std::string& bytes) {
+  tables::MoxHeader header;
+  EXPECT_EQ(tables::ParseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                bytes.size(), header),
+            tables::HeaderStatus::kOk);
   return header;
 }
 
 // NAME (character 6) and NUM (numeric 4): records of 18 bytes.
-datafile::Structure NameAndNumber() {
-  return datafile::testing::StructureOf(
+tables::Structure NameAndNumber() {
+  return tables::testing::StructureOf(
       {{"NAME", FieldType::kCharacter, 6}, {"NUM", FieldType::kNumeric, 4}});
 }
 
 // A table of NAME and NUM with three records, the second one marked deleted.
 std::string ThreeRecords() {
-  std::string bytes = datafile::testing::TableOf(
+  std::string bytes = tables::testing::TableOf(
       NameAndNumber(), {{"ab", "  12"}, {"cdef", "1234"}, {"x", "   7"}}, "T");
   bytes[bytes.size() - 2 * 18 - 1] = '*';  // the mark in front of record 2
   return bytes;
@@ -60,8 +59,8 @@ using StructureCommands = ShellTest;
 TEST_F(StructureCommands, NewFileOfFiveTypesCreatedAndLoadedAgain) {
   RunProgramWith(std::string(kFiveFields) + "<Alt-V> <Esc> <Alt-O> <Enter> <Enter> <Alt-V>");
   const std::string bytes = cwd.ReadFile("TEST.MOX");
-  ASSERT_EQ(bytes.size(), datafile::MoxDataStart(5)) << "no records";
-  const datafile::MoxHeader header = HeaderOf(bytes);
+  ASSERT_EQ(bytes.size(), tables::MoxDataStart(5)) << "no records";
+  const tables::MoxHeader header = HeaderOf(bytes);
   EXPECT_EQ(header.title, "1");
   EXPECT_EQ(header.record_count, 0u);
   const auto& f = header.structure.fields;
@@ -76,7 +75,7 @@ TEST_F(StructureCommands, NewFileOfFiveTypesCreatedAndLoadedAgain) {
                   {"CALC", FieldType::kComputed, 6}};
   ASSERT_EQ(header.structure.count, 5);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(datafile::FieldName(f[i]), expected[i].name);
+    EXPECT_EQ(tables::FieldName(f[i]), expected[i].name);
     EXPECT_EQ(f[i].type, expected[i].type) << i;
     EXPECT_EQ(f[i].width, expected[i].width) << i;
   }
@@ -105,11 +104,11 @@ TEST_F(StructureCommands, StructureChangeRewritesEveryRecord) {
       "<Hangul> DAY <Enter> <Down> <Down> <Down> <Enter> <Alt-S> 2 <Enter> <Enter>");
   EXPECT_EQ(cwd.ReadFile("T.BAK"), before);
   const std::string after = cwd.ReadFile("T.MOX");
-  const datafile::MoxHeader header = HeaderOf(after);
+  const tables::MoxHeader header = HeaderOf(after);
   EXPECT_EQ(header.title, "2");
   ASSERT_EQ(header.structure.count, 3);
   EXPECT_EQ(header.record_length, 32);
-  const std::size_t d = datafile::MoxDataStart(3);
+  const std::size_t d = tables::MoxDataStart(3);
   ASSERT_EQ(after.size(), d + 3 * 32);
   const std::string records = after.substr(d - 1);
   auto slot = [](char mark, const char* name, const char* number) {
@@ -139,7 +138,7 @@ TEST_F(StructureCommands, NarrowedNumberAsksAndStars) {
   cwd.WriteFile("T.MOX", ThreeRecords());
   RunProgramWith(keys + "<Enter> 3 <Enter> <Enter>");
   const std::string after = cwd.ReadFile("T.MOX");
-  const std::size_t d = datafile::MoxDataStart(2);
+  const std::size_t d = tables::MoxDataStart(2);
   ASSERT_EQ(after.size(), d + 3 * 16);
   EXPECT_EQ(after.substr(d + 10, 2), "12");
   EXPECT_EQ(after.substr(d + 16 + 10, 2), "**");
@@ -159,12 +158,12 @@ TEST_F(StructureCommands, FourteenFieldsAndLengthRefusals) {
   EXPECT_TRUE(TraceHas("생성할 수 있는 최대의 필드는 14개로 제한되어 있습니다."));
   // Up from slot 8 goes to the bottom of the left column.
   EXPECT_TRUE(TraceHas("43 231 "));
-  const datafile::MoxHeader header = HeaderOf(cwd.ReadFile("MANY.MOX"));
+  const tables::MoxHeader header = HeaderOf(cwd.ReadFile("MANY.MOX"));
   ASSERT_EQ(header.structure.count, 14);
   EXPECT_EQ(header.structure.fields[0].width, 5);
   for (int i = 1; i < 14; ++i) {
     EXPECT_EQ(header.structure.fields[i].width, 20) << i;
-    EXPECT_EQ(datafile::FieldName(header.structure.fields[i]), "F" + std::to_string(i + 1));
+    EXPECT_EQ(tables::FieldName(header.structure.fields[i]), "F" + std::to_string(i + 1));
   }
 }
 
@@ -178,7 +177,7 @@ TEST_F(StructureCommands, FieldUsedByAFormulaKeepsItsTypeAndStays) {
       "<Alt-S> 1 <Enter> <Enter> <Right> <Enter>");
   EXPECT_TRUE(TraceHas("필드의 형태를 바꿀 수 가 없습니다."));
   EXPECT_TRUE(TraceHas("삭제를 할 수 없습니다."));
-  const datafile::MoxHeader header = HeaderOf(cwd.ReadFile("CALC.MOX"));
+  const tables::MoxHeader header = HeaderOf(cwd.ReadFile("CALC.MOX"));
   ASSERT_EQ(header.structure.count, 2);
   EXPECT_EQ(header.structure.fields[0].type, FieldType::kNumeric);
   EXPECT_EQ(header.structure.fields[1].type, FieldType::kComputed);
@@ -188,7 +187,7 @@ TEST_F(StructureCommands, SaveWithoutAFieldSavesNothingAndSaysWhy) {
   RunProgramWith("<Esc> <Alt-C> <Hangul> empty <Enter> <Alt-S> <Esc> <Esc> <Enter>");
   EXPECT_TRUE(TraceHas("완성된 필드가 하나도 없어서 저장할 수 없습니다."));
   EXPECT_EQ(cwd.ReadFile("EMPTY.MOX"), "");
-  EXPECT_FALSE(datafile::WorkFileSet());
+  EXPECT_FALSE(tables::WorkFileSet());
 }
 
 TEST_F(StructureCommands, AbandonedChangeReloadsTheFile) {
@@ -212,7 +211,7 @@ std::string TenRecords() {
     const std::string number = std::to_string(r);
     records.push_back({"R" + number, std::string(4 - number.size(), ' ') + number});
   }
-  return datafile::testing::TableOf(NameAndNumber(), records, "T");
+  return tables::testing::TableOf(NameAndNumber(), records, "T");
 }
 
 // NUM = 3 OR NUM = 7, from the field list on.
@@ -222,7 +221,7 @@ constexpr std::string_view kThreeOrSeven =
 constexpr std::string_view kLoad = "<Esc> <Alt-O> <Enter> <Enter> ";
 
 char MarkOf(const std::string& bytes, int record) {
-  return bytes[datafile::MoxDataStart(2) + (record - 1) * 18 - 1];
+  return bytes[tables::MoxDataStart(2) + (record - 1) * 18 - 1];
 }
 
 TEST_F(StructureCommands, DeleteRecallAndPackByCondition) {
@@ -250,7 +249,7 @@ TEST_F(StructureCommands, DeleteRecallAndPackByCondition) {
   RunProgramWith(keys + "<Ctrl-D> <Enter> <Esc>");
   EXPECT_TRUE(TraceHas("8개의 레코드를 복사했습니다."));
   bytes = cwd.ReadFile("T.MOX");
-  EXPECT_EQ(bytes.size(), datafile::MoxDataStart(2) + 8 * 18);
+  EXPECT_EQ(bytes.size(), tables::MoxDataStart(2) + 8 * 18);
   EXPECT_EQ(HeaderOf(bytes).record_count, 8u);
   EXPECT_EQ(cwd.ReadFile("T.BAK").size(), TenRecords().size());
 }
@@ -287,9 +286,9 @@ TEST_F(StructureCommands, FailedRewriteSaysSoAndReloadsTheFile) {
 // it ends.
 TEST_F(StructureCommands, TheMenuBarAndTheMainScreenComeBackAfterTheEditor) {
   const char* const endings[] = {
-      "<Alt-E> <Esc> <Enter>",                        // change abandoned
-      "<Alt-E> <Alt-S> <Enter> <Enter>",              // change saved
-      "<Alt-C> <Hangul> zz <Enter> <Esc> <Enter>",    // new structure abandoned
+      "<Alt-E> <Esc> <Enter>",                      // change abandoned
+      "<Alt-E> <Alt-S> <Enter> <Enter>",            // change saved
+      "<Alt-C> <Hangul> zz <Enter> <Esc> <Enter>",  // new structure abandoned
   };
   for (const char* ending : endings) {
     SCOPED_TRACE(ending);
@@ -307,8 +306,9 @@ TEST_F(StructureCommands, TheMenuBarAndTheMainScreenComeBackAfterTheEditor) {
     }
     ::testing::internal::GetCapturedStdout();
     // Only the status line may differ (a new structure leaves no work file).
-    differing.erase(std::remove_if(differing.begin(), differing.end(), [](int y) { return y >= 440; }),
-                    differing.end());
+    differing.erase(
+        std::remove_if(differing.begin(), differing.end(), [](int y) { return y >= 440; }),
+        differing.end());
     EXPECT_EQ(differing, std::vector<int>());
   }
 }

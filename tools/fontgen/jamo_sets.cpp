@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "hangul/text/glyph_printer.h"
 #include "hangul/text/glyph_tables.h"
 #include "or_fit.h"
 #include "platform/johab.h"
+#include "tables/printer_glyphs.h"
 
 namespace fontgen {
 namespace {
@@ -37,7 +37,7 @@ OrTerm ScreenTerm(unsigned code) {
 
 // Printer parts are the glyph numbers less one.
 OrTerm PrinterTerm(unsigned code) {
-  const hangul::PrinterGlyphs g = hangul::PrinterGlyphsOf(static_cast<std::uint16_t>(code));
+  const tables::PrinterGlyphs g = tables::PrinterGlyphsOf(static_cast<std::uint16_t>(code));
   OrTerm term;
   term.parts = {g.initial - 1, g.medial - 1, g.final - 1};
   return term;
@@ -175,7 +175,7 @@ std::vector<const Bitmap*> ScreenBarred(const Bitmap& bar_rows) {
 
 // The same for the printer glyphs: initial set 5 and final set 2.
 std::vector<const Bitmap*> PrinterBarred(const Bitmap& bar_rows) {
-  std::vector<const Bitmap*> barred(hangul::kPrinterGlyphCount, nullptr);
+  std::vector<const Bitmap*> barred(tables::kPrinterGlyphCount, nullptr);
   for (int i = 1; i <= kInitials; ++i) barred[i + 19 * 5 - 1] = &bar_rows;
   for (int f = 1; f <= kFinals; ++f) barred[f + 27 * 2 + 194 - 1] = &bar_rows;
   return barred;
@@ -297,9 +297,9 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
   // which are also drawn alone, take what 17 of the 19 consonants agree on.
   // The vowels over a final are left free, as on the screen.
   options.limit_share = 0.85;
-  options.limited.assign(hangul::kPrinterGlyphCount, false);
-  options.rank.assign(hangul::kPrinterGlyphCount, 1);
-  for (int k = 1; k <= hangul::kPrinterGlyphCount; ++k) {
+  options.limited.assign(tables::kPrinterGlyphCount, false);
+  options.rank.assign(tables::kPrinterGlyphCount, 1);
+  for (int k = 1; k <= tables::kPrinterGlyphCount; ++k) {
     if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
     if (k > 152 && k <= 173)
       options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
@@ -312,12 +312,12 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
   for (int i = 1; i <= kInitials; ++i)
     set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
   const std::vector<Bitmap> shared_open =
-      FitSharedConsonants(hangul::kPrinterGlyphCount, terms, options, false, set6);
+      FitSharedConsonants(tables::kPrinterGlyphCount, terms, options, false, set6);
   const std::vector<Bitmap> shared_closed =
-      FitSharedConsonants(hangul::kPrinterGlyphCount, terms, options, true, set7);
+      FitSharedConsonants(tables::kPrinterGlyphCount, terms, options, true, set7);
   FixParts(options, set6, shared_open);
   FixParts(options, set7, shared_closed);
-  return WithBlank(FitOrParts(hangul::kPrinterGlyphCount, 16, 16, terms, options));
+  return WithBlank(FitOrParts(tables::kPrinterGlyphCount, 16, 16, terms, options));
 }
 
 Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code) {
@@ -351,7 +351,7 @@ std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
   const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
   const Bitmap bar_rows = BarRows(VowelShapes(syllables));
   PartRules rules{PrinterBarred(bar_rows),
-                  std::vector<const Bitmap*>(hangul::kPrinterGlyphCount, nullptr)};
+                  std::vector<const Bitmap*>(tables::kPrinterGlyphCount, nullptr)};
   for (int i = 1; i <= kInitials; ++i)
     for (int set : {6, 7}) rules.fixed[i + 19 * set - 1] = &parts[i + 19 * set - 1];
   return Conflicts(syllables, parts, PrinterTerm, rules, looked_at);

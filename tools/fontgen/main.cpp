@@ -22,12 +22,12 @@
 #include "bitmap.h"
 #include "cp437.h"
 #include "frequency.h"
-#include "hangul/text/glyph_printer.h"
 #include "hangul/text/glyph_tables.h"
 #include "jamo_sets.h"
 #include "platform/johab.h"
 #include "png_sheet.h"
 #include "scale.h"
+#include "tables/printer_glyphs.h"
 #include "unifont.h"
 
 namespace fontgen {
@@ -138,7 +138,7 @@ std::vector<SheetCell> PrinterSheet(const std::vector<Bitmap>& hangul,
                                     const std::vector<Bitmap>& ascii, int hangul_w, int height) {
   std::vector<SheetCell> cells;
   auto compose = [&](unsigned code) {
-    const hangul::PrinterGlyphs g = hangul::PrinterGlyphsOf(static_cast<std::uint16_t>(code));
+    const tables::PrinterGlyphs g = tables::PrinterGlyphsOf(static_cast<std::uint16_t>(code));
     Bitmap out(hangul_w, height);
     for (int k : {g.initial, g.medial, g.final})
       if (k > 0) out = Or(out, hangul[k]);
@@ -159,7 +159,7 @@ bool WritePrinterFonts(const std::string& dir, const PrinterSize& size,
   ascii_out.clear();
   for (const auto& g : ascii) ascii_out.push_back(SmoothScale(g, size.ascii_w, size.height));
   hangul_out.assign(1, Bitmap(size.hangul_w, size.height));
-  for (int k = 1; k <= hangul::kPrinterGlyphCount; ++k)
+  for (int k = 1; k <= tables::kPrinterGlyphCount; ++k)
     hangul_out.push_back(SmoothScale(jamo[k], size.hangul_w, size.height));
   const std::vector<Bitmap> numbered(hangul_out.begin() + 1, hangul_out.end());
   return WriteFile(dir + "/" + size.ascii_file, Pack(ascii_out)) &&

@@ -17,15 +17,15 @@
 #include <cstring>
 #include <vector>
 
-#include "output/hwp_format.h"
+#include "tables/hwp_format.h"
 
 namespace {
 
-namespace hwp = output::hwp;
+namespace hwp = tables::hwp;
 
 struct InfoWord {
-  std::size_t offset;    // from the start of the information block
-  std::uint16_t value;   // little-endian
+  std::size_t offset;   // from the start of the information block
+  std::uint16_t value;  // little-endian
 };
 
 // The document information: the margins in mm, the paper size in 0.1 mm.
@@ -44,9 +44,9 @@ struct ParagraphByte {
 // bytes not listed are 0: the line count - 1, the spacing, indent, margins,
 // right end, paragraph number and the character bytes Q0..Q14 but Q8.
 constexpr ParagraphByte kParagraph[] = {
-    {hwp::kParaCount, 1},                 // n: one character code
+    {hwp::kParaCount, 1},  // n: one character code
     {hwp::kParaAlignment, hwp::kAlignJustify},
-    {hwp::kParaCountLess1, 0},            // n - 1
+    {hwp::kParaCountLess1, 0},  // n - 1
 };
 
 std::vector<std::uint8_t> Template() {

@@ -1,12 +1,12 @@
 #include "html_page.h"
 
-#include "output/hwp_format.h"
+#include "tables/hwp_format.h"
 
 namespace hwpview {
 
 namespace {
 
-namespace hwp = output::hwp;
+namespace hwp = tables::hwp;
 
 // DejaVu Sans Mono has the ASCII and box-drawing characters at one column;
 // Hangul comes from whatever font the browser falls back to and is set in a
@@ -21,11 +21,20 @@ constexpr std::string_view kStyle =
 void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
 }

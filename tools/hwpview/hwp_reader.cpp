@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "output/hwp_format.h"
 #include "platform/byte_order.h"
 #include "platform/johab.h"
+#include "tables/hwp_format.h"
 
 namespace hwpview {
 
 namespace {
 
-namespace hwp = output::hwp;
+namespace hwp = tables::hwp;
 
 // The box-drawing characters of the eleven roles (top-left corner, top tee,
 // top-right corner, left tee, cross, right tee, bottom-left corner, bottom
@@ -38,12 +38,11 @@ std::string At(std::size_t offset) {
 
 std::variant<Document, std::string> ReadDocument(std::span<const std::uint8_t> bytes) {
   const std::size_t signature = std::strlen(hwp::kSignature);
-  if (bytes.size() < signature ||
-      std::memcmp(bytes.data(), hwp::kSignature, signature) != 0)
+  if (bytes.size() < signature || std::memcmp(bytes.data(), hwp::kSignature, signature) != 0)
     return std::string("it does not start with \"") + hwp::kSignature + "\"";
   if (bytes.size() < hwp::kBeginningSize)
-    return "it ends inside its document information (" + std::to_string(bytes.size()) +
-           " bytes, " + std::to_string(hwp::kBeginningSize) + " needed)";
+    return "it ends inside its document information (" + std::to_string(bytes.size()) + " bytes, " +
+           std::to_string(hwp::kBeginningSize) + " needed)";
   Document document;
   platform::ByteReader info(bytes, hwp::kSignatureSize);
   auto word = [&](std::size_t offset) {

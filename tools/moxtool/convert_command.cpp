@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "datafile/conversion.h"
-#include "datafile/dbase_format.h"
-#include "datafile/file_names.h"
-#include "datafile/workfile.h"
 #include "output_file.h"
 #include "platform/byte_order.h"
 #include "platform/dos.h"
@@ -21,6 +17,10 @@
 #include "platform/johab.h"
 #include "platform/text_codec.h"
 #include "table.h"
+#include "tables/conversion.h"
+#include "tables/dbase_format.h"
+#include "tables/file_names.h"
+#include "tables/workfile.h"
 #include "work_file.h"
 
 namespace moxtool {
@@ -50,15 +50,15 @@ int DbaseToMox(const ConvertArgs& a) {
   const std::filesystem::path out = std::filesystem::absolute(a.output);
   dos::MapDrive(dos::kDriveD, out.parent_path().string());
   const std::string name = "D:\\" + dos::HostNameToDos(out.filename().string());
-  const datafile::ConversionFailure failure = datafile::ConvertToMox(name, [&] {
-    return std::optional<datafile::HeaderTexts>({*title, ""});
+  const tables::ConversionFailure failure = tables::ConvertToMox(name, [&] {
+    return std::optional<tables::HeaderTexts>({*title, ""});
   });
   const int error = errno;
-  const std::uint32_t records = datafile::Work().record_count;
+  const std::uint32_t records = tables::Work().record_count;
   CloseWorkFile();
-  if (failure != datafile::ConversionFailure::kNone) {
+  if (failure != tables::ConversionFailure::kNone) {
     std::cerr << "moxtool: " << a.output << ": "
-              << (failure == datafile::ConversionFailure::kOpen
+              << (failure == tables::ConversionFailure::kOpen
                       ? "cannot be created"
                       : "reading the table or writing the new file failed")
               << ": " << std::strerror(error) << "; nothing was written\n";
@@ -68,14 +68,14 @@ int DbaseToMox(const ConvertArgs& a) {
   return 0;
 }
 
-char DbaseType(datafile::FieldType type) {
+char DbaseType(tables::FieldType type) {
   switch (type) {
-    case datafile::FieldType::kLogical:
+    case tables::FieldType::kLogical:
       return 'L';
-    case datafile::FieldType::kDate:
+    case tables::FieldType::kDate:
       return 'D';
-    case datafile::FieldType::kNumeric:
-    case datafile::FieldType::kComputed:
+    case tables::FieldType::kNumeric:
+    case tables::FieldType::kComputed:
       return 'N';
     default:
       return 'C';
@@ -83,7 +83,7 @@ char DbaseType(datafile::FieldType type) {
 }
 
 // The dBASE header bytes: the 32-byte head, a descriptor a field, 0x0D.
-std::vector<std::uint8_t> DbaseHeaderBytes(const datafile::DbaseHeader& h) {
+std::vector<std::uint8_t> DbaseHeaderBytes(const tables::DbaseHeader& h) {
   std::vector<std::uint8_t> out;
   platform::ByteWriter w(out);
   const std::time_t now = std::time(nullptr);
@@ -99,7 +99,7 @@ std::vector<std::uint8_t> DbaseHeaderBytes(const datafile::DbaseHeader& h) {
   for (int i = 0; i < 17; ++i) w.U8(0);
   w.U8(h.language_driver);
   w.U16(0);
-  for (const datafile::DbaseField& f : h.fields) {
+  for (const tables::DbaseField& f : h.fields) {
     for (char c : f.name) w.U8(static_cast<std::uint8_t>(c));
     w.U8(static_cast<std::uint8_t>(f.type));
     w.U32(0);
@@ -107,7 +107,7 @@ std::vector<std::uint8_t> DbaseHeaderBytes(const datafile::DbaseHeader& h) {
     w.U8(0);
     for (int i = 0; i < 14; ++i) w.U8(0);
   }
-  w.U8(datafile::kDbaseTerminator);
+  w.U8(tables::kDbaseTerminator);
   return out;
 }
 
@@ -115,18 +115,18 @@ int MoxToDbase(const ConvertArgs& a) {
   const TextEncoding encoding = a.encoding == "utf-8" ? TextEncoding::kUtf8 : TextEncoding::kCp949;
   const std::optional<Table> t = OpenSoundTable(a.input, a.password);
   if (!t) return 1;
-  const datafile::Structure& s = t->header.structure;
-  datafile::DbaseHeader h;
+  const tables::Structure& s = t->header.structure;
+  tables::DbaseHeader h;
   h.version = 0x03;
   h.record_count = t->header.record_count;
   h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
   std::uint16_t offset = 0;
   for (int i = 0; i < s.count; ++i) {
-    const datafile::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
-    datafile::DbaseField d;
+    const tables::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
+    tables::DbaseField d;
     const std::optional<std::string> name =
-        platform::text_codec::FromJohab(encoding, datafile::FieldName(f));
-    if (!name || name->size() > datafile::kDbaseNameSize - 1) {
+        platform::text_codec::FromJohab(encoding, tables::FieldName(f));
+    if (!name || name->size() > tables::kDbaseNameSize - 1) {
       std::cerr << "moxtool: field " << (i + 1) << ": its name does not fit a dBASE name\n";
       return 1;
     }
@@ -139,8 +139,8 @@ int MoxToDbase(const ConvertArgs& a) {
     h.fields.push_back(d);
   }
   h.record_length = static_cast<std::uint16_t>(1 + offset);
-  h.header_length = static_cast<std::uint16_t>(
-      datafile::kDbaseHeadSize + datafile::kDbaseDescriptorSize * h.fields.size() + 1);
+  h.header_length = static_cast<std::uint16_t>(tables::kDbaseHeadSize +
+                                               tables::kDbaseDescriptorSize * h.fields.size() + 1);
   const auto slots = t->ReadSlots();
   if (!slots) {
     std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
@@ -156,7 +156,7 @@ int MoxToDbase(const ConvertArgs& a) {
     std::copy(slot + 1, slot + L, buffer.begin());
     buffer[L - 1] = '\0';
     std::fill(values.begin(), values.end(), ' ');
-    if (datafile::EncodeDbaseRecord(h, encoding, buffer, values) != datafile::FieldStore::kFits) {
+    if (tables::EncodeDbaseRecord(h, encoding, buffer, values) != tables::FieldStore::kFits) {
       std::cerr << "moxtool: record " << (k + 1)
                 << ": a text does not fit its dBASE field in this encoding; nothing was written\n";
       return 1;
@@ -168,7 +168,7 @@ int MoxToDbase(const ConvertArgs& a) {
       bytes.clear();
     }
   }
-  bytes.push_back(datafile::kDbaseEndByte);
+  bytes.push_back(tables::kDbaseEndByte);
   if (!out->Writer()(bytes) || !out->Commit()) return 1;
   std::cout << h.record_count << " records written to " << a.output << "\n";
   return 0;

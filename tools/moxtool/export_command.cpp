@@ -46,7 +46,7 @@ class Exporter {
 
   // Fills `c` (its text's room reused from call to call).
   void Read(int field, std::span<const std::uint8_t> values, std::uint32_t record, Cell& c) {
-    const datafile::FieldDef& f = t_.header.structure.fields[static_cast<std::size_t>(field)];
+    const tables::FieldDef& f = t_.header.structure.fields[static_cast<std::size_t>(field)];
     const std::string_view stored = FieldView(t_.header.structure, field, values);
     c.kind = Cell::kEmpty;
     c.text.clear();
@@ -55,8 +55,8 @@ class Exporter {
       platform::johab::AppendAsUtf8(c.text, stored);
     };
     switch (f.type) {
-      case datafile::FieldType::kNumeric:
-      case datafile::FieldType::kComputed:
+      case tables::FieldType::kNumeric:
+      case tables::FieldType::kComputed:
         if (const auto n = StoredNumber(stored)) {
           c.kind = Cell::kNumber;
           c.number = *n;
@@ -70,7 +70,7 @@ class Exporter {
           as_text();
         }
         break;
-      case datafile::FieldType::kLogical:
+      case tables::FieldType::kLogical:
         if (stored == "T" || stored == "F") {
           c.kind = Cell::kBool;
           c.truth = stored == "T";
@@ -78,7 +78,7 @@ class Exporter {
           as_text();
         }
         break;
-      case datafile::FieldType::kDate:
+      case tables::FieldType::kDate:
         if (const auto iso = IsoDate(stored, pivot_)) {
           if (*iso == stored) {
             as_text();
@@ -181,7 +181,7 @@ std::vector<std::string> FieldNames(const Table& t) {
   std::vector<std::string> names;
   for (int i = 0; i < t.header.structure.count; ++i)
     names.push_back(platform::johab::ToUtf8(
-        datafile::FieldName(t.header.structure.fields[static_cast<std::size_t>(i)])));
+        tables::FieldName(t.header.structure.fields[static_cast<std::size_t>(i)])));
   return names;
 }
 
@@ -233,7 +233,7 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
   }
 }
 
-bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const query::WriteBytes& out) {
+bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables::WriteBytes& out) {
   const auto slots = t.ReadSlots();
   if (!slots) {
     std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
@@ -455,7 +455,7 @@ int RunExport(const ExportArgs& a) {
       std::cerr << "moxtool: a workbook is not written to standard output\n";
       return 2;
     }
-    const query::WriteBytes to_stdout = [](std::span<const std::uint8_t> bytes) {
+    const tables::WriteBytes to_stdout = [](std::span<const std::uint8_t> bytes) {
       std::cout.write(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<std::streamsize>(bytes.size()));
       return static_cast<bool>(std::cout);

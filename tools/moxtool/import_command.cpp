@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "commands.h"
-#include "datafile/mox_format.h"
-#include "hangul/text/field_values.h"
 #include "output_file.h"
 #include "platform/johab.h"
 #include "progress.h"
 #include "table.h"
+#include "tables/field_values.h"
+#include "tables/mox_format.h"
 #include "value_check.h"
 
 namespace moxtool {
@@ -117,23 +117,23 @@ std::vector<Piece> CutIntoPieces(std::string_view text, std::size_t first_line, 
   return pieces;
 }
 
-std::optional<datafile::FieldType> TypeOf(std::string word) {
+std::optional<tables::FieldType> TypeOf(std::string word) {
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (word == "c" || word == "character" || word == "text") return datafile::FieldType::kCharacter;
-  if (word == "n" || word == "numeric" || word == "number") return datafile::FieldType::kNumeric;
-  if (word == "l" || word == "logical") return datafile::FieldType::kLogical;
-  if (word == "d" || word == "date") return datafile::FieldType::kDate;
+  if (word == "c" || word == "character" || word == "text") return tables::FieldType::kCharacter;
+  if (word == "n" || word == "numeric" || word == "number") return tables::FieldType::kNumeric;
+  if (word == "l" || word == "logical") return tables::FieldType::kLogical;
+  if (word == "d" || word == "date") return tables::FieldType::kDate;
   return std::nullopt;
 }
 
 // The structure a --fields list gives: name:type:width, comma-separated
 // (logical and date fields may leave out the width).
-std::optional<datafile::Structure> StructureOf(const std::string& list, std::string& error) {
-  datafile::Structure s;
+std::optional<tables::Structure> StructureOf(const std::string& list, std::string& error) {
+  tables::Structure s;
   std::stringstream in(list);
   std::string item;
   while (std::getline(in, item, ',')) {
-    if (s.count == datafile::kMaxFields) {
+    if (s.count == tables::kMaxFields) {
       error = "at most 14 fields";
       return std::nullopt;
     }
@@ -145,56 +145,56 @@ std::optional<datafile::Structure> StructureOf(const std::string& list, std::str
       error = "'" + item + "': write name:type:width";
       return std::nullopt;
     }
-    const std::optional<datafile::FieldType> type = TypeOf(parts[1]);
+    const std::optional<tables::FieldType> type = TypeOf(parts[1]);
     const std::optional<std::string> name = platform::johab::FromUtf8(parts[0]);
-    if (!type || !name || name->empty() || name->size() > datafile::kMaxFieldNameLength) {
+    if (!type || !name || name->empty() || name->size() > tables::kMaxFieldNameLength) {
       error = "'" + item + "': the name (at most 10 bytes) or the type (C, N, L, D) is not usable";
       return std::nullopt;
     }
-    int width = *type == datafile::FieldType::kLogical ? 1
-                : *type == datafile::FieldType::kDate  ? 8
-                                                       : 0;
+    int width = *type == tables::FieldType::kLogical ? 1
+                : *type == tables::FieldType::kDate  ? 8
+                                                     : 0;
     if (parts.size() > 2) width = std::atoi(parts[2].c_str());
-    const int max = *type == datafile::FieldType::kNumeric     ? 8
-                    : *type == datafile::FieldType::kCharacter ? 60
-                                                               : width;
+    const int max = *type == tables::FieldType::kNumeric     ? 8
+                    : *type == tables::FieldType::kCharacter ? 60
+                                                             : width;
     if (width < 1 || width > max) {
       error = "'" + item + "': the width is not allowed for the type";
       return std::nullopt;
     }
-    datafile::FieldDef& f = s.fields[static_cast<std::size_t>(s.count++)];
+    tables::FieldDef& f = s.fields[static_cast<std::size_t>(s.count++)];
     f.type = *type;
     f.width = static_cast<std::int16_t>(width);
     f.operators.fill(27);
     f.operands.fill(27);
-    datafile::SetFieldName(f, *name);
+    tables::SetFieldName(f, *name);
   }
   if (s.count == 0) {
     error = "no fields";
     return std::nullopt;
   }
-  datafile::AssignOffsets(s);
+  tables::AssignOffsets(s);
   return s;
 }
 
 // Stores one CSV value into the record's field → an error text, or empty.
-std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
+std::string StoreValue(const tables::FieldDef& f, const std::string& value,
                        std::vector<char>& record) {
   std::string stored;
   switch (f.type) {
-    case datafile::FieldType::kNumeric:
-    case datafile::FieldType::kComputed:
+    case tables::FieldType::kNumeric:
+    case tables::FieldType::kComputed:
       if (!value.empty()) {
         if (const auto n = StoredNumber(value))
           stored = std::to_string(*n);
         else if (const auto decimal = StoredDecimal(value);
-                 decimal && f.type == datafile::FieldType::kNumeric)
+                 decimal && f.type == tables::FieldType::kNumeric)
           stored = *decimal;  // a number with a fraction, kept as written
         else
           return "'" + value + "' is not a number";
       }
       break;
-    case datafile::FieldType::kLogical:
+    case tables::FieldType::kLogical:
       if (value == "true" || value == "T" || value == "t")
         stored = "T";
       else if (value == "false" || value == "F" || value == "f")
@@ -202,7 +202,7 @@ std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
       else if (!value.empty())
         return "'" + value + "' is not true or false";
       break;
-    case datafile::FieldType::kDate:
+    case tables::FieldType::kDate:
       if (value.empty()) {
         stored = "  /  /  ";
       } else if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
@@ -223,12 +223,12 @@ std::string StoreValue(const datafile::FieldDef& f, const std::string& value,
   if (stored.size() > static_cast<std::size_t>(f.width))
     return "'" + value + "' is longer than the field's " + std::to_string(f.width) + " bytes";
   char* field = record.data() + f.offset;
-  std::fill_n(field, f.width + datafile::kFieldPad, '\0');
+  std::fill_n(field, f.width + tables::kFieldPad, '\0');
   std::copy(stored.begin(), stored.end(), field);
-  if ((f.type == datafile::FieldType::kNumeric || f.type == datafile::FieldType::kComputed) &&
+  if ((f.type == tables::FieldType::kNumeric || f.type == tables::FieldType::kComputed) &&
       !stored.empty())
-    hangul::RightAlign(
-        std::span<char>(field, static_cast<std::size_t>(f.width + datafile::kFieldPad)), f.width);
+    tables::RightAlign(
+        std::span<char>(field, static_cast<std::size_t>(f.width + tables::kFieldPad)), f.width);
   return {};
 }
 
@@ -244,15 +244,15 @@ struct ParsedPiece {
   std::vector<std::string> bad;  // "line L, column C: ..."
 };
 
-ParsedPiece ParseRows(const Piece& piece, const datafile::Structure& structure,
+ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
                       const RowLayout& columns) {
   ParsedPiece out;
-  const auto length = datafile::RecordLengthOf(structure);
+  const auto length = tables::RecordLengthOf(structure);
   // A fresh record: NUL everywhere, the blank date in date fields.
   std::vector<char> blank(length, '\0');
   for (int i = 0; i < structure.count; ++i) {
-    const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
-    if (f.type == datafile::FieldType::kDate) std::copy_n("  /  /  ", 8, blank.data() + f.offset);
+    const tables::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
+    if (f.type == tables::FieldType::kDate) std::copy_n("  /  /  ", 8, blank.data() + f.offset);
   }
   CsvReader csv(piece.text, piece.first_line);
   std::vector<std::string> row;
@@ -292,7 +292,7 @@ ParsedPiece ParseRows(const Piece& piece, const datafile::Structure& structure,
 }
 
 int RunImport(const ImportArgs& a) {
-  datafile::Structure structure;
+  tables::Structure structure;
   // The title in Johab: the one given, else the --like file's own.
   std::optional<std::string> johab_title = platform::johab::FromUtf8(a.title);
   if (!johab_title) {
@@ -306,7 +306,7 @@ int RunImport(const ImportArgs& a) {
     if (a.title.empty()) johab_title = like->header.title;
   } else {
     std::string error;
-    const std::optional<datafile::Structure> s = StructureOf(a.fields, error);
+    const std::optional<tables::Structure> s = StructureOf(a.fields, error);
     if (!s) {
       std::cerr << "moxtool: --fields: " << error << "\n";
       return 1;
@@ -349,7 +349,7 @@ int RunImport(const ImportArgs& a) {
     }
     const std::optional<std::string> name = platform::johab::FromUtf8(row[c]);
     for (int i = 0; i < structure.count && name; ++i)
-      if (datafile::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
+      if (tables::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
         columns.field[c] = i;
     if (columns.field[c] < 0) {
       std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
@@ -382,13 +382,13 @@ int RunImport(const ImportArgs& a) {
     std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";
     return 1;
   }
-  std::vector<std::uint8_t> header = datafile::EncodeHeader(
-      structure, static_cast<std::uint16_t>(datafile::RecordLengthOf(structure)), 0, records,
-      johab_title.value_or(""), "");
+  std::vector<std::uint8_t> header =
+      tables::EncodeHeader(structure, static_cast<std::uint16_t>(tables::RecordLengthOf(structure)),
+                           0, records, johab_title.value_or(""), "");
   header.pop_back();  // record 1's mark is the first slot's first byte
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.csv});
   if (!out) return 1;
-  const query::WriteBytes write = out->Writer();
+  const tables::WriteBytes write = out->Writer();
   bool written = write(header);
   for (const ParsedPiece& p : parsed) written = written && write(p.slots);
   const std::uint8_t end_mark = 0;

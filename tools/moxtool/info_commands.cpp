@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "commands.h"
-#include "datafile/dbase_records.h"
-#include "datafile/file_names.h"
-#include "datafile/mox_format.h"
-#include "datafile/rebuild.h"
-#include "datafile/workfile.h"
 #include "output_file.h"
 #include "platform/johab.h"
-#include "query/table_stream.h"
 #include "table.h"
+#include "tables/dbase_records.h"
+#include "tables/file_names.h"
+#include "tables/mox_format.h"
+#include "tables/rebuild.h"
+#include "tables/table_stream.h"
+#include "tables/workfile.h"
 #include "value_check.h"
 #include "work_file.h"
 
@@ -23,43 +23,43 @@ namespace {
 
 namespace jb = platform::johab;
 
-const char* TypeName(datafile::FieldType type) {
+const char* TypeName(tables::FieldType type) {
   switch (type) {
-    case datafile::FieldType::kCharacter:
+    case tables::FieldType::kCharacter:
       return "character";
-    case datafile::FieldType::kNumeric:
+    case tables::FieldType::kNumeric:
       return "numeric";
-    case datafile::FieldType::kLogical:
+    case tables::FieldType::kLogical:
       return "logical";
-    case datafile::FieldType::kDate:
+    case tables::FieldType::kDate:
       return "date";
-    case datafile::FieldType::kComputed:
+    case tables::FieldType::kComputed:
       return "computed";
   }
   return "?";
 }
 
-std::string HeaderFaultText(const datafile::MoxHeader& h) {
+std::string HeaderFaultText(const tables::MoxHeader& h) {
   switch (h.fault) {
-    case datafile::HeaderFault::kNone:
+    case tables::HeaderFault::kNone:
       return "";
-    case datafile::HeaderFault::kShortHeader:
+    case tables::HeaderFault::kShortHeader:
       return "the file ends inside its header (truncated header)";
-    case datafile::HeaderFault::kFieldCount:
+    case tables::HeaderFault::kFieldCount:
       return "the field count " + std::to_string(h.structure.count) + " is not 1 to 14";
-    case datafile::HeaderFault::kField: {
-      const datafile::FieldDef& f = h.structure.fields[static_cast<std::size_t>(h.fault_field)];
+    case tables::HeaderFault::kField: {
+      const tables::FieldDef& f = h.structure.fields[static_cast<std::size_t>(h.fault_field)];
       return "field " + std::to_string(h.fault_field + 1) +
              ": its descriptor is not valid (offset " + std::to_string(f.offset) + ", width " +
              std::to_string(f.width) + ", type " + std::to_string(static_cast<int>(f.type)) + ")";
     }
-    case datafile::HeaderFault::kRecordLength:
+    case tables::HeaderFault::kRecordLength:
       return "the record length " + std::to_string(h.record_length) +
              " is not the sum of the field widths + 4";
-    case datafile::HeaderFault::kShortFile:
+    case tables::HeaderFault::kShortFile:
       return "the file is shorter than its " + std::to_string(h.record_count) +
              " counted records (wrong count, or a cut-off file)";
-    case datafile::HeaderFault::kTooLarge:
+    case tables::HeaderFault::kTooLarge:
       return "the counted records would reach past 4 GiB";
   }
   return "";
@@ -68,10 +68,10 @@ std::string HeaderFaultText(const datafile::MoxHeader& h) {
 // A dBASE table, as the program loads it.
 int RunDbaseInfo(const std::string& path) {
   if (!OpenAsWorkFile(path, "")) return 1;
-  const datafile::WorkFile& w = datafile::Work();
-  const datafile::DbaseTable& d = datafile::TheDbaseTable();
+  const tables::WorkFile& w = tables::Work();
+  const tables::DbaseTable& d = tables::TheDbaseTable();
   std::uint32_t deleted = 0;
-  const bool read = datafile::ScanRecords(
+  const bool read = tables::ScanRecords(
       [&](std::uint32_t, bool marked, std::span<const char>) { deleted += marked ? 1 : 0; });
   static const char* const kEncodings[] = {"Johab", "CP949", "UTF-8", "ASCII"};
   std::cout << "file:      " << path << "\n"
@@ -82,8 +82,8 @@ int RunDbaseInfo(const std::string& path) {
   if (read) std::cout << " (" << deleted << " marked deleted)";
   std::cout << "\nrecord length: " << d.header.record_length << "\nfields:\n";
   for (int i = 0; i < w.structure.count; ++i) {
-    const datafile::FieldDef& f = w.structure.fields[static_cast<std::size_t>(i)];
-    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(datafile::FieldName(f)) << "  "
+    const tables::FieldDef& f = w.structure.fields[static_cast<std::size_t>(i)];
+    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(tables::FieldName(f)) << "  "
               << TypeName(f.type) << "  " << f.width << "\n";
   }
   CloseWorkFile();
@@ -91,11 +91,11 @@ int RunDbaseInfo(const std::string& path) {
 }
 
 int RunInfo(const std::string& path) {
-  if (datafile::IsDbaseName(path)) return RunDbaseInfo(path);
+  if (tables::IsDbaseName(path)) return RunDbaseInfo(path);
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
-  const datafile::MoxHeader& h = t->header;
-  if (t->status != datafile::HeaderStatus::kOk) {
+  const tables::MoxHeader& h = t->header;
+  if (t->status != tables::HeaderStatus::kOk) {
     std::cerr << "moxtool: " << path << ": " << HeaderFaultText(h) << "\n";
     return 1;
   }
@@ -108,16 +108,16 @@ int RunInfo(const std::string& path) {
   }
   // The marks counted a piece of the table at a time.
   std::uint32_t deleted = 0;
-  const query::ReadAt read = t->Reader();
-  query::SlotReader slots(read, t->Layout());
+  const tables::ReadAt read = t->Reader();
+  tables::SlotReader slots(read, t->Layout());
   for (auto slot = slots.Next(); !slot.empty(); slot = slots.Next())
     if (slot[0] == '*') ++deleted;
   std::cout << "records:   " << h.record_count << " (" << deleted << " marked deleted)\n"
             << "record length: " << h.record_length << "\n"
             << "fields:\n";
   for (int i = 0; i < h.structure.count; ++i) {
-    const datafile::FieldDef& f = h.structure.fields[static_cast<std::size_t>(i)];
-    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(datafile::FieldName(f)) << "  "
+    const tables::FieldDef& f = h.structure.fields[static_cast<std::size_t>(i)];
+    std::cout << "  " << (i + 1) << "  " << jb::ToUtf8(tables::FieldName(f)) << "  "
               << TypeName(f.type) << "  " << f.width << (f.attribute != 0 ? "  hidden" : "")
               << "\n";
   }
@@ -127,8 +127,8 @@ int RunInfo(const std::string& path) {
 int RunCheck(const std::string& path) {
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
-  const datafile::MoxHeader& h = t->header;
-  if (t->status != datafile::HeaderStatus::kOk) {
+  const tables::MoxHeader& h = t->header;
+  if (t->status != tables::HeaderStatus::kOk) {
     std::cout << path << ": " << HeaderFaultText(h) << "\n";
     return 1;
   }
@@ -140,8 +140,8 @@ int RunCheck(const std::string& path) {
                      " bytes after the last counted record: an append cut off before its count "
                      "was written (torn append)");
   // The records checked a piece of the table at a time.
-  const query::ReadAt read = t->Reader();
-  query::SlotReader slots(read, t->Layout());
+  const tables::ReadAt read = t->Reader();
+  tables::SlotReader slots(read, t->Layout());
   std::uint32_t record = 0;
   for (auto slot = slots.Next(); !slot.empty(); slot = slots.Next()) {
     ++record;
@@ -159,10 +159,10 @@ int RunCheck(const std::string& path) {
 int RunRepair(const std::string& path, const std::string& output) {
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
-  datafile::MoxHeader h = t->header;
-  const bool structure_known = t->status == datafile::HeaderStatus::kOk ||
-                               h.fault == datafile::HeaderFault::kShortFile ||
-                               h.fault == datafile::HeaderFault::kTooLarge;
+  tables::MoxHeader h = t->header;
+  const bool structure_known = t->status == tables::HeaderStatus::kOk ||
+                               h.fault == tables::HeaderFault::kShortFile ||
+                               h.fault == tables::HeaderFault::kTooLarge;
   if (!structure_known) {
     std::cerr << "moxtool: " << path << ": " << HeaderFaultText(h)
               << "; without a sound structure nothing can be saved\n";
@@ -187,7 +187,7 @@ int RunRepair(const std::string& path, const std::string& output) {
     std::cerr << "moxtool: " << path << ": the header cannot be read\n";
     return 1;
   }
-  const std::vector<std::uint8_t> count = datafile::EncodeRecordCount(h.count_offset, complete);
+  const std::vector<std::uint8_t> count = tables::EncodeRecordCount(h.count_offset, complete);
   std::copy(count.begin(), count.end(), header.begin() + h.count_offset);
   const std::uint8_t end_mark = 0;
   if (!out->Writer()(header) || !out->Writer()(*slots) || !out->Writer()(std::span(&end_mark, 1)) ||

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "commands.h"
-#include "datafile/dbase_pack.h"
-#include "datafile/dbase_records.h"
-#include "datafile/pack.h"
-#include "datafile/workfile.h"
-#include "editing/formula.h"
 #include "output_file.h"
 #include "progress.h"
 #include "table.h"
+#include "tables/dbase_pack.h"
+#include "tables/dbase_records.h"
+#include "tables/formula.h"
+#include "tables/pack.h"
+#include "tables/workfile.h"
 #include "work_file.h"
 
 namespace moxtool {
@@ -31,15 +31,15 @@ std::string BackupOf(const std::string& path) {
 
 int RunPack(const FileArgs& a) {
   if (!OpenAsWorkFile(a.file, a.password)) return 1;
-  const std::uint32_t before = datafile::Work().record_count;
-  const datafile::RebuildResult result =
-      datafile::DbaseWorkFile() ? datafile::PackDbaseWorkFile() : datafile::PackWorkFile();
+  const std::uint32_t before = tables::Work().record_count;
+  const tables::RebuildResult result =
+      tables::DbaseWorkFile() ? tables::PackDbaseWorkFile() : tables::PackWorkFile();
   const int error = errno;
   CloseWorkFile();
   switch (result.failure) {
-    case datafile::RebuildFailure::kNone:
+    case tables::RebuildFailure::kNone:
       break;
-    case datafile::RebuildFailure::kReopen:
+    case tables::RebuildFailure::kReopen:
       // The rename has happened: the new file is in place.
       std::cerr << "moxtool: " << a.file << ": packed (" << result.kept << " of " << before
                 << " records kept; the old file is " << BackupOf(a.file)
@@ -48,10 +48,10 @@ int RunPack(const FileArgs& a) {
       return 1;
     default:
       std::cerr << "moxtool: " << a.file << ": packing failed ("
-                << (result.failure == datafile::RebuildFailure::kCreate
+                << (result.failure == tables::RebuildFailure::kCreate
                         ? "the new file cannot be created"
-                    : result.failure == datafile::RebuildFailure::kMemory ? "no memory for the copy"
-                    : result.failure == datafile::RebuildFailure::kRead
+                    : result.failure == tables::RebuildFailure::kMemory ? "no memory for the copy"
+                    : result.failure == tables::RebuildFailure::kRead
                         ? "a record cannot be read"
                         : "writing the new file failed")
                 << ": " << std::strerror(error) << "); the file is as it was\n";
@@ -67,8 +67,8 @@ int RunPack(const FileArgs& a) {
 int RunRecalc(const FileArgs& a) {
   const std::optional<Table> t = OpenSoundTable(a.file, a.password);
   if (!t) return 1;
-  const datafile::Structure& s = t->header.structure;
-  if (!editing::HasComputedField(s)) {
+  const tables::Structure& s = t->header.structure;
+  if (!tables::HasComputedField(s)) {
     std::cerr << "moxtool: " << a.file << ": no computed field; nothing to do\n";
     return 1;
   }
@@ -78,14 +78,14 @@ int RunRecalc(const FileArgs& a) {
     return 1;
   }
   const std::size_t L = t->header.record_length;
-  datafile::RecordBuffer record(L, '\0'), previous;
+  tables::RecordBuffer record(L, '\0'), previous;
   std::uint32_t changed = 0;
   Progress progress("recalculating", t->header.record_count);
   for (std::uint32_t k = 0; k < t->header.record_count; ++k) {
     std::uint8_t* slot = slots->data() + k * L;
     std::copy(slot + 1, slot + L, record.begin());
     record[L - 1] = '\0';
-    if (editing::RecalculateRecord(s, record, k + 1, k > 0 ? &previous : nullptr)) {
+    if (tables::RecalculateRecord(s, record, k + 1, k > 0 ? &previous : nullptr)) {
       std::copy(record.begin(), record.end() - 1, slot + 1);
       ++changed;
     }

@@ -23,7 +23,7 @@ std::optional<OutputFile> OutputFile::Begin(const std::string& path,
   return OutputFile(path, std::move(*file));
 }
 
-query::WriteBytes OutputFile::Writer() {
+tables::WriteBytes OutputFile::Writer() {
   return [this](std::span<const std::uint8_t> bytes) { return Written(file_.Write(bytes)); };
 }
 

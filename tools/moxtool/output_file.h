@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/file_replacement.h"
-#include "query/table_stream.h"
+#include "tables/table_stream.h"
 
 namespace moxtool {
 
@@ -19,7 +19,7 @@ class OutputFile {
   // of the inputs. A write that fails says so (once) before returning false.
   static std::optional<OutputFile> Begin(const std::string& path,
                                          std::initializer_list<std::string> inputs);
-  query::WriteBytes Writer();
+  tables::WriteBytes Writer();
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Puts the file in place → false (after a message) when that fails.
   bool Commit();

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "commands.h"
-#include "datafile/mox_format.h"
 #include "output_file.h"
 #include "progress.h"
-#include "query/conditions.h"
-#include "query/merge_split.h"
-#include "query/sort_engine.h"
 #include "table.h"
+#include "tables/conditions.h"
+#include "tables/merge_split.h"
+#include "tables/mox_format.h"
+#include "tables/sort_engine.h"
 #include "where.h"
 
 namespace moxtool {
@@ -23,8 +23,8 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // Fills the condition list from the text → false after a message.
-bool SetCondition(const std::string& where, const datafile::Structure& structure) {
-  if (const std::optional<WhereError> e = ParseWhere(where, structure, query::ConditionList())) {
+bool SetCondition(const std::string& where, const tables::Structure& structure) {
+  if (const std::optional<WhereError> e = ParseWhere(where, structure, tables::ConditionList())) {
     std::cerr << "moxtool: --where: column " << e->column << ": " << e->message << "\n"
               << "  " << where << "\n  " << std::string(e->column - 1, ' ') << "^\n";
     return false;
@@ -33,7 +33,7 @@ bool SetCondition(const std::string& where, const datafile::Structure& structure
 }
 
 // Stores the count of records written and puts the output in place.
-int Finish(OutputFile& out, const Table& like, query::RecordsWritten written) {
+int Finish(OutputFile& out, const Table& like, tables::RecordsWritten written) {
   if (written < 0) {
     if (!out.Reported()) std::cerr << "moxtool: reading a file failed; nothing was written\n";
     return 1;
@@ -43,7 +43,7 @@ int Finish(OutputFile& out, const Table& like, query::RecordsWritten written) {
     return 1;
   }
   const std::vector<std::uint8_t> count =
-      datafile::EncodeRecordCount(like.header.count_offset, static_cast<std::uint32_t>(written));
+      tables::EncodeRecordCount(like.header.count_offset, static_cast<std::uint32_t>(written));
   if (!out.WriteAt(like.header.count_offset, count) || !out.Commit()) return 1;
   std::cout << written << " records written\n";
   return 0;
@@ -71,19 +71,19 @@ int RunSort(const SortArgs& a) {
   }
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
   if (!out) return 1;
-  const query::TableLayout layout = t->Layout();
-  query::SortOptions options;
+  const tables::TableLayout layout = t->Layout();
+  tables::SortOptions options;
   options.scratch_dir = DirectoryOf(a.output);
   Progress progress("sorting", layout.record_count);
   options.progress = [&](std::uint32_t n) { progress.Update(n); };
-  const query::SortResult result = query::SortTable(
-      layout, query::SortKeysFor(t->header.structure, order), t->Reader(), out->Writer(), options);
-  if (result != query::SortResult::kDone) {
+  const tables::SortResult result = tables::SortTable(
+      layout, tables::SortKeysFor(t->header.structure, order), t->Reader(), out->Writer(), options);
+  if (result != tables::SortResult::kDone) {
     // A failed write of the output has been reported by the output file.
     if (!out->Reported())
       std::cerr << "moxtool: "
-                << (result == query::SortResult::kReadFailed ? "reading the file failed"
-                    : result == query::SortResult::kNoScratchSpace
+                << (result == tables::SortResult::kReadFailed ? "reading the file failed"
+                    : result == tables::SortResult::kNoScratchSpace
                         ? "no room for the sort's runs"
                         : "writing the sort's runs failed")
                 << "; nothing was written\n";
@@ -112,9 +112,9 @@ int RunMerge(const MergeArgs& a) {
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.first, a.second});
   if (!out) return 1;
   Progress progress("merging", p->header.record_count + q->header.record_count);
-  const query::RecordsWritten written = query::MergeTables(
+  const tables::RecordsWritten written = tables::MergeTables(
       p->Layout(), p->Reader(), q->Layout(), q->Reader(),
-      query::KeyOf(p->header.structure.fields[0]), query::ConditionListTest(p->header.structure),
+      tables::KeyOf(p->header.structure.fields[0]), tables::ConditionListTest(p->header.structure),
       out->Writer(), [&](std::uint32_t n) {
         if (n % 4096 == 0) progress.Update(n);
       });
@@ -132,11 +132,11 @@ int RunSplit(const SplitArgs& a) {
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
   if (!out) return 1;
   Progress progress("splitting", t->header.record_count);
-  const query::RecordsWritten written =
-      query::SplitTable(t->Layout(), t->Reader(), query::ConditionListTest(t->header.structure),
-                        out->Writer(), [&](std::uint32_t n) {
-                          if (n % 4096 == 0) progress.Update(n);
-                        });
+  const tables::RecordsWritten written =
+      tables::SplitTable(t->Layout(), t->Reader(), tables::ConditionListTest(t->header.structure),
+                         out->Writer(), [&](std::uint32_t n) {
+                           if (n % 4096 == 0) progress.Update(n);
+                         });
   return Finish(*out, *t, written);
 }
 

@@ -7,13 +7,13 @@
 
 namespace moxtool {
 
-query::TableLayout Table::Layout() const {
-  return query::TableLayout{.header_size = header.data_start > 0 ? header.data_start - 1 : 0,
-                            .slot_size = header.record_length,
-                            .record_count = header.record_count};
+tables::TableLayout Table::Layout() const {
+  return tables::TableLayout{.header_size = header.data_start > 0 ? header.data_start - 1 : 0,
+                             .slot_size = header.record_length,
+                             .record_count = header.record_count};
 }
 
-query::ReadAt Table::Reader() const {
+tables::ReadAt Table::Reader() const {
   auto in = stream;
   const std::uint64_t length = file_length;
   return [in, length](std::uint64_t position, std::span<std::uint8_t> out) {
@@ -26,7 +26,7 @@ query::ReadAt Table::Reader() const {
 }
 
 std::optional<std::vector<std::uint8_t>> Table::ReadSlots() const {
-  const query::TableLayout layout = Layout();
+  const tables::TableLayout layout = Layout();
   std::vector<std::uint8_t> slots(static_cast<std::size_t>(layout.record_count) * layout.slot_size);
   if (!Reader()(layout.header_size, slots)) return std::nullopt;
   return slots;
@@ -47,20 +47,20 @@ std::optional<Table> OpenTable(const std::string& path) {
     return std::nullopt;
   }
   std::vector<std::uint8_t> head(
-      static_cast<std::size_t>(std::min<std::uint64_t>(t.file_length, datafile::kMaxHeaderSize)));
+      static_cast<std::size_t>(std::min<std::uint64_t>(t.file_length, tables::kMaxHeaderSize)));
   t.stream->read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   if (static_cast<std::size_t>(t.stream->gcount()) != head.size()) {
     std::cerr << "moxtool: " << path << ": cannot be read\n";
     return std::nullopt;
   }
-  t.status = datafile::ParseHeader(head, t.file_length, t.header);
+  t.status = tables::ParseHeader(head, t.file_length, t.header);
   return t;
 }
 
 std::optional<Table> OpenSoundTable(const std::string& path, const std::string& password) {
   std::optional<Table> t = OpenTable(path);
   if (!t) return std::nullopt;
-  if (t->status != datafile::HeaderStatus::kOk) {
+  if (t->status != tables::HeaderStatus::kOk) {
     std::cerr << "moxtool: " << path
               << ": not a sound data file (run 'moxtool check' to see why)\n";
     return std::nullopt;
@@ -75,17 +75,17 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
   return t;
 }
 
-std::string FieldText(const datafile::Structure& structure, int field,
+std::string FieldText(const tables::Structure& structure, int field,
                       std::span<const std::uint8_t> values) {
   return std::string(FieldView(structure, field, values));
 }
 
-std::string_view FieldView(const datafile::Structure& structure, int field,
+std::string_view FieldView(const tables::Structure& structure, int field,
                            std::span<const std::uint8_t> values) {
-  const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
+  const tables::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
   if (f.offset >= values.size()) return {};
   const std::size_t room = std::min<std::size_t>(
-      static_cast<std::size_t>(f.width + datafile::kFieldPad), values.size() - f.offset);
+      static_cast<std::size_t>(f.width + tables::kFieldPad), values.size() - f.offset);
   const auto* start = reinterpret_cast<const char*>(values.data() + f.offset);
   return std::string_view(start, strnlen(start, room));
 }

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "datafile/mox_format.h"
-#include "query/table_stream.h"
+#include "tables/mox_format.h"
+#include "tables/table_stream.h"
 
 namespace moxtool {
 
 struct Table {
   std::string path;
   std::uint64_t file_length = 0;
-  datafile::MoxHeader header;
-  datafile::HeaderStatus status = datafile::HeaderStatus::kInvalid;
+  tables::MoxHeader header;
+  tables::HeaderStatus status = tables::HeaderStatus::kInvalid;
   std::shared_ptr<std::ifstream> stream;
 
-  query::TableLayout Layout() const;
-  query::ReadAt Reader() const;
+  tables::TableLayout Layout() const;
+  tables::ReadAt Reader() const;
   // All record slots (mark + L - 1 value bytes), read in one go.
   std::optional<std::vector<std::uint8_t>> ReadSlots() const;
 };
@@ -38,10 +38,10 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
 
 // The value text of field `field` in a record's value bytes (up to its NUL,
 // within its room).
-std::string FieldText(const datafile::Structure& structure, int field,
+std::string FieldText(const tables::Structure& structure, int field,
                       std::span<const std::uint8_t> values);
 // The same without a copy.
-std::string_view FieldView(const datafile::Structure& structure, int field,
+std::string_view FieldView(const tables::Structure& structure, int field,
                            std::span<const std::uint8_t> values);
 
 }  // namespace moxtool

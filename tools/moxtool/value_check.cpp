@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hangul/input/field_rules.h"
 #include "table.h"
+#include "tables/field_rules.h"
 
 namespace moxtool {
 namespace {
@@ -80,7 +80,7 @@ std::optional<std::string> IsoDate(std::string_view text, int pivot) {
   const bool digits = std::all_of(padded.begin(), padded.begin() + 8,
                                   [&](char c) { return (c >= '0' && c <= '9') || c == '/'; });
   if (!digits || padded[2] != '/' || padded[5] != '/' ||
-      hangul::IsValidDateText(padded.c_str()) == 0)
+      tables::IsValidDateText(padded.c_str()) == 0)
     return std::string(text);
   const int yy = (padded[0] - '0') * 10 + (padded[1] - '0');
   const int century_start = pivot - pivot % 100;
@@ -89,15 +89,15 @@ std::optional<std::string> IsoDate(std::string_view text, int pivot) {
   return std::to_string(year) + "-" + padded.substr(3, 2) + "-" + padded.substr(6, 2);
 }
 
-std::vector<std::string> RecordFaults(const datafile::Structure& structure,
+std::vector<std::string> RecordFaults(const tables::Structure& structure,
                                       std::span<const std::uint8_t> slot) {
   std::vector<std::string> faults;
   const std::span<const std::uint8_t> values = slot.subspan(1);
   for (int i = 0; i < structure.count; ++i) {
-    const datafile::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
+    const tables::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
     const std::string name = "field " + std::to_string(i + 1);
     const std::size_t room =
-        std::min<std::size_t>(static_cast<std::size_t>(f.width + datafile::kFieldPad),
+        std::min<std::size_t>(static_cast<std::size_t>(f.width + tables::kFieldPad),
                               values.size() - std::min<std::size_t>(f.offset, values.size()));
     const auto* start = reinterpret_cast<const char*>(
         values.data() + std::min<std::size_t>(f.offset, values.size()));
@@ -109,15 +109,15 @@ std::vector<std::string> RecordFaults(const datafile::Structure& structure,
     if (text.size() > static_cast<std::size_t>(f.width))
       faults.push_back(name + ": a text longer than the field's width");
     switch (f.type) {
-      case datafile::FieldType::kNumeric:
+      case tables::FieldType::kNumeric:
         if (!Trim(text).empty() && !StoredNumber(text) && !StoredDecimal(text))
           faults.push_back(name + ": '" + text + "' is not a number");
         break;
-      case datafile::FieldType::kComputed:
+      case tables::FieldType::kComputed:
         if (!Trim(text).empty() && !StoredNumber(text) && !IsOverflowMarker(text))
           faults.push_back(name + ": '" + text + "' is not a number");
         break;
-      case datafile::FieldType::kDate:
+      case tables::FieldType::kDate:
         if (const auto iso = IsoDate(text, 1950); iso && *iso == text)
           faults.push_back(name + ": '" + text + "' is not a date");
         break;

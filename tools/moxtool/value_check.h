@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "datafile/structure.h"
+#include "tables/structure.h"
 
 namespace moxtool {
 
 // Every impossible value of a record slot (mark, then value bytes).
-std::vector<std::string> RecordFaults(const datafile::Structure& structure,
+std::vector<std::string> RecordFaults(const tables::Structure& structure,
                                       std::span<const std::uint8_t> slot);
 
 // A stored number ("  -12", blanks around) as an integer; nullopt for an

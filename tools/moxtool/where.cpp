@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "hangul/text/field_values.h"
 #include "platform/johab.h"
+#include "tables/field_values.h"
 
 namespace moxtool {
 namespace {
@@ -73,13 +73,13 @@ class Lexer {
 };
 
 std::optional<std::int16_t> OperatorCode(std::string_view op) {
-  static constexpr std::array<std::pair<std::string_view, query::RelOp>, 6> kOps = {{
-      {"=", query::kEqual},
-      {"<=", query::kLessOrEqual},
-      {"<", query::kLess},
-      {">=", query::kGreaterOrEqual},
-      {">", query::kGreater},
-      {"<>", query::kNotEqual},
+  static constexpr std::array<std::pair<std::string_view, tables::RelOp>, 6> kOps = {{
+      {"=", tables::kEqual},
+      {"<=", tables::kLessOrEqual},
+      {"<", tables::kLess},
+      {">=", tables::kGreaterOrEqual},
+      {">", tables::kGreater},
+      {"<>", tables::kNotEqual},
   }};
   for (const auto& [text, code] : kOps)
     if (text == op) return code;
@@ -95,11 +95,10 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-std::optional<int> FieldByNameOrNumber(std::string_view word,
-                                       const datafile::Structure& structure) {
+std::optional<int> FieldByNameOrNumber(std::string_view word, const tables::Structure& structure) {
   const std::optional<std::string> johab = platform::johab::FromUtf8(word);
   for (int i = 0; i < structure.count; ++i) {
-    const auto name = datafile::FieldName(structure.fields[static_cast<std::size_t>(i)]);
+    const auto name = tables::FieldName(structure.fields[static_cast<std::size_t>(i)]);
     if (johab && Lower(name) == Lower(*johab)) return i;
   }
   if (!word.empty() &&
@@ -113,40 +112,40 @@ std::optional<int> FieldByNameOrNumber(std::string_view word,
 namespace {
 
 // The value as the menu's value input leaves it in the clause.
-std::optional<WhereError> StoreValue(const Token& token, const datafile::Structure& structure,
-                                     query::Condition& clause) {
+std::optional<WhereError> StoreValue(const Token& token, const tables::Structure& structure,
+                                     tables::Condition& clause) {
   const std::optional<std::string> johab = platform::johab::FromUtf8(token.text);
   if (!johab) return WhereError{token.column, "the value holds characters a data file cannot hold"};
-  const datafile::FieldDef& field = structure.fields[static_cast<std::size_t>(clause.field)];
+  const tables::FieldDef& field = structure.fields[static_cast<std::size_t>(clause.field)];
   const auto width = static_cast<std::size_t>(std::max<int>(field.width, 1));
-  if (johab->size() > std::min(width, query::kConditionValueSize - 1))
+  if (johab->size() > std::min(width, tables::kConditionValueSize - 1))
     return WhereError{token.column, "the value is longer than the field"};
   clause.value.fill('\0');
   std::memcpy(clause.value.data(), johab->data(), johab->size());
-  if (field.type == datafile::FieldType::kNumeric || field.type == datafile::FieldType::kComputed)
-    hangul::RightAlign(clause.value, static_cast<int>(width));
-  query::NormaliseDateValue(structure, clause);
+  if (field.type == tables::FieldType::kNumeric || field.type == tables::FieldType::kComputed)
+    tables::RightAlign(clause.value, static_cast<int>(width));
+  tables::NormaliseDateValue(structure, clause);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<WhereError> ParseWhere(std::string_view text, const datafile::Structure& structure,
-                                     query::ConditionTable& clauses) {
+std::optional<WhereError> ParseWhere(std::string_view text, const tables::Structure& structure,
+                                     tables::ConditionTable& clauses) {
   Lexer lexer(text);
   Token token;
   if (auto e = lexer.Next(token)) return e;
   if (token.kind == Token::kEnd) {
-    query::ConditionTable empty{};
+    tables::ConditionTable empty{};
     empty[0].field = -1;
-    empty[0].connective = query::kConditionEnd;
+    empty[0].connective = tables::kConditionEnd;
     clauses = empty;
     return std::nullopt;
   }
-  query::ConditionTable built{};
+  tables::ConditionTable built{};
   for (int n = 0;; ++n) {
-    if (n == query::kMaxConditions) return WhereError{token.column, "at most 14 clauses"};
-    query::Condition& clause = built[static_cast<std::size_t>(n)];
+    if (n == tables::kMaxConditions) return WhereError{token.column, "at most 14 clauses"};
+    tables::Condition& clause = built[static_cast<std::size_t>(n)];
     if (token.kind != Token::kWord && token.kind != Token::kText)
       return WhereError{token.column, "a field name or number was expected"};
     const std::optional<int> field = FieldByNameOrNumber(token.text, structure);
@@ -163,13 +162,13 @@ std::optional<WhereError> ParseWhere(std::string_view text, const datafile::Stru
     if (auto e = StoreValue(token, structure, clause)) return e;
     if (auto e = lexer.Next(token)) return e;
     if (token.kind == Token::kEnd) {
-      clause.connective = query::kConditionEnd;
+      clause.connective = tables::kConditionEnd;
       break;
     }
     const std::string word = Lower(token.text);
     if (token.kind != Token::kWord || (word != "and" && word != "or"))
       return WhereError{token.column, "'and' or 'or' was expected"};
-    clause.connective = word == "and" ? query::kAnd : query::kOr;
+    clause.connective = word == "and" ? tables::kAnd : tables::kOr;
     if (auto e = lexer.Next(token)) return e;
     if (token.kind == Token::kEnd)
       return WhereError{token.column, "a clause was expected after '" + word + "'"};

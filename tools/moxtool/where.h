@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "datafile/structure.h"
-#include "query/conditions.h"
+#include "tables/conditions.h"
+#include "tables/structure.h"
 
 namespace moxtool {
 
@@ -26,10 +26,10 @@ struct WhereError {
 
 // The field a word names: its name (UTF-8; ASCII letter case ignored) or its
 // number from 1.
-std::optional<int> FieldByNameOrNumber(std::string_view word, const datafile::Structure& structure);
+std::optional<int> FieldByNameOrNumber(std::string_view word, const tables::Structure& structure);
 
 // Fills `clauses` → nullopt, or what is wrong and where.
-std::optional<WhereError> ParseWhere(std::string_view text, const datafile::Structure& structure,
-                                     query::ConditionTable& clauses);
+std::optional<WhereError> ParseWhere(std::string_view text, const tables::Structure& structure,
+                                     tables::ConditionTable& clauses);
 
 }  // namespace moxtool

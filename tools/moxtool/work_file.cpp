@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include "datafile/dbase_load.h"
-#include "datafile/file_names.h"
-#include "datafile/mox_load.h"
-#include "datafile/workfile.h"
 #include "platform/dos.h"
 #include "platform/host_names.h"
+#include "tables/dbase_load.h"
+#include "tables/file_names.h"
+#include "tables/mox_load.h"
+#include "tables/workfile.h"
 
 namespace moxtool {
 
@@ -19,22 +19,22 @@ bool OpenAsWorkFile(const std::string& path, const std::string& password) {
   dos::MapDrive(dos::kDriveC, p.parent_path().string());
   dos::SelectDrive(dos::kDriveC);
   const std::string name = dos::HostNameToDos(p.filename().string());
-  if (datafile::IsDbaseName(name)) {
-    const datafile::DbaseLoadResult result = datafile::LoadDbaseFile(name);
-    if (result.failure != datafile::DbaseLoadFailure::kNone) {
+  if (tables::IsDbaseName(name)) {
+    const tables::DbaseLoadResult result = tables::LoadDbaseFile(name);
+    if (result.failure != tables::DbaseLoadFailure::kNone) {
       std::cerr << "moxtool: " << path << ": not a dBASE file this program can use\n";
       return false;
     }
     return true;
   }
-  const datafile::LoadFailure failure =
-      datafile::LoadMoxFile(name, true, [&] { return std::optional<std::string>(password); });
-  if (failure == datafile::LoadFailure::kNone) return true;
+  const tables::LoadFailure failure =
+      tables::LoadMoxFile(name, true, [&] { return std::optional<std::string>(password); });
+  if (failure == tables::LoadFailure::kNone) return true;
   std::cerr << "moxtool: " << path << ": "
-            << (failure == datafile::LoadFailure::kPasswordWrong
+            << (failure == tables::LoadFailure::kPasswordWrong
                     ? (password.empty() ? "the file has a password: give it with --password"
                                         : "the password is not the file's")
-                : failure == datafile::LoadFailure::kOpen
+                : failure == tables::LoadFailure::kOpen
                     ? "cannot be opened"
                     : "not a sound data file (see 'moxtool check')")
             << "\n";
@@ -42,7 +42,7 @@ bool OpenAsWorkFile(const std::string& path, const std::string& password) {
 }
 
 void CloseWorkFile() {
-  datafile::ResetWorkFile();
+  tables::ResetWorkFile();
 }
 
 }  // namespace moxtool

@@ -1,6 +1,6 @@
 #include "hangul/input/editor_hooks.h"
 
-#include "hangul/input/field_rules.h"
+#include "tables/field_rules.h"
 
 namespace hangul {
 namespace {
@@ -33,7 +33,7 @@ void SetCurrentFieldTypeHook(FieldTypeHook hook) {
 int CurrentFieldType() {
   const Hooks& h = TheHooks();
   if (h.field_type_override) return *h.field_type_override;
-  return h.field_type != nullptr ? h.field_type() : kCharacterField;
+  return h.field_type != nullptr ? h.field_type() : tables::kCharacterField;
 }
 
 ScopedFieldType::ScopedFieldType(int type) : previous_(TheHooks().field_type_override) {

@@ -6,12 +6,12 @@
 
 #include "hangul/input/automaton.h"
 #include "hangul/input/editor_hooks.h"
-#include "hangul/input/field_rules.h"
 #include "hangul/input/line_editor_buffer.h"
 #include "hangul/input/refusal_beep.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "platform/bios_keyboard.h"
+#include "tables/field_rules.h"
 
 namespace hangul {
 namespace {
@@ -35,14 +35,14 @@ struct Editor {
   int x, y;
   FieldBuffer field;
   int cursor = 0;
-  int field_type = kCharacterField;
+  int field_type = tables::kCharacterField;
   bool typed = false;
   ComposingSyllable composing{};
   std::uint32_t blink_start = 0;
   int blink_phase = 0;
 
   int n() const { return field.n; }
-  bool DateField() const { return typed && field_type == kDateField; }
+  bool DateField() const { return typed && field_type == tables::kDateField; }
   // Date fields keep their separators in place, so they are always
   // overwritten whatever the insert switch says.
   bool Inserting() const { return EditorSwitches().insert_mode != 0 && !DateField(); }
@@ -277,11 +277,11 @@ void ToggleInsertMode(Editor& e) {
 // refuses the key.
 char TypedCharacter(const Editor& e, char c) {
   switch (e.field_type) {
-    case kNumericField:
-    case kComputedField:
-    case kDateField:
+    case tables::kNumericField:
+    case tables::kComputedField:
+    case tables::kDateField:
       return (std::isdigit(static_cast<unsigned char>(c)) || c == '-') ? c : '\0';
-    case kLogicalField: {
+    case tables::kLogicalField: {
       const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       return (u == 'T' || u == 'F') ? u : '\0';
     }
@@ -295,7 +295,7 @@ Outcome CharacterKey(Editor& e, char c) {
   const auto result = [two_beolsik](bool fits) {
     return two_beolsik && !fits ? Outcome::kFull : Outcome::kGoOn;
   };
-  if (e.typed && e.field_type != kCharacterField) {
+  if (e.typed && e.field_type != tables::kCharacterField) {
     // Typed values are plain characters whatever the input mode.
     const char b = TypedCharacter(e, c);
     if (b == '\0') {
@@ -407,7 +407,8 @@ KeyCode RunEditor(Editor& e, std::span<char> text) {
   }
   CommitInPlace(e);
   HideCursor(e);
-  const bool numeric = e.field_type == kNumericField || e.field_type == kComputedField;
+  const bool numeric =
+      e.field_type == tables::kNumericField || e.field_type == tables::kComputedField;
   const int length =
       e.field.Finalize(EditorSwitches().right_align_numbers != 0 && e.typed && numeric);
   e.field.CopyOut(text, length);
@@ -458,10 +459,10 @@ KeyCode EditField(int x, int y, std::span<char> text, int n) {
   }
   Editor e(x, y, n);
   e.typed = EditorSwitches().typed_field_mode != 0;
-  e.field_type = e.typed ? CurrentFieldType() : kCharacterField;
+  e.field_type = e.typed ? CurrentFieldType() : tables::kCharacterField;
 
   // A logical field takes T and F: English input while it is edited.
-  const bool logical = e.field_type == kLogicalField;
+  const bool logical = e.field_type == tables::kLogicalField;
   const bool was_hangul = IsHangulInput() != 0;
   if (logical) {
     SetEnglishInput();
@@ -475,7 +476,7 @@ KeyCode EditField(int x, int y, std::span<char> text, int n) {
     RedrawIndicator(Indicator::kInputMode);
   }
   if (e.DateField() && k != key::kEsc && EditorSwitches().validate_date_on_exit != 0 &&
-      CheckDate(text.data()) == 0)
+      tables::CheckDate(text.data()) == 0)
     return 0;
   return k;
 }

@@ -1,12 +1,12 @@
 #include "hangul/input/screen_start.h"
 
 #include "hangul/input/editor_hooks.h"
-#include "hangul/input/field_rules.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/screen/screen.h"
 #include "hangul/text/font.h"
 #include "hangul/text/text.h"
+#include "tables/field_rules.h"
 
 namespace hangul {
 
@@ -24,7 +24,7 @@ void ResetTextAndInput() {
   ResetInputMode();
   ResetLineEditor();
   ResetEditorHooks();
-  ResetFieldRules();
+  tables::ResetFieldRules();
 }
 
 }  // namespace hangul

@@ -1,41 +1,30 @@
-// The constant data behind Hangul glyph composition: the three maps from
-// 5-bit Johab fields to jamo indices, the set-selection tables of glyph
-// layout 0 and the rule that picks a set for each part of a syllable. Pure
-// and constexpr, so the font generator composes exactly as the program does.
+// The constant data behind Hangul glyph composition: the set-selection
+// tables of glyph layout 0 and the rule that picks a set for each part of a
+// syllable (the jamo index maps come from platform/jamo_index.h). Pure and
+// constexpr, so the font generator composes exactly as the program does.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/jamo_index.h"
+
 namespace hangul {
 
 inline constexpr int kInitialCount = 20;  // glyphs per initial set, 0 blank
-inline constexpr int kMedialCount = 22;   // glyphs per medial set
-inline constexpr int kFinalCount = 28;    // glyphs per final set
-inline constexpr int kInitialSets = 8;    // layout 0
+inline constexpr int kMedialCount = platform::johab::kMedialIndices;  // glyphs per medial set
+inline constexpr int kFinalCount = 28;                                // glyphs per final set
+inline constexpr int kInitialSets = 8;                                // layout 0
 inline constexpr int kMedialSets = 4;
 inline constexpr int kFinalSets = 4;
 inline constexpr int kJamoGlyphBytes = 32;
 inline constexpr int kAsciiGlyphBytes = 16;
 
-using IndexMap = std::array<std::uint8_t, 32>;
-
-// 5-bit code -> index; every code outside the ranges maps to 0 ("none").
-constexpr IndexMap MakeIndexMap(std::initializer_list<std::array<int, 3>> runs) {
-  IndexMap map{};
-  for (const auto& run : runs)  // {first code, last code, first index}
-    for (int code = run[0]; code <= run[1]; ++code)
-      map[code] = static_cast<std::uint8_t>(run[2] + code - run[0]);
-  return map;
-}
-// ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
-inline constexpr IndexMap kInitialIndexData = MakeIndexMap({{2, 20, 1}});
-// ㅏ ㅐ ㅑ ㅒ ㅓ | ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ | ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ | ㅠ ㅡ ㅢ ㅣ
-inline constexpr IndexMap kMedialIndexData =
-    MakeIndexMap({{3, 7, 1}, {10, 15, 6}, {18, 23, 12}, {26, 29, 18}});
-// ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ | ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
-inline constexpr IndexMap kFinalIndexData = MakeIndexMap({{2, 17, 1}, {19, 29, 17}});
+using platform::johab::IndexMap;
+using platform::johab::kFinalIndexData;
+using platform::johab::kInitialIndexData;
+using platform::johab::kMedialIndexData;
 
 // The working selection tables of one glyph layout.
 struct GlyphLayoutTables {

@@ -7,13 +7,13 @@
 #include "hangul/input/keys.h"
 #include "hangul/screen/saved_rect.h"
 #include "hangul/screen/screen.h"
-#include "hangul/text/field_values.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/frame.h"
 #include "hangul/widgets/window.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "tables/field_values.h"
 
 namespace hangul {
 namespace {
@@ -28,7 +28,7 @@ using platform::johab::IsLeadByte;
 // The longest start of `text` of at most `max` bytes that does not cut a
 // two-byte code.
 std::string_view Head(std::string_view text, std::size_t max) {
-  return text.substr(0, JohabPrefixLength(text, max));
+  return text.substr(0, tables::JohabPrefixLength(text, max));
 }
 
 // The shortest end of `text` of at most `max` bytes that starts on a code.

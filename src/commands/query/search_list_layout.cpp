@@ -1,0 +1,73 @@
+#include "commands/query/search_list_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/johab.h"
+
+namespace commands {
+
+std::string ListHeadingText(std::string_view name, int width) {
+  const int n = static_cast<int>(name.size());
+  if (n >= width) return std::string(name);
+  const int half = (width - n) / 2;
+  std::string text(static_cast<std::size_t>(half + (width - n) % 2), ' ');
+  text += name;
+  text.append(static_cast<std::size_t>(half), ' ');
+  return text;
+}
+
+ListBand LayOutBandColumns(const tables::Structure& structure,
+                           const tables::IncludeFlagsTable& include, int first, int band,
+                           int limit) {
+  ListBand result;
+  result.heading_line = band == 0 ? std::string("레코드#   "_jb) : std::string(10, ' ');
+  const int count = std::clamp<int>(structure.count, 0, tables::kMaxFields);
+  int p = 0;
+  int field = first;
+  for (; field < count; ++field) {
+    if (include[static_cast<std::size_t>(field)] != 1) continue;
+    const tables::FieldDef& def = structure.fields[static_cast<std::size_t>(field)];
+    std::string heading = ListHeadingText(tables::FieldName(def), def.width);
+    const int next = p + static_cast<int>(heading.size()) + 2;
+    if (next > limit && !result.columns.empty()) break;
+    result.heading_line += heading + "   ";
+    result.columns.push_back({field, p, std::move(heading)});
+    p = next;
+  }
+  result.end = p;
+  result.next_field = field;
+  return result;
+}
+
+std::vector<ListBand> LayOutBands(const tables::Structure& structure,
+                                  const tables::IncludeFlagsTable& include, int limit) {
+  std::vector<ListBand> bands;
+  int next = 0;
+  do {
+    bands.push_back(
+        LayOutBandColumns(structure, include, next, static_cast<int>(bands.size()), limit));
+    next = bands.back().next_field;
+  } while (next < structure.count);
+  return bands;
+}
+
+std::string RecordNumberPrefix(std::uint32_t number) {
+  char text[24];
+  std::snprintf(text, sizeof text, " %6u   ", static_cast<unsigned>(number));
+  return text;
+}
+
+std::string BandLine(const ListBand& band, const tables::RecordBuffer& record,
+                     std::string_view prefix) {
+  std::string line(prefix);
+  for (const ListColumn& column : band.columns) {
+    const std::string_view text = tables::FieldText(record, column.field);
+    line += text;
+    const std::size_t width = column.heading.size() + 3;
+    if (text.size() < width) line.append(width - text.size(), ' ');
+  }
+  return line;
+}
+
+}  // namespace commands

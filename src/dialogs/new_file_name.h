@@ -1,0 +1,39 @@
+// The prompt for the name of a new data file, which every command that
+// writes a new data file uses: a plain name of up to eight characters,
+// without extension, in the current directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dialogs {
+
+// The longest name typed at the new-name prompts, in bytes.
+inline constexpr int kNewNameLength = 8;
+
+// Why a typed name is not taken as a new data file's name.
+enum class NewNameVerdict {
+  kAccepted,
+  kEmpty,
+  kExtension,  // it holds a '.'
+  kNotPlain,   // a path, drive, control byte or device name: not a plain file name
+};
+
+// Judges a typed name: only a plain name of the current directory passes.
+// The extension test comes first (so ".." is an extension too); then
+// separators ('\' and '/'), the drive colon, control bytes and the DOS
+// device names (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, in any case).
+// Hangul codes are taken whole, so a second byte is never read as a
+// separator.
+NewNameVerdict JudgeNewFileName(std::string_view typed);
+// The typed name with its ASCII letters upper-cased and ".MOX" appended.
+std::string NewDataFileName(std::string_view typed);
+
+// Asks for the name with the centred prompt `prompt` (eight characters of
+// free text). → 1 with `path` set to NewDataFileName(typed); -1 (ESC, an
+// empty name, or a name refused with the "화일이름이 잘못되었음" box) with
+// `path` as it was. When the file exists, the overwrite question decides:
+// 예 takes the name, any other answer asks for the name again.
+int AskNewDataFileName(const char* prompt, std::string& path);
+
+}  // namespace dialogs

@@ -1,0 +1,87 @@
+#include "tables/conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <future>
+#include <vector>
+
+#include "platform/byte_order.h"
+#include "platform/dos.h"
+#include "platform/file_replacement.h"
+#include "platform/parallel.h"
+#include "tables/dbase_records.h"
+#include "tables/mox_format.h"
+#include "tables/rebuild.h"
+#include "tables/workfile.h"
+
+namespace tables {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Records [first, first + n) of the dBASE work file, read as their flag and
+// value bytes (`in`), as .MOX records: each its mark and the first L - 1
+// bytes of its buffer (`out`, n x L bytes). The records are independent, so
+// the machine's cores share them.
+void ConvertRecords(const WorkFile& w, const DbaseTable& table, std::size_t n, const char* in,
+                    char* out) {
+  const std::size_t stride = w.stride, length = w.record_length;
+  platform::ForEachSlice(n, [&](std::size_t begin, std::size_t end) {
+    std::vector<char> buffer(length);
+    for (std::size_t r = begin; r < end; ++r) {
+      const char* slot = in + r * stride;
+      char* record = out + r * length;
+      DecodeDbaseRecord(table.header, table.encoding, {slot + 1, stride - 1}, buffer);
+      record[0] = slot[0] == kDeletedMark ? kDeletedMark : '\0';
+      std::memcpy(record + 1, buffer.data(), length - 1);
+    }
+  });
+}
+
+}  // namespace
+
+ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts) {
+  const WorkFile& w = Work();
+  if (!DbaseWorkFile()) return ConversionFailure::kNotDbase;
+  std::optional<platform::FileReplacement> file = platform::FileReplacement::Begin(name);
+  if (!file) return ConversionFailure::kOpen;
+  const std::optional<HeaderTexts> texts = ask_texts();
+  if (!texts) return ConversionFailure::kCancelled;
+
+  // The header without its last byte, which is record 1's mark: each record
+  // goes out as its mark and then its L - 1 value bytes; a clear mark ends
+  // the file.
+  const std::vector<std::uint8_t> header =
+      EncodeHeader(w.structure, w.record_length, 0, w.record_count, texts->title, texts->password);
+  if (!file->Write(std::span(header).first(header.size() - 1))) return ConversionFailure::kWrite;
+  const std::size_t stride = w.stride, length = w.record_length;
+  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / stride);
+  std::vector<char> in(per_chunk * stride);
+  // Two output chunks: one is written while the next is converted.
+  std::array<std::vector<char>, 2> out = {std::vector<char>(per_chunk * length),
+                                          std::vector<char>(per_chunk * length)};
+  std::future<bool> writing;
+  const auto written = [&writing] { return !writing.valid() || writing.get(); };
+  bool ok = true;
+  for (std::uint32_t first = 1, k = 0; ok && first <= w.record_count; k ^= 1) {
+    const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
+    ok = dos::ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(),
+                     n * stride);
+    if (!ok) break;
+    ConvertRecords(w, TheDbaseTable(), n, in.data(), out[k].data());
+    ok = written();
+    writing = std::async(std::launch::async, [&file, &chunk = out[k], n, length] {
+      return file->Write(platform::AsBytes(std::span(chunk.data(), n * length)));
+    });
+    first += static_cast<std::uint32_t>(n);
+  }
+  ok = written() && ok;
+  const std::uint8_t end_mark = 0;
+  if (!ok || !file->Write(std::span(&end_mark, 1)) || !file->Commit())
+    return ConversionFailure::kWrite;
+  return ConversionFailure::kNone;
+}
+
+}  // namespace tables

@@ -1,0 +1,153 @@
+#include "tables/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/files/conversion_command.h"
+#include "dbase_builder.h"
+#include "harness/harness.h"
+#include "platform/file_replacement.h"
+#include "platform/johab.h"
+#include "tables/dbase_load.h"
+#include "tables/mox_load.h"
+#include "tables/record_window.h"
+#include "tables/workfile.h"
+#include "work_file_test.h"
+
+namespace tables {
+namespace {
+
+using testing::Cp949;
+using testing::DbfBytes;
+using testing::DbfField;
+using testing::DbfRecord;
+
+std::string Utf8(std::string_view johab) {
+  return platform::johab::ToUtf8(johab);
+}
+
+const std::vector<DbfField> kFields = {
+    {"NAME", 'C', 12}, {"AGE", 'N', 3}, {"OK", 'L', 1}, {"BORN", 'D', 8}, {"RATE", 'F', 6}};
+
+std::optional<HeaderTexts> Texts() {
+  return HeaderTexts{"제목"_jb, ""};
+}
+
+using Conversion = testing::WorkFileTest;
+
+TEST_F(Conversion, TheMoxCopyHoldsExactlyTheRecordsAndTheirMarks) {
+  const std::vector<DbfRecord> records = {
+      {{Cp949("홍길동"), " 42", "T", "19920315", "  1.50"}, false},
+      {{Cp949("김영희 외"), "  7", "F", "20241231", " 12.00"}, true},
+      {{"Lee", "", "?", "        ", ""}, false},
+      {{Cp949("박"), "100", "Y", "19000101", "-0.25"}, true},
+  };
+  const std::string dbf = DbfBytes(kFields, records);
+  cwd_.WriteFile("ABC.DBF", dbf);
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  ASSERT_EQ(ConvertToMox("ABC.MOX", &Texts), ConversionFailure::kNone);
+  EXPECT_EQ(cwd_.ReadFile("ABC.DBF"), dbf);  // the dBASE file unchanged
+  ResetWorkFile();
+
+  ASSERT_EQ(LoadMoxFile("ABC.MOX", true, nullptr), LoadFailure::kNone);
+  const WorkFile& w = Work();
+  EXPECT_EQ(w.record_count, 4u);
+  EXPECT_EQ(w.structure.count, 5);
+  EXPECT_EQ(w.record_length, 16 + 7 + 5 + 12 + 10);
+  EXPECT_EQ(w.file_length, MoxDataStart(5) + 4u * w.record_length);
+  EXPECT_EQ(cwd_.ReadFile("ABC.MOX").size(), w.file_length);
+  EXPECT_EQ(w.structure.fields[4].type, FieldType::kNumeric);
+  const std::vector<std::vector<std::string>> expected = {
+      {"홍길동", " 42", "T", "92/03/15", "  1.50"},
+      {"김영희 외", "  7", "F", "24/12/31", " 12.00"},
+      {"Lee", "   ", "?", "  /  /  ", "      "},
+      {"박", "100", "Y", "00/01/01", "-0.25 "},
+  };
+  std::uint32_t k = 0;
+  for (const RecordNode* n = WindowFirst(); n != nullptr; n = WindowNext(n), ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LT(k, expected.size());
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(Utf8(FieldText(n->buffer, f)), expected[k][f]);
+  }
+  EXPECT_EQ(k, 4u);
+  EXPECT_FALSE(IsMarkedDeleted(1));
+  EXPECT_TRUE(IsMarkedDeleted(2));
+  EXPECT_FALSE(IsMarkedDeleted(3));
+  EXPECT_TRUE(IsMarkedDeleted(4));
+}
+
+TEST_F(Conversion, AnEmptyTableGivesAHeaderOnly) {
+  cwd_.WriteFile("E.DBF", DbfBytes(kFields, {}));
+  ASSERT_EQ(LoadDbaseFile("E.DBF").failure, DbaseLoadFailure::kNone);
+  ASSERT_EQ(ConvertToMox("E.MOX", &Texts), ConversionFailure::kNone);
+  EXPECT_EQ(cwd_.ReadFile("E.MOX").size(), MoxDataStart(5));
+  EXPECT_EQ(cwd_.ReadFile("E.MOX").back(), '\0');
+}
+
+TEST_F(Conversion, NothingIsLeftWhenItDoesNotComplete) {
+  cwd_.WriteFile("ABC.DBF", DbfBytes(kFields, {{{"A"}}, {{"B"}}}));
+  cwd_.WriteFile("OLD.MOX", "old contents");
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  const struct {
+    platform::ReplacementStep step;
+    bool cancel;
+    ConversionFailure failure;
+  } cases[] = {
+      {platform::ReplacementStep::kCreate, false, ConversionFailure::kOpen},
+      {platform::ReplacementStep::kNone, true, ConversionFailure::kCancelled},
+      {platform::ReplacementStep::kWrite, false, ConversionFailure::kWrite},
+      {platform::ReplacementStep::kSync, false, ConversionFailure::kWrite},
+      {platform::ReplacementStep::kRename, false, ConversionFailure::kWrite},
+  };
+  for (const auto& c : cases) {
+    platform::FailNextReplacementAt(c.step);
+    EXPECT_EQ(ConvertToMox("OLD.MOX",
+                           [&]() -> std::optional<HeaderTexts> {
+                             if (c.cancel) return std::nullopt;
+                             return Texts();
+                           }),
+              c.failure);
+    EXPECT_EQ(cwd_.ReadFile("OLD.MOX"), "old contents");
+  }
+  // Nothing but the two files.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd_.path())) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(Conversion, OnlyADbaseWorkFileIsConverted) {
+  EXPECT_EQ(ConvertToMox("X.MOX", &Texts), ConversionFailure::kNotDbase);
+  EXPECT_TRUE(cwd_.ReadFile("X.MOX").empty());
+}
+
+TEST_F(Conversion, TheCommandShowsWhyItStopped) {
+  harness::StartScreen();
+  cwd_.WriteFile("ABC.DBF", DbfBytes(kFields, {{{"A"}}}));
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  const struct {
+    platform::ReplacementStep step;
+    const char* keys;
+    const char* line;  // UTF-8
+  } cases[] = {
+      {platform::ReplacementStep::kCreate, "<Esc>",
+       "디스크에 이상이 있어서 화일을 열 수 없습니다."},
+      {platform::ReplacementStep::kRename, "<Enter> <Enter> <Esc>",
+       "디스크에 이상이 있어서 화일을 저장할 수 없습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    harness::ClearTrace();
+    platform::FailNextReplacementAt(c.step);
+    harness::QueueKeys(c.keys);
+    const harness::RunResult run = harness::Run([] { return commands::ConvertCommand(); });
+    EXPECT_FALSE(run.stopped);
+    EXPECT_TRUE(harness::TraceHas(c.line));
+    EXPECT_TRUE(cwd_.ReadFile("ABC.MOX").empty());
+  }
+}
+
+}  // namespace
+}  // namespace tables
