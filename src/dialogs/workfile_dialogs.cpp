@@ -47,6 +47,12 @@ void ShowReadOnlyBox() {
       {"읽기 전용 화일입니다."_jb, "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
+bool RefuseReadOnlyChange() {
+  if (!tables::WorkFileReadOnly()) return false;
+  ShowReadOnlyBox();
+  return true;
+}
+
 namespace {
 
 void ShowLoadFailure(tables::LoadFailure failure) {

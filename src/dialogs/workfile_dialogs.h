@@ -18,6 +18,9 @@ std::optional<std::string> AskText(const char* prompt, int len);
 
 // The box "읽기 전용 화일입니다.".
 void ShowReadOnlyBox();
+// When the work file is read only, shows that box and returns true. Every
+// command that would change the work file asks this first.
+bool RefuseReadOnlyChange();
 
 // Loading a .MOX file → 1 loaded, 0 failed (no work file remains; the caller
 // sets the state without a work file), 27 cancelled (the previous work file

@@ -7,6 +7,7 @@
 #include "shell/menu_state.h"
 #include "tables/pack.h"
 #include "tables/workfile.h"
+#include "dialogs/workfile_dialogs.h"
 
 namespace shell {
 
@@ -37,7 +38,7 @@ int CreateStructureRow() {
 }
 
 int ModifyStructureRow() {
-  if (tables::RefuseReadOnlyChange()) return status::kDone;
+  if (dialogs::RefuseReadOnlyChange()) return status::kDone;
   commands::EditStructure(commands::kModifyStructure, &DrawMainScreen);
   FollowLostWorkFile();
   return status::kDone;

@@ -128,7 +128,7 @@ RecordNode* WindowLast() {
 int RewriteCurrentRecord(const RecordBuffer& buffer) {
   WorkFile& w = Work();
   const std::uint32_t r = w.current_record;
-  if (Usable(w) && RefuseReadOnlyChange()) return 0;
+  if (Usable(w) && WorkFileReadOnly()) return 0;
   if (!Usable(w) || r < 1 || r > w.record_count || buffer.size() < w.record_length) return 0;
   if (w.format->rewrite(w, r, buffer) != 1) return 0;
   // Keep the window's copy of the record in step with the file.
@@ -157,7 +157,7 @@ bool BatchedRewrites::Finish() {
 
 long AppendRecord(const RecordBuffer& buffer) {
   WorkFile& w = Work();
-  if (Usable(w) && RefuseReadOnlyChange()) {
+  if (Usable(w) && WorkFileReadOnly()) {
     w.record_count = RecordsOnDisk(w);
     return -1;
   }

@@ -24,20 +24,8 @@ void ResetWorkFile() {
   work = WorkFile{};
 }
 
-namespace {
-
-ReadOnlyNotice read_only_notice = nullptr;
-
-}  // namespace
-
-void SetReadOnlyNotice(ReadOnlyNotice notice) {
-  read_only_notice = notice;
-}
-
-bool RefuseReadOnlyChange() {
-  if (!work.open || !work.read_only) return false;
-  if (read_only_notice != nullptr) read_only_notice();
-  return true;
+bool WorkFileReadOnly() {
+  return work.open && work.read_only;
 }
 
 bool WorkFileSet() {

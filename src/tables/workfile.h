@@ -112,15 +112,9 @@ WorkFile& Work();
 void ResetWorkFile();
 
 bool WorkFileSet();
-// When the work file is read only, says so (the notice below) and returns
-// true. Every command that would change the work file asks this first; the
-// record writers refuse as well.
-bool RefuseReadOnlyChange();
-// How the refusal is told: the program's start-up sets ShowReadOnlyBox (the
-// box "읽기 전용 화일입니다."); a tool without a screen leaves it unset and
-// sees only the refusal.
-using ReadOnlyNotice = void (*)();
-void SetReadOnlyNotice(ReadOnlyNotice notice);
+// Whether a work file is open read only: the record writers refuse every
+// change to it (the commands ask first and say so).
+bool WorkFileReadOnly();
 
 // The name shown on the status line: the work file's name, or "작업화일 없음".
 std::string_view WorkFileLabel();

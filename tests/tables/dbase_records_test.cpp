@@ -227,8 +227,7 @@ TEST_F(DbaseRecords, AReadOnlyTableLoadsAndRefusesAChange) {
     if (!Work().read_only || Work().record_count != 3) return 2;
     RecordBuffer changed = WindowFirst()->buffer;
     changed[0] = 'X';
-    harness::QueueKeys("<Esc>");
-    if (harness::Run([&] { return RewriteCurrentRecord(changed); }).status != 0) return 3;
+    if (RewriteCurrentRecord(changed) != 0) return 3;
     return 0;
   });
   EXPECT_EQ(failed, 0);

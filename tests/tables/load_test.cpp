@@ -125,10 +125,12 @@ TEST_F(MoxLoad, ReadOnlyTableLoadsAndRefusesEveryChange) {
     if (!Work().read_only || Utf8(FieldText(WindowFirst()->buffer, 0)) != "홍길동") return 2;
     RecordBuffer changed = WindowFirst()->buffer;
     changed[0] = 'X';
-    if (WithKeys("<Esc>", [&] { return RewriteCurrentRecord(changed); }) != 0) return 3;
-    if (!harness::TraceHas("읽기 전용 화일입니다.")) return 4;
+    if (RewriteCurrentRecord(changed) != 0) return 3;
+    if (WithKeys("<Esc>", [] { return dialogs::RefuseReadOnlyChange() ? 1 : 0; }) != 1 ||
+        !harness::TraceHas("읽기 전용 화일입니다."))
+      return 4;
     Work().record_count += 1;
-    if (WithKeys("<Esc>", [&] { return static_cast<int>(AppendRecord(changed)); }) != -1) return 5;
+    if (AppendRecord(changed) != -1) return 5;
     if (Work().record_count != 3) return 6;
     return 0;
   });

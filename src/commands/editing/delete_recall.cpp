@@ -12,6 +12,7 @@
 #include "tables/delete_marks.h"
 #include "tables/record_window.h"
 #include "tables/workfile.h"
+#include "dialogs/workfile_dialogs.h"
 
 namespace commands {
 
@@ -36,7 +37,7 @@ const MarkCommand kRecall = {"되살릴 레코드 입력"_jb, &tables::Recall,
 
 int RunMarkCommand(const MarkCommand& command) {
   tables::WorkFile& w = tables::Work();
-  if (tables::RefuseReadOnlyChange()) return status::kDone;
+  if (dialogs::RefuseReadOnlyChange()) return status::kDone;
   if (dialogs::BuildConditions(command.prompt) == status::kCancelled) return status::kCancelled;
   std::uint32_t count = 0;
   bool failed = false;

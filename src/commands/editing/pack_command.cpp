@@ -12,6 +12,7 @@
 #include "tables/dbase_pack.h"
 #include "tables/pack.h"
 #include "tables/workfile.h"
+#include "dialogs/workfile_dialogs.h"
 
 namespace commands {
 
@@ -46,7 +47,7 @@ int PackCommand() {
     hangul::Beep();
     return status::kDone;
   }
-  if (tables::RefuseReadOnlyChange()) return status::kDone;
+  if (dialogs::RefuseReadOnlyChange()) return status::kDone;
   const int answer = dialogs::QuestionBox(
       {"           < 경    고 >            "_jb, "                                   "_jb,
        "완전히 지우기 작업을 하시면  지워진"_jb, "자료를 되살릴 수 없습니다. "_jb,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/workfile_dialogs.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/line_editor.h"
 #include "hangul/input/refusal_beep.h"
@@ -131,6 +132,7 @@ void ShowNoRecalculationAtEnd() {
 }
 
 bool RewriteRecord(const tables::RecordBuffer& record) {
+  dialogs::RefuseReadOnlyChange();  // a read-only file: says why the write fails
   if (tables::RewriteCurrentRecord(record) != 1) {
     ShowWriteFailure();
     return false;
@@ -142,6 +144,7 @@ bool RewriteRecord(const tables::RecordBuffer& record) {
 bool AppendNewRecord(const tables::RecordBuffer& record) {
   tables::WorkFile& w = tables::Work();
   ++w.record_count;
+  dialogs::RefuseReadOnlyChange();  // a read-only file: says why the append fails
   if (tables::AppendRecord(record) < 0) {
     ShowWriteFailure();
     return false;

@@ -200,6 +200,23 @@ TEST_F(EntryFormTest, FailedRewriteKeepsTheRecordOnTheScreen) {
   EXPECT_EQ(Read().rows[0][0], "AZ");
 }
 
+TEST_F(EntryFormTest, AReadOnlyFileSaysSoBeforeTheWriteFails) {
+  Load(SumTable(), kTwo);
+  tables::Work().read_only = true;
+  harness::QueueKeys("");
+  harness::Session session(RunEntryForm);
+  session.Keys("<Ctrl-PgUp> <End> Z <PgDn>");
+  EXPECT_EQ(TraceCount("읽기 전용 화일입니다."), 1);
+  session.Keys("<Esc>");
+  EXPECT_EQ(TraceCount("쓰기 실패"), 1);
+  session.Keys("<Esc>");
+  EXPECT_EQ(tables::Work().current_record, 1u) << "the move did not happen";
+  tables::Work().read_only = false;
+  session.Keys("<Esc>");
+  session.Finish();
+  EXPECT_EQ(Read().rows[0][0], "A");
+}
+
 struct HangulCase {
   const char* name;
   int layout;
