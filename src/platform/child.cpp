@@ -95,6 +95,10 @@ bool CanRunInteractiveChild() {
   return CurrentFrontend().HasTerminal() || TerminalEmulator().has_value();
 }
 
+bool HostRunsPrograms() {
+  return true;
+}
+
 std::string CommandInterpreter() {
   for (const char* variable : {"COMSPEC", "SHELL"}) {
     const char* value = std::getenv(variable);

@@ -14,6 +14,10 @@ std::optional<std::string> FindProgramOnPath(std::string_view name);
 // matched as DOS names are), else along PATH, as a host path.
 std::optional<std::string> FindProgram(std::string_view name);
 
+// False where the host runs no programs at all (the browser): the DOS
+// shell says so instead of looking for a command interpreter.
+bool HostRunsPrograms();
+
 // The command interpreter: $COMSPEC, else $SHELL, else /bin/sh.
 std::string CommandInterpreter();
 

@@ -1,9 +1,11 @@
 // Keeping host paths inside their drive's directory.
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -48,17 +50,22 @@ bool StaysBeneath(const std::string& root, const std::string& host_path) {
 int OpenBeneath(const std::string& root, const std::string& relative, int flags, unsigned mode) {
   const int root_fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (root_fd < 0) return -1;
+  const char* name = relative.empty() ? "." : relative.c_str();
+  long fd = -1;
+#if defined(SYS_openat2)
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & O_CREAT) != 0 ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  const char* name = relative.empty() ? "." : relative.c_str();
-  long fd;
   do {
     fd = ::syscall(SYS_openat2, root_fd, name, &how, sizeof how);
   } while (fd < 0 && errno == EINTR);
+#else
+  errno = ENOSYS;
+#endif
   if (fd < 0 && errno == ENOSYS) {
-    // A kernel without openat2: the walk that resolved the path checked it.
+    // A kernel without openat2 (or a system without it, such as the
+    // browser's file system): the walk that resolved the path checked it.
     do {
       fd = ::openat(root_fd, name, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);

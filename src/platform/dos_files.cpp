@@ -11,6 +11,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/dos.h"
+#include "platform/frontend.h"
 #include "platform/dos_paths.h"
 #include "platform/johab.h"
 #include "platform/trace.h"
@@ -162,7 +163,9 @@ bool Close(int handle) {
   const int fd = Descriptor(handle);
   if (fd < 0) return false;
   Descriptors()[handle - kFirstHandle] = -1;
-  return ::close(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  CurrentFrontend().FilesChanged();
+  return closed;
 }
 
 long FileLength(int handle) {
@@ -180,12 +183,17 @@ bool Rename(std::string_view from, std::string_view to) {
   if (!target || target->drive != source->drive) return false;
   std::error_code error;
   if (fs::exists(target->host, error)) return false;
-  return std::rename(source->host.c_str(), target->host.c_str()) == 0;
+  const bool renamed = std::rename(source->host.c_str(), target->host.c_str()) == 0;
+  if (renamed) CurrentFrontend().FilesChanged();
+  return renamed;
 }
 
 bool Delete(std::string_view dos_path) {
   const auto resolved = ResolvePath(dos_path, NotReady::AskHandler);
-  return resolved && IsRegularFile(resolved->host) && ::unlink(resolved->host.c_str()) == 0;
+  const bool deleted =
+      resolved && IsRegularFile(resolved->host) && ::unlink(resolved->host.c_str()) == 0;
+  if (deleted) CurrentFrontend().FilesChanged();
+  return deleted;
 }
 
 bool Exists(std::string_view dos_path) {

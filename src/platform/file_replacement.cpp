@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/dos_paths.h"
+#include "platform/frontend.h"
 #include "platform/johab.h"
 #include "platform/trace.h"
 
@@ -98,6 +99,25 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::optional<std::ui
 bool SyncFile(int fd) {
   if (InjectedFailure(ReplacementStep::kSync)) return false;
   return ::fsync(fd) == 0;
+}
+
+// Renames `from` to `to` in the directory unless `to` exists (EEXIST then).
+// Where the system has no no-replace rename (the browser's file system,
+// which no other process shares) a hard link does it, and where links are
+// missing too, the check before the rename.
+int RenameNoReplace(int directory_fd, const char* from, const char* to) {
+#if defined(RENAME_NOREPLACE)
+  return ::renameat2(directory_fd, from, directory_fd, to, RENAME_NOREPLACE);
+#else
+  if (::linkat(directory_fd, from, directory_fd, to, 0) == 0) return ::unlinkat(directory_fd, from, 0);
+  if (errno == EEXIST) return -1;
+  struct stat info {};
+  if (::fstatat(directory_fd, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::renameat(directory_fd, from, directory_fd, to);
+#endif
 }
 
 void CloseQuietly(int& fd) {
@@ -305,8 +325,7 @@ FileReplacement::NewName FileReplacement::CommitAsNew(std::string_view name) {
   }
   const std::string wanted(name);
   if (InjectedFailure(ReplacementStep::kRename) ||
-      ::renameat2(directory_fd_, temporary_name_.c_str(), directory_fd_, wanted.c_str(),
-                  RENAME_NOREPLACE) != 0) {
+      RenameNoReplace(directory_fd_, temporary_name_.c_str(), wanted.c_str()) != 0) {
     if (errno == EEXIST) return NewName::kTaken;
     return Fail(), NewName::kFailed;
   }
@@ -314,6 +333,7 @@ FileReplacement::NewName FileReplacement::CommitAsNew(std::string_view name) {
   temporary_name_.clear();
   ::fsync(directory_fd_);
   CloseQuietly(directory_fd_);
+  CurrentFrontend().FilesChanged();
   return NewName::kDone;
 }
 
@@ -397,6 +417,7 @@ bool FileReplacement::Commit(std::string_view backup) {
   // the caller, since the name already holds the new file.
   ::fsync(directory_fd_);
   CloseQuietly(directory_fd_);
+  CurrentFrontend().FilesChanged();
   return true;
 }
 

@@ -1,4 +1,5 @@
-// The front end: the host window (SDL) or the scripted headless screen.
+// The front end: the host window (SDL), the page in a browser or the
+// scripted headless screen.
 // Only the platform talks to it; the program sees video memory, the key
 // queue, the tick and the speaker.
 #pragma once
@@ -35,6 +36,9 @@ class Frontend {
   // The host window's title, in UTF-8.
   virtual void SetTitle(std::string_view utf8) { title_ = utf8; }
   const std::string& Title() const { return title_; }
+  // A file on a drive was closed, replaced, renamed or removed: a front end
+  // that keeps the drives in storage of its own (the browser's) saves them.
+  virtual void FilesChanged() {}
   // True when a child can use the program's own standard streams: it was
   // started from a terminal (or is the headless driver, whose children run
   // on its streams).

@@ -15,6 +15,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/child.h"
+#include "platform/frontend.h"
 #include "platform/host_process.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ struct Port {
   std::unique_ptr<std::FILE, FileCloser> stream;
   pid_t pipe_child = -1;
   bool failed = false;  // the destination could not be opened or written
+  bool unsaved = false;  // bytes sent since the last wait for a key
   std::optional<std::uint8_t> status_override;
   std::deque<std::uint8_t> queued_statuses;
 };
@@ -115,6 +117,7 @@ std::uint8_t PrinterSend(int port, std::uint8_t byte) {
     p.failed = true;
     return kPrinterFailed;
   }
+  p.unsaved = true;
   return queued.value_or(kPrinterReady);
 }
 
@@ -146,6 +149,10 @@ void FlushPrinters(bool end_pipe_jobs) {
       ClosePort(port);
     } else if (std::fflush(port.stream.get()) != 0) {
       port.failed = true;
+    } else if (end_pipe_jobs && port.unsaved) {
+      // A print file is whole when the program waits for the user.
+      port.unsaved = false;
+      CurrentFrontend().FilesChanged();
     }
   }
 }

@@ -81,6 +81,12 @@ std::vector<std::string> WordProcessorArguments(const std::string& program) {
 }
 
 void RunDosShell() {
+  if (!platform::HostRunsPrograms()) {
+    dialogs::MessageBox("명령 해석기가 없습니다."_jb, {"이곳에는 도스 명령을 실행할 명령 해석기가"_jb,
+                                                      "없습니다. ESC키를 누르세요."_jb});
+    RepaintWorkArea();
+    return;
+  }
   // Looked for in the current directory, then along PATH, and run as found.
   const std::optional<std::string> interpreter =
       platform::FindProgram(platform::CommandInterpreter());
