@@ -16,6 +16,8 @@ install_missing() {
 }
 
 BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev unifont libpng-dev libcairo2-dev libcli11-dev libxlsxwriter-dev zlib1g-dev"
+# The browser build (scripts/build-web.sh) and its test in Chromium.
+WEB_PACKAGES="emscripten node-acorn chromium python3-websocket"
 # Making the Debian package (scripts/build-deb.sh) and checking it.
 PACKAGE_PACKAGES="dpkg-dev fakeroot file lintian xdg-user-dirs man-db"
 TEST_PACKAGES="$BUILD_PACKAGES $PACKAGE_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 python3-openpyxl strace"

@@ -1,0 +1,58 @@
+// Before the program starts: drive C: is the directory /c, kept in the
+// browser's IndexedDB (IDBFS) and read back from there; the support files
+// (printer fonts, hwp.dat) come from the site into /data; the machine
+// settings come from the page's query string (?adapter=mono).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var page = Module.modaon;
+  var query = new URLSearchParams(location.search);
+  if (query.get('adapter') === 'mono') ENV.MODAON_ADAPTER = 'mono';
+  ENV.MODAON_DATA_DIR = '/data';
+
+  FS.mkdir('/c');
+  FS.mount(IDBFS, {}, '/c');
+  addRunDependency('drive C:');
+  FS.syncfs(true, function (error) {
+    if (error) page.storageFailed(error);
+    FS.chdir('/c');
+    removeRunDependency('drive C:');
+  });
+
+  FS.mkdir('/data');
+  ['ASCII.PFT', 'HANGUL.PFT', 'ASCII.LFT', 'HANGUL.LFT', 'hwp.dat'].forEach(function (name) {
+    addRunDependency(name);
+    fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (data) {
+      FS.writeFile('/data/' + name, new Uint8Array(data));
+    }).catch(function (error) {
+      console.warn('support file missing:', error);
+    }).finally(function () {
+      removeRunDependency(name);
+    });
+  });
+
+  // One save at a time; a change during a save saves again after it. The
+  // callbacks run once everything asked for before them is saved.
+  var saving = false, again = false, waiting = [], running = [];
+  page.saveDrive = function (done) {
+    if (done) waiting.push(done);
+    if (saving) {
+      again = true;
+      return;
+    }
+    saving = true;
+    running = waiting;
+    waiting = [];
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) page.storageFailed(error);
+      running.forEach(function (callback) { callback(); });
+      if (again) {
+        again = false;
+        page.saveDrive();
+      }
+    });
+  };
+});
