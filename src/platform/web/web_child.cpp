@@ -47,7 +47,12 @@ bool CanRunInteractiveChild() {
   return false;
 }
 
-int RunChild(const std::vector<std::string>& argv, bool /*interactive*/) {
+// Nothing runs on a terminal in the browser.
+int RunChild(const std::vector<std::string>&, bool, std::string_view) {
+  return -1;
+}
+
+int RunCompanion(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   const auto program = PagePrograms().find(argv.front());
   if (program == PagePrograms().end()) return -1;
