@@ -62,24 +62,25 @@ void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame)
   }
 }
 
+bool RowDiffers(const ScreenSnapshot& before, const ScreenSnapshot& after, int y) {
+  if (after.display == DisplayMode::MonoGraphics) {
+    const int offset = MonoRowOffset(y);
+    return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) != 0;
+  }
+  for (int p = 0; p < 4; ++p)
+    if (std::memcmp(&before.memory.plane[p][y * kBytesPerRow],
+                    &after.memory.plane[p][y * kBytesPerRow], kBytesPerRow) != 0)
+      return true;
+  return false;
+}
+
 std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after) {
   const int rows = ScreenRows(after);
   if (before.display != after.display || before.adapter != after.adapter ||
       before.colours != after.colours)
     return RowRange{0, rows - 1};
   if (after.display == DisplayMode::Text) return std::nullopt;
-  auto row_differs = [&](int y) {
-    if (after.display == DisplayMode::MonoGraphics) {
-      const int offset = MonoRowOffset(y);
-      return std::memcmp(&before.memory.mono[offset], &after.memory.mono[offset], kBytesPerRow) !=
-             0;
-    }
-    for (int p = 0; p < 4; ++p)
-      if (std::memcmp(&before.memory.plane[p][y * kBytesPerRow],
-                      &after.memory.plane[p][y * kBytesPerRow], kBytesPerRow) != 0)
-        return true;
-    return false;
-  };
+  auto row_differs = [&](int y) { return RowDiffers(before, after, y); };
   int first = 0;
   while (first < rows && !row_differs(first)) ++first;
   if (first == rows) return std::nullopt;

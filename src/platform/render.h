@@ -52,6 +52,8 @@ struct RowRange {
   int first = 0, last = 0;
 };
 std::optional<RowRange> ChangedRows(const ScreenSnapshot& before, const ScreenSnapshot& after);
+// Whether the video memory of row y differs (the palette and mode aside).
+bool RowDiffers(const ScreenSnapshot& before, const ScreenSnapshot& after, int y);
 
 // The colour number (0..15) of a VGA pixel, or 0 / 15 for a monochrome pixel.
 int PlanePixel(const VideoMemory& memory, int x, int y);

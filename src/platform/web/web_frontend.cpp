@@ -79,18 +79,32 @@ void WebFrontend::Present() {
     rgb_.pixels.assign(static_cast<std::size_t>(kScreenWidth) * height, Rgb{});
     rgba_.assign(static_cast<std::size_t>(kScreenWidth) * height * 4, 0xFF);
   }
-  RenderRows(screen, rows->first, rows->last, rgb_);
-  shown_ = std::move(screen);
-  for (int y = rows->first; y <= rows->last; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + x;
-      rgba_[i * 4] = rgb_.pixels[i].red;
-      rgba_[i * 4 + 1] = rgb_.pixels[i].green;
-      rgba_[i * 4 + 2] = rgb_.pixels[i].blue;
+  // Only the rows that changed are drawn and go to the canvas, in runs: a
+  // key in the grid changes a row near the top and the record counter at
+  // the bottom, not what lies between. A new palette or mode changes all.
+  const bool all = resized || screen.display != shown_.display ||
+                   screen.colours != shown_.colours;
+  constexpr std::size_t kRowBytes = kScreenWidth * 4;
+  int run_first = -1;
+  for (int y = rows->first; y <= rows->last + 1; ++y) {
+    const bool changed = y <= rows->last && (all || RowDiffers(shown_, screen, y));
+    if (changed) {
+      RenderRows(screen, y, y, rgb_);
+      const Rgb* source = &rgb_.pixels[static_cast<std::size_t>(y) * kScreenWidth];
+      std::uint8_t* target = rgba_.data() + static_cast<std::size_t>(y) * kRowBytes;
+      for (int x = 0; x < kScreenWidth; ++x, target += 4) {
+        target[0] = source[x].red;
+        target[1] = source[x].green;
+        target[2] = source[x].blue;
+      }
+      if (run_first < 0) run_first = y;
+    } else if (run_first >= 0) {
+      modaon_present(rgba_.data() + static_cast<std::size_t>(run_first) * kRowBytes, run_first,
+                     y - run_first, height);
+      run_first = -1;
     }
   }
-  const std::size_t offset = static_cast<std::size_t>(rows->first) * kScreenWidth * 4;
-  modaon_present(rgba_.data() + offset, rows->first, rows->last - rows->first + 1, height);
+  shown_ = std::move(screen);
 }
 
 double WebFrontend::PresentIfDue() {

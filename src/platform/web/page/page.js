@@ -15,6 +15,7 @@
     wake: null,        // wakes the program waiting for a key
     timings: { firstScreenMs: null, keys: [] },
     console: '',
+    filesPut: 0,       // uploads saved to the browser's storage
   };
 
   // --- The screen: whole-pixel scale that fits, or ?scale=N.
@@ -126,7 +127,11 @@
     function next() {
       var file = pending.shift();
       if (!file) {
-        page.saveDrive(function () { say('넣었습니다'); refreshList(); });
+        page.saveDrive(function () {
+          say('넣었습니다');
+          refreshList();
+          page.filesPut += 1;
+        });
         canvas.focus();
         return;
       }

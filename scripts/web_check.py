@@ -1,0 +1,306 @@
+"""The browser build in headless Chromium, checked against the headless
+driver: the same key scripts, typed as real key events on the page, give on
+<canvas id="screen"> the very pixels `modaon-drive --shot` gives; a table
+put on drive C: through #upload loads; after a reload drive C: still holds
+it and the MOA.CFG written at exit; a download gives the file's bytes.
+
+usage: web_check.py SITE_DIR MODAON_DRIVE MOXTOOL WORK_DIR [--measure RECORDS]
+With --measure it times the first screen and a key in the browse grid of a
+table of RECORDS records, in the page and natively, instead."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_browser  # noqa: E402
+
+# Key script characters -> (KeyboardEvent.code, Shift), as on a US keyboard.
+SYMBOLS = {'-': 'Minus', '=': 'Equal', '[': 'BracketLeft', ']': 'BracketRight',
+           ';': 'Semicolon', "'": 'Quote', '`': 'Backquote', '\\': 'Backslash',
+           ',': 'Comma', '.': 'Period', '/': 'Slash'}
+SHIFTED = dict(zip('!@#$%^&*()_+{}:"~|<>?',
+                   ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7',
+                    'Digit8', 'Digit9', 'Digit0', 'Minus', 'Equal', 'BracketLeft',
+                    'BracketRight', 'Semicolon', 'Quote', 'Backquote', 'Backslash', 'Comma',
+                    'Period', 'Slash']))
+NAMES = {'Enter': 'Enter', 'Esc': 'Escape', 'Tab': 'Tab', 'BS': 'Backspace', 'Space': 'Space',
+         'Up': 'ArrowUp', 'Down': 'ArrowDown', 'Left': 'ArrowLeft', 'Right': 'ArrowRight',
+         'Home': 'Home', 'End': 'End', 'PgUp': 'PageUp', 'PgDn': 'PageDown', 'Ins': 'Insert',
+         'Del': 'Delete', 'Hangul': 'Lang1'}
+NAMES.update({'F%d' % n: 'F%d' % n for n in range(1, 11)})
+
+
+def char_key(c):
+    if c.isalpha() and c.isascii():
+        return 'Key' + c.upper(), c.isupper()
+    if c.isdigit():
+        return 'Digit' + c, False
+    if c in SYMBOLS:
+        return SYMBOLS[c], False
+    if c in SHIFTED:
+        return SHIFTED[c], True
+    raise ValueError('no key types %r' % c)
+
+
+def script_events(script):
+    """The key script as (code, key, shift, ctrl, alt) strokes and ('wait', ticks)."""
+    tokens = script.split()
+    events = []
+    i = 0
+    while i < len(tokens):
+        token = tokens[i]
+        if token == '<Wait' and i + 1 < len(tokens) and tokens[i + 1].rstrip('>').isdigit():
+            events.append(('wait', int(tokens[i + 1].rstrip('>'))))
+            i += 2
+            continue
+        if len(token) > 2 and token[0] == '<' and token[-1] == '>':
+            name = token[1:-1]
+            mods = {'Alt-': False, 'Ctrl-': False, 'Shift-': False}
+            changed = True
+            while changed:
+                changed = False
+                for prefix in mods:
+                    if name.startswith(prefix) and len(name) > len(prefix):
+                        mods[prefix] = True
+                        name = name[len(prefix):]
+                        changed = True
+            if name in NAMES or len(name) == 1:
+                if name in NAMES:
+                    code, shift = NAMES[name], False
+                    key = 'HangulMode' if name == 'Hangul' else code
+                else:
+                    code, shift = char_key(name)
+                    key = name
+                    if name.isalpha():
+                        shift = False
+                events.append((code, key, mods['Shift-'] or shift, mods['Ctrl-'], mods['Alt-']))
+                i += 1
+                continue
+        for c in token:
+            code, shift = char_key(c)
+            events.append((code, c, shift, False, False))
+        i += 1
+    return events
+
+
+def read_png(path):
+    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    pos, idat, width = 8, b'', 0
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and colour in (2, 6), 'unexpected PNG format'
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    pixels = b''.join(rows)
+    if channels == 4:
+        pixels = b''.join(pixels[i:i + 3] for i in range(0, len(pixels), 4))
+    return width, height, pixels
+
+
+def write_ppm(path, width, height, rgb):
+    with open(path, 'wb') as out:
+        out.write(b'P6 %d %d 255\n' % (width, height) + rgb)
+
+
+class Page:
+    """The program in a Chromium tab."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def load(self, query=''):
+        self.browser.open(self.url + query)
+        self.browser.wait_for('Module.modaon.timings.firstScreenMs !== null', timeout=60)
+
+    def type(self, script):
+        for event in script_events(script):
+            if event[0] == 'wait':
+                time.sleep(event[1] / 18.2)
+                continue
+            self.browser.key(*event)
+            # The front end has taken the key before the next one goes.
+            self.browser.wait_for('Module.modaon.keys.length === 0 || Module.modaon.ended',
+                                  timeout=60)
+
+    def upload(self, paths):
+        """Puts the files on drive C: through #upload; returns once they are
+        in the browser's storage."""
+        put = self.browser.evaluate('Module.modaon.filesPut')
+        found = self.browser.call('Runtime.evaluate', session=True,
+                                  expression='document.getElementById("upload")')
+        self.browser.call('DOM.setFileInputFiles', session=True, files=paths,
+                          objectId=found['result']['objectId'])
+        self.browser.wait_for('Module.modaon.filesPut > %d' % put, timeout=120)
+
+    def drive_files(self):
+        return self.browser.evaluate('FS.readdir("/c").filter(n => n[0] !== ".").sort()')
+
+    def matches(self, expected, timeout=10):
+        """Polls the canvas until it shows the expected pixels; the last
+        canvas and how many pixels differed."""
+        deadline = time.time() + timeout
+        while True:
+            width, height, rgb = self.browser.canvas_rgb()
+            if (width, height) == expected[:2] and rgb == expected[2]:
+                return True, (width, height, rgb), 0
+            if time.time() > deadline:
+                differing = sum(1 for i in range(0, min(len(rgb), len(expected[2])), 3)
+                                if rgb[i:i + 3] != expected[2][i:i + 3])
+                return False, (width, height, rgb), differing
+            time.sleep(0.05)
+
+
+def native_shot(drive, work, name, keys, files, mono):
+    directory = os.path.join(work, 'native-' + name)
+    shutil.rmtree(directory, ignore_errors=True)
+    os.makedirs(directory)
+    for path in files:
+        shutil.copy(path, directory)
+    shot = os.path.join(work, name + '.png')
+    command = [drive, '--cwd', directory, '--key-text', keys, '--shot', shot]
+    if mono:
+        command.append('--mono')
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return read_png(shot)
+
+
+def make_table(moxtool, directory, name, rows):
+    csv = os.path.join(directory, name + '.csv')
+    with open(csv, 'w', encoding='utf-8') as out:
+        out.write('이름,부서,나이\n')
+        for row in rows:
+            out.write(','.join(row) + '\n')
+    table = os.path.join(directory, name + '.MOX')
+    subprocess.run([moxtool, 'import', '--fields', '이름:C:10,부서:C:8,나이:N:3', '-o', table, csv],
+                   check=True, stdout=subprocess.DEVNULL)
+    os.remove(csv)
+    return table
+
+
+LOAD = '<Esc> <Alt-O> <Enter> <Enter>'
+# 특수기능, 자판 상태: 3-beolsik, then out of the menu.
+LAYOUT3 = '<Left> <Enter> <Down> <Enter> <Down> <Enter> <Esc>'
+CASES = [
+    # name, keys, drive C: holds the table, monochrome
+    ('start', '', False, False),
+    ('main', '<Esc>', False, False),
+    ('loaded', LOAD, True, False),
+    ('entry-2', LOAD + ' <Alt-A> gksrmf <Shift-Space> Kim', True, False),
+    ('entry-3', LOAD + ' ' + LAYOUT3 + ' <Alt-A> kfjs', True, False),
+    ('browse', LOAD + ' <Alt-B> <Down> <Right>', True, False),
+    ('mono-main', '<Esc>', False, True),
+    ('mono-browse', LOAD + ' <Alt-B> <Down>', True, True),
+]
+
+
+def check(site_dir, drive, moxtool, work):
+    os.makedirs(work, exist_ok=True)
+    table = make_table(moxtool, work, 'T', [('홍길동', '영업', '40'), ('Park', '총무', '31'),
+                                            ('김철수', '개발', '28')])
+    site = web_browser.Site(site_dir)
+    failures = 0
+    browser = web_browser.Browser()
+    try:
+        page = Page(browser, site.url)
+        page.load()
+        page.upload([table])
+        for name, keys, with_table, mono in CASES:
+            expected = native_shot(drive, work, name, keys, [table] if with_table else [], mono)
+            page.load('?adapter=mono' if mono else '')
+            page.type(keys)
+            same, shown, differing = page.matches(expected)
+            if same:
+                print('web: %s: the canvas shows the driver\'s pixels' % name)
+            else:
+                failures += 1
+                write_ppm(os.path.join(work, name + '-page.ppm'), *shown)
+                print('web: %s: FAILED: %d pixels differ (%dx%d against %dx%d); see %s'
+                      % (name, differing, shown[0], shown[1], expected[0], expected[1], work))
+            browser.screenshot(os.path.join(work, name + '-page.png'))
+        # The program's end: the farewell, MOA.CFG on drive C:, kept over a reload.
+        page.load()
+        page.type('<Esc> <Alt-X>')
+        browser.wait_for('Module.modaon.ended === true', timeout=30)
+        farewell = browser.evaluate('document.getElementById("console").textContent')
+        browser.screenshot(os.path.join(work, 'farewell-page.png'))
+        page.load()
+        files = page.drive_files()
+        kept = browser.evaluate('Array.from(FS.readFile("/c/T.MOX"))')
+        if 'See you again' not in farewell:
+            failures += 1
+            print('web: FAILED: no farewell lines after 끝: %r' % farewell)
+        if 'MOA.CFG' not in files or 'T.MOX' not in files or bytes(kept) != open(table, 'rb').read():
+            failures += 1
+            print('web: FAILED: drive C: after a reload holds %s' % files)
+        else:
+            print('web: after 끝 and a reload drive C: holds %s' % ', '.join(files))
+        # 화일 받기 gives the file's bytes.
+        downloads = os.path.join(work, 'downloads')
+        shutil.rmtree(downloads, ignore_errors=True)
+        os.makedirs(downloads)
+        browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=downloads)
+        browser.evaluate('document.getElementById("files").dispatchEvent(new Event("focus"));'
+                         'document.getElementById("files").value = "T.MOX";'
+                         'document.getElementById("download").click()')
+        target = os.path.join(downloads, 'T.MOX')
+        deadline = time.time() + 20
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        if not os.path.exists(target) or open(target, 'rb').read() != open(table, 'rb').read():
+            failures += 1
+            print('web: FAILED: the download of T.MOX does not give its bytes')
+        else:
+            print('web: 화일 받기 gave the bytes of T.MOX')
+        problems = [line for line in browser.console() if 'exception' in line or 'Aborted' in line]
+        if problems:
+            failures += 1
+            print('web: FAILED: the page reported:\n  ' + '\n  '.join(problems))
+    finally:
+        browser.close()
+        site.close()
+    print('%d passed, %d failed' % (len(CASES) + 3 - failures, failures))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    if '--measure' in sys.argv:
+        import web_measure  # noqa: E402
+        sys.exit(web_measure.measure(*sys.argv[1:5], int(sys.argv[sys.argv.index('--measure') + 1])))
+    sys.exit(check(*sys.argv[1:5]))
