@@ -28,6 +28,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 // Removes every file in the directory `fd` (no subdirectories are made in
 // a scratch directory), with system calls only.
+#if defined(__linux__)
 void EmptyDirectory(int fd) {
   alignas(8) char buffer[4096];
   for (;;) {
@@ -44,6 +45,22 @@ void EmptyDirectory(int fd) {
     }
   }
 }
+#else
+// Elsewhere (the browser, where no signal stops the program) the
+// directory is read through readdir.
+void EmptyDirectory(int fd) {
+  const int copy = ::dup(fd);
+  DIR* directory = copy >= 0 ? ::fdopendir(copy) : nullptr;
+  if (directory == nullptr) {
+    if (copy >= 0) ::close(copy);
+    return;
+  }
+  while (const dirent* entry = ::readdir(directory))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      ::unlinkat(fd, entry->d_name, 0);
+  ::closedir(directory);
+}
+#endif
 
 void RemoveWatched() {
   for (Slot& slot : slots) {
