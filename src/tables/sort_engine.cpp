@@ -94,6 +94,11 @@ unsigned ThreadCount(const SortOptions& options, std::size_t n) {
   return std::clamp(t, 1u, 8u);
 }
 
+void JoinAll(std::vector<std::thread>& workers) {
+  for (std::thread& worker : workers) worker.join();
+  workers.clear();
+}
+
 // Sorts the entries, in pieces on several threads merged pairwise when the
 // table is large.
 void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned threads) {
@@ -105,17 +110,18 @@ void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned 
   std::vector<std::size_t> bounds;
   for (unsigned i = 0; i <= threads; ++i) bounds.push_back(n * i / threads);
   {
-    std::vector<std::jthread> workers;
+    std::vector<std::thread> workers;
     for (unsigned i = 0; i < threads; ++i)
       workers.emplace_back([&, i] {
         std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[i]),
                   entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]), less);
       });
+    JoinAll(workers);
   }
   std::vector<Entry> other(n);
   while (bounds.size() > 2) {
     std::vector<std::size_t> next{0};
-    std::vector<std::jthread> workers;
+    std::vector<std::thread> workers;
     for (std::size_t i = 0; i + 1 < bounds.size(); i += 2) {
       const std::size_t lo = bounds[i];
       const std::size_t mid = bounds[i + 1];
@@ -129,7 +135,7 @@ void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned 
       });
       next.push_back(hi);
     }
-    workers.clear();
+    JoinAll(workers);
     entries.swap(other);
     bounds = std::move(next);
   }
