@@ -20,6 +20,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-child.sh" "$
 # SIGTERM and SIGHUP of the window end it through its shut-down.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-signals.sh" "$build_dir/src/modaon" \
   "$source_dir/tests/fixtures/mox/plain.mox"
+# The browser build in headless Chromium: the canvas against the driver's
+# shots, drive C: over a reload, a download.
+"$source_dir/scripts/test-web.sh" "$build_dir"
 # The Debian package, built as a user would, unpacked into a throw-away root
 # and started from there; lintian on it.
 "$source_dir/scripts/build-deb.sh"
