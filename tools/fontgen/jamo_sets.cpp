@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "hangul/text/glyph_tables.h"
-#include "or_fit.h"
+#include "or_terms.h"
+#include "pick_parts.h"
 #include "platform/johab.h"
+#include "split_syllables.h"
 #include "tables/printer_glyphs.h"
 
 namespace fontgen {
@@ -129,89 +131,19 @@ PrinterJamo WithBlank(const std::vector<Bitmap>& parts) {
   return jamo;
 }
 
-// Per vowel m and final presence h, at 2 * m + h: the pixels shown by at
-// least half of the syllables with that vowel, whatever the consonants.
-std::vector<Bitmap> VowelShapes(const std::vector<Bitmap>& syllables) {
-  std::vector<std::vector<int>> counts(2 * (kMedials + 1), std::vector<int>(256, 0));
-  std::vector<int> totals(2 * (kMedials + 1), 0);
-  for (int s = 0; s < kSyllables; ++s) {
-    const int k = 2 * ((s % 588) / 28 + 1) + (s % 28 != 0 ? 1 : 0);
-    ++totals[k];
-    for (int p = 0; p < 256; ++p) counts[k][p] += syllables[s].pixels[p];
-  }
-  std::vector<Bitmap> shapes(counts.size(), Bitmap(16, 16));
-  for (std::size_t k = 0; k < counts.size(); ++k)
-    for (int p = 0; p < 256; ++p)
-      shapes[k].pixels[p] = totals[k] > 0 && 2 * counts[k][p] >= totals[k];
-  return shapes;
-}
-
-// The rows in which ㅗ ㅛ ㅜ ㅠ ㅡ over a final draw their bar (a row of at
-// least half the glyph's width in their vowel shapes). Unifont sets the bar
-// of ㅜ a row lower over ㄴ than over the other finals; where the consonant
-// or the final took the lower bar for those syllables, all the others would
-// show it doubled. Keeping the sets beside these vowels off the bar rows
-// leaves the bar to the vowel: over ㄴ it is then drawn a row high, whole.
-Bitmap BarRows(const std::vector<Bitmap>& vowels) {
-  Bitmap rows(16, 16);
-  for (int m : {9, 13, 14, 18, 19})
-    for (int y = 0; y < 16; ++y) {
-      int run = 0;
-      for (int x = 0; x < 16; ++x) run += vowels[2 * m + 1].at(x, y);
-      if (run >= 12)
-        for (int x = 0; x < 16; ++x) rows.at(x, y) = 1;
-    }
-  return rows;
-}
-
-// The bar rows barred to initial set 6 and final set 3 of the screen, which
-// serve ㅗ ㅛ ㅜ ㅠ ㅡ over a final (bar_rows must outlive the result).
+// For the table conflicts: the final sets that serve only ㅗ ㅛ ㅜ ㅠ ㅡ over
+// a final hold nothing on the rows of the vowel's bar (see BarRows);
+// bar_rows must outlive the result.
 std::vector<const Bitmap*> ScreenBarred(const Bitmap& bar_rows) {
   std::vector<const Bitmap*> barred(kScreenParts, nullptr);
-  for (int i = 1; i <= kInitials; ++i) barred[InitialPart(6, i)] = &bar_rows;
   for (int f = 1; f <= kFinals; ++f) barred[FinalPart(3, f)] = &bar_rows;
   return barred;
 }
 
-// The same for the printer glyphs: initial set 5 and final set 2.
 std::vector<const Bitmap*> PrinterBarred(const Bitmap& bar_rows) {
   std::vector<const Bitmap*> barred(tables::kPrinterGlyphCount, nullptr);
-  for (int i = 1; i <= kInitials; ++i) barred[i + 19 * 5 - 1] = &bar_rows;
   for (int f = 1; f <= kFinals; ++f) barred[f + 27 * 2 + 194 - 1] = &bar_rows;
   return barred;
-}
-
-// Where one initial set serves both ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, Unifont sets the
-// consonant one or two rows higher over ㅜ than over ㅗ. Fitting both at once
-// gives a blend of the two that reads as neither. So each consonant of such
-// a set is fitted to one of the two vowel groups alone (the first 11,172
-// terms, without or with a final), the group its syllables weigh more in,
-// and then kept: set_parts holds the set's part for each consonant.
-std::vector<Bitmap> FitSharedConsonants(int part_count, const std::vector<OrTerm>& terms,
-                                        const OrFitOptions& options, bool with_final,
-                                        const std::vector<int>& set_parts) {
-  std::vector<OrTerm> group[2];  // ㅘ ㅙ ㅚ ㅢ, ㅝ ㅞ ㅟ
-  std::vector<long> weight[2] = {std::vector<long>(kInitials, 0), std::vector<long>(kInitials, 0)};
-  for (int s = 0; s < kSyllables; ++s) {
-    const int m = (s % 588) / 28;  // medial index less one
-    const int g = m >= 14 && m <= 16 ? 1 : m == 9 || m == 10 || m == 11 || m == 19 ? 0 : -1;
-    if (g < 0 || (s % 28 != 0) != with_final) continue;
-    group[g].push_back(terms[s]);
-    weight[g][s / 588] += terms[s].weight;
-  }
-  const std::vector<Bitmap> low = FitOrParts(part_count, 16, 16, group[0], options);
-  std::vector<Bitmap> fitted = FitOrParts(part_count, 16, 16, group[1], options);
-  for (int i = 0; i < kInitials; ++i)
-    if (weight[0][i] > weight[1][i]) fitted[set_parts[i]] = low[set_parts[i]];
-  return fitted;
-}
-
-// Fixes the given parts to their images in fitted (which must outlive the
-// options).
-void FixParts(OrFitOptions& options, const std::vector<int>& parts,
-              const std::vector<Bitmap>& fitted) {
-  if (options.fixed.empty()) options.fixed.assign(fitted.size(), nullptr);
-  for (int p : parts) options.fixed[p] = &fitted[p];
 }
 
 }  // namespace
@@ -236,42 +168,8 @@ std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok) {
 }
 
 ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables, const std::vector<long>& weights) {
-  const std::vector<OrTerm> terms = SyllableTerms(syllables, ScreenTerm, weights);
-  OrFitOptions options;
-  options.limited.assign(kScreenParts, false);
-  options.rank.assign(kScreenParts, 1);
-  // Lone jamo are drawn with one part alone (consonants with initial set 0,
-  // vowels with medial set 1, the consonant clusters with final set 0), so
-  // those parts keep to the strokes that their syllables agree on. The
-  // vowels over a final (medial set 3) are left free: Unifont sets their bar
-  // a row higher or lower with the final below, and the weighted fit puts it
-  // where the frequent syllables have it.
-  for (int i = 1; i <= kInitials; ++i)
-    options.limited[InitialPart(0, i)] = true, options.rank[InitialPart(0, i)] = 2;
-  for (int m = 1; m <= kMedials; ++m)
-    options.limited[MedialPart(1, m)] = true, options.rank[MedialPart(1, m)] = 2;
-  for (int f = 1; f <= kFinals; ++f) options.limited[FinalPart(0, f)] = true;
-  for (int s = 0; s < hangul::kFinalSets; ++s)
-    for (int f = 1; f <= kFinals; ++f) options.rank[FinalPart(s, f)] = 0;
-  // The vowels drawn beside ㄱ and ㅋ (medial sets 0 and 2) only ever meet
-  // those two, which share most of their strokes: keep the consonant's
-  // strokes in the consonant by giving those sets only the pixels that the
-  // vowel shows beside every consonant.
-  const std::vector<Bitmap> vowels = VowelShapes(syllables);
-  options.own.assign(kScreenParts, nullptr);
-  for (int m = 1; m <= kMedials; ++m) {
-    options.own[MedialPart(0, m)] = &vowels[2 * m];
-    options.own[MedialPart(2, m)] = &vowels[2 * m + 1];
-  }
-  const Bitmap bar_rows = BarRows(vowels);
-  options.barred = ScreenBarred(bar_rows);
-  // Initial set 7 serves ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ over a final.
-  std::vector<int> set7;
-  for (int i = 1; i <= kInitials; ++i) set7.push_back(InitialPart(7, i));
-  const std::vector<Bitmap> shared = FitSharedConsonants(kScreenParts, terms, options, true, set7);
-  FixParts(options, set7, shared);
-
-  const auto parts = FitOrParts(kScreenParts, 16, 16, terms, options);
+  const auto parts = PickParts(kScreenParts, 16, 16, SyllableTerms(syllables, ScreenTerm, weights),
+                               SplitSyllables(syllables));
   ScreenJamo jamo;
   jamo.initial.assign(hangul::kInitialSets * hangul::kInitialCount, Bitmap(16, 16));
   jamo.medial.assign(hangul::kMedialSets * hangul::kMedialCount, Bitmap(16, 16));
@@ -283,6 +181,7 @@ ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables, const std::vector
 PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen,
                            const std::vector<long>& weights) {
   std::vector<OrTerm> terms = SyllableTerms(syllables, PrinterTerm, weights);
+  std::vector<TermDrawings> drawings = SplitSyllables(syllables);
   // No syllable uses the lone consonants (glyphs 1..19): they are the
   // screen's lone consonants.
   for (int i = 1; i <= kInitials; ++i) {
@@ -290,34 +189,9 @@ PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJam
     t.parts[0] = i - 1;
     t.target = &screen.initial[i];
     terms.push_back(t);
+    drawings.push_back({screen.initial[i], Bitmap(16, 16), Bitmap(16, 16)});
   }
-  OrFitOptions options;
-  // A printer vowel serves every consonant, ㄱ and ㅋ too, beside which
-  // Unifont draws some vowels a little apart: the vowels without a final,
-  // which are also drawn alone, take what 17 of the 19 consonants agree on.
-  // The vowels over a final are left free, as on the screen.
-  options.limit_share = 0.85;
-  options.limited.assign(tables::kPrinterGlyphCount, false);
-  options.rank.assign(tables::kPrinterGlyphCount, 1);
-  for (int k = 1; k <= tables::kPrinterGlyphCount; ++k) {
-    if (k <= kInitials) options.limited[k - 1] = true, options.rank[k - 1] = 2;  // lone consonants
-    if (k > 152 && k <= 173)
-      options.limited[k - 1] = true, options.rank[k - 1] = 2;  // vowels, also alone
-    if (k > 194) options.rank[k - 1] = 0;                      // finals
-  }
-  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
-  options.barred = PrinterBarred(bar_rows);
-  // Initial sets 6 and 7 serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ, without and with a final.
-  std::vector<int> set6, set7;
-  for (int i = 1; i <= kInitials; ++i)
-    set6.push_back(i + 19 * 6 - 1), set7.push_back(i + 19 * 7 - 1);
-  const std::vector<Bitmap> shared_open =
-      FitSharedConsonants(tables::kPrinterGlyphCount, terms, options, false, set6);
-  const std::vector<Bitmap> shared_closed =
-      FitSharedConsonants(tables::kPrinterGlyphCount, terms, options, true, set7);
-  FixParts(options, set6, shared_open);
-  FixParts(options, set7, shared_closed);
-  return WithBlank(FitOrParts(tables::kPrinterGlyphCount, 16, 16, terms, options));
+  return WithBlank(PickParts(tables::kPrinterGlyphCount, 16, 16, terms, drawings));
 }
 
 Bitmap ComposeScreen(const ScreenJamo& jamo, unsigned code) {
@@ -338,23 +212,17 @@ Distance MeasurePrinter(const PrinterJamo& jamo, const std::vector<Bitmap>& syll
 std::vector<TableConflict> ScreenConflicts(const ScreenJamo& jamo,
                                            const std::vector<Bitmap>& syllables,
                                            const std::vector<int>& looked_at) {
-  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
-  const std::vector<Bitmap> parts = ScreenParts(jamo);
-  PartRules rules{ScreenBarred(bar_rows), std::vector<const Bitmap*>(kScreenParts, nullptr)};
-  for (int i = 1; i <= kInitials; ++i) rules.fixed[InitialPart(7, i)] = &parts[InitialPart(7, i)];
-  return Conflicts(syllables, parts, ScreenTerm, rules, looked_at);
+  const Bitmap bar_rows = BarRows(syllables);
+  return Conflicts(syllables, ScreenParts(jamo), ScreenTerm, {ScreenBarred(bar_rows), {}},
+                   looked_at);
 }
 
 std::vector<TableConflict> PrinterConflicts(const PrinterJamo& jamo,
                                             const std::vector<Bitmap>& syllables,
                                             const std::vector<int>& looked_at) {
   const std::vector<Bitmap> parts(jamo.begin() + 1, jamo.end());
-  const Bitmap bar_rows = BarRows(VowelShapes(syllables));
-  PartRules rules{PrinterBarred(bar_rows),
-                  std::vector<const Bitmap*>(tables::kPrinterGlyphCount, nullptr)};
-  for (int i = 1; i <= kInitials; ++i)
-    for (int set : {6, 7}) rules.fixed[i + 19 * set - 1] = &parts[i + 19 * set - 1];
-  return Conflicts(syllables, parts, PrinterTerm, rules, looked_at);
+  const Bitmap bar_rows = BarRows(syllables);
+  return Conflicts(syllables, parts, PrinterTerm, {PrinterBarred(bar_rows), {}}, looked_at);
 }
 
 }  // namespace fontgen

@@ -1,7 +1,9 @@
 // The jamo sets of the screen font (layout 0) and of the printer fonts,
-// derived from Unifont's precomposed syllables U+AC00..U+D7A3 so that
-// composing each syllable by the program's rules comes as close as possible
-// to Unifont's own glyph.
+// taken from Unifont's precomposed syllables U+AC00..U+D7A3: each glyph is
+// the drawing of its jamo in one of the syllables it serves (see
+// split_syllables.h), the one with which composing those syllables by the
+// program's rules comes closest to Unifont's own glyphs, weighed by how
+// often each occurs (see pick_parts.h).
 #pragma once
 
 #include <vector>
@@ -41,7 +43,7 @@ struct Distance {
 // The syllables of Unifont in Unicode order; false in ok when one is missing.
 std::vector<Bitmap> UnifontSyllables(const Unifont& font, bool& ok);
 
-// Fitted with a weight per syllable (see FitWeights).
+// Chosen with a weight per syllable (see FitWeights).
 ScreenJamo FitScreenJamo(const std::vector<Bitmap>& syllables, const std::vector<long>& weights);
 PrinterJamo FitPrinterJamo(const std::vector<Bitmap>& syllables, const ScreenJamo& screen,
                            const std::vector<long>& weights);

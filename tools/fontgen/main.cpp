@@ -107,7 +107,8 @@ unsigned JamoCode(char32_t c) {
 
 // Words that show each vowel group over and without a final.
 constexpr std::string_view kSampleWords =
-    "쉽게원하는권리뭘훨씬줬다왼쪽괜찮봤다환영의견돼지모다온자료관리문자형중된준분운물을";
+    "쉽게원하는권리뭘훨씬줬다왼쪽괜찮봤다환영의견돼지모다온자료관리문자형중된준분운물을"
+    "완료왕왔다휠체어이영희입사일명";
 
 std::vector<unsigned> SampleCodes() {
   std::vector<unsigned> codes;
@@ -160,7 +161,7 @@ bool WritePrinterFonts(const std::string& dir, const PrinterSize& size,
   for (const auto& g : ascii) ascii_out.push_back(SmoothScale(g, size.ascii_w, size.height));
   hangul_out.assign(1, Bitmap(size.hangul_w, size.height));
   for (int k = 1; k <= tables::kPrinterGlyphCount; ++k)
-    hangul_out.push_back(SmoothScale(jamo[k], size.hangul_w, size.height));
+    hangul_out.push_back(ScaleJamo(jamo[k], size.hangul_w, size.height));
   const std::vector<Bitmap> numbered(hangul_out.begin() + 1, hangul_out.end());
   return WriteFile(dir + "/" + size.ascii_file, Pack(ascii_out)) &&
          WriteFile(dir + "/" + size.hangul_file, Pack(numbered));

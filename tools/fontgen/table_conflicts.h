@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bitmap.h"
-#include "or_fit.h"
+#include "or_terms.h"
 
 namespace fontgen {
 

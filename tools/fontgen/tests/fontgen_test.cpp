@@ -1,4 +1,4 @@
-// The font generator's weighted fit, its table-conflict finder and the
+// The font generator's choice of glyph parts, its table-conflict finder and the
 // syllable-count table reader, on one-pixel cases small enough to work out
 // by hand.
 #include <gtest/gtest.h>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "frequency.h"
-#include "or_fit.h"
+#include "or_terms.h"
+#include "pick_parts.h"
 #include "table_conflicts.h"
 
 namespace fontgen {
@@ -31,19 +32,30 @@ OrTerm Term(std::array<int, 3> parts, const Bitmap& target, long weight = 1) {
   return t;
 }
 
-// One part shared by three targets: one shows the pixel, two do not. The
-// part shows it when the one outweighs the two.
-TEST(WeightedFit, TheHeavierTargetsDecideASharedPart) {
+// One part in two targets, drawn a row apart in them (a consonant that one
+// set puts over two vowels set at different heights). The part takes one
+// drawing whole, the one of the heavier target; a pixel vote would draw
+// both rows.
+TEST(PickParts, APartTakesOneDrawingWholeChosenByWeight) {
+  Bitmap high(2, 3), low(2, 3), high_drawing(2, 3), low_drawing(2, 3), vowel(2, 3);
+  for (int x = 0; x < 2; ++x) {
+    high.at(x, 0) = high_drawing.at(x, 0) = 1;
+    low.at(x, 1) = low_drawing.at(x, 1) = 1;
+    high.at(x, 2) = low.at(x, 2) = vowel.at(x, 2) = 1;
+  }
+  const Bitmap blank(2, 3);
   struct Case {
-    long on_weight, off_weight;
-    bool part_on;
+    long high_weight, low_weight;
+    const Bitmap* chosen;
   };
-  for (const Case& c : {Case{1, 1, false}, Case{10, 1, true}, Case{3, 2, false}}) {
-    const std::vector<OrTerm> terms = {Term({0, -1, -1}, kOn, c.on_weight),
-                                       Term({0, -1, -1}, kOff, c.off_weight),
-                                       Term({0, -1, -1}, kOff, c.off_weight)};
-    EXPECT_EQ(FitOrParts(1, 1, 1, terms)[0].at(0, 0), c.part_on)
-        << c.on_weight << " against twice " << c.off_weight;
+  for (const Case& c : {Case{3, 1, &high_drawing}, Case{1, 3, &low_drawing}}) {
+    const std::vector<OrTerm> terms = {Term({0, 1, -1}, high, c.high_weight),
+                                       Term({0, 2, -1}, low, c.low_weight)};
+    const std::vector<TermDrawings> drawings = {{high_drawing, vowel, blank},
+                                                {low_drawing, vowel, blank}};
+    const std::vector<Bitmap> parts = PickParts(3, 2, 3, terms, drawings);
+    EXPECT_EQ(parts[0].pixels, c.chosen->pixels) << c.high_weight << " against " << c.low_weight;
+    EXPECT_EQ(parts[1].pixels, vowel.pixels);
   }
 }
 
