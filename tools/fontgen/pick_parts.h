@@ -6,7 +6,9 @@
 // Each part starts with its drawing in the heaviest of its targets; then
 // each in turn takes, of its drawings in all its targets, the one that
 // leaves the least weight of differing pixels over those targets, the other
-// parts held, until none changes.
+// parts held, until none changes. For a part in the first slot (an initial
+// consonant) the pixels it lays over the other parts of its targets count
+// first, whatever the weights.
 #pragma once
 
 #include <array>

@@ -31,7 +31,7 @@ bool BarredFinal(int m) {
 }
 
 // The pixels that all but at most two of the listed syllables show: the
-// parts they share, whatever the odd one draws differently. (A jamo's
+// parts they share, whatever the odd ones draw differently. (A jamo's
 // strokes are shared by a few others only, never by nearly all.)
 Bitmap Shared(const std::vector<Bitmap>& syllables, const std::vector<int>& list) {
   std::vector<int> count(256, 0);

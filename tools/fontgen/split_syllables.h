@@ -1,10 +1,11 @@
 // Splits Unifont's precomposed syllables into the drawings of their jamo.
 // Unifont draws each syllable as the OR of an initial, a medial and a final
 // drawing, and draws a part alike in the syllables that differ from it only
-// in another slot. So the final of a syllable is what it shows beyond most
-// of the syllables that differ from it only in the final, its initial what
-// it shows beyond most of those that differ only in the initial, and the
-// medial the rest.
+// in another slot. So the final of a syllable is what it shows beyond what
+// nearly all of the syllables that differ from it only in the final show,
+// its initial what it shows beyond those that differ only in the initial
+// (beside ㄱ and ㅋ, whose vowels Unifont sets apart, beyond the common vowel
+// laid over it), and the medial the rest.
 #pragma once
 
 #include <vector>
