@@ -85,7 +85,14 @@ bool FindNext(FindData& data);
 
 // Files. Handles are small integers; -1 is failure.
 inline constexpr int kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2;
+// Sharing mode, added to kReadWrite: while the handle is open, no other open
+// with this mode succeeds (another instance of the program, moxtool). An
+// advisory lock on the host file: programs that do not ask are not kept out.
+inline constexpr int kDenyWrite = 0x20;
 int Open(std::string_view dos_path, int mode);
+// True when another open holds the file with kDenyWrite (why such an open
+// failed).
+bool HeldByAnother(std::string_view dos_path);
 int Create(std::string_view dos_path);                   // truncates an existing file
 long Read(int handle, void* buffer, long count);         // bytes read, -1 on error
 long Write(int handle, const void* buffer, long count);  // bytes written, -1 on error

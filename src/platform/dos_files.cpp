@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "platform/dos_paths.h"
+#include "platform/file_lock.h"
 #include "platform/johab.h"
 #include "platform/trace.h"
 
@@ -80,7 +81,22 @@ int Open(std::string_view dos_path, int mode) {
     default:
       return -1;
   }
-  return OpenHost(dos_path, flags, "open");
+  const int handle = OpenHost(dos_path, flags, "open");
+  if (handle >= 0 && (mode & 0x70) == kDenyWrite && !HoldForWriting(Descriptor(handle))) {
+    Close(handle);
+    return -1;
+  }
+  return handle;
+}
+
+bool HeldByAnother(std::string_view dos_path) {
+  const auto resolved = ResolvePath(dos_path, NotReady::AskHandler);
+  if (!resolved || !IsRegularFile(resolved->host)) return false;
+  const int fd = OpenBeneath(resolved->root, resolved->relative, O_RDONLY);
+  if (fd < 0) return false;
+  const bool held = platform::HeldByAnother(fd);
+  ::close(fd);
+  return held;
 }
 
 int Create(std::string_view dos_path) {

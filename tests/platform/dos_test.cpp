@@ -67,6 +67,23 @@ TEST_F(Dos, CreateTruncatesTheExistingFileOfAnyCase) {
   EXPECT_FALSE(dos::Close(handle)) << "a closed handle is not valid any more";
 }
 
+TEST_F(Dos, DenyWriteKeepsOtherWritingOpensOut) {
+  cwd_.WriteFile("WORK.MOX", "abc");
+  const int first = dos::Open("WORK.MOX", dos::kReadWrite | dos::kDenyWrite);
+  ASSERT_GE(first, 0);
+  EXPECT_LT(dos::Open("work.mox", dos::kReadWrite | dos::kDenyWrite), 0);
+  EXPECT_TRUE(dos::HeldByAnother("WORK.MOX"));
+  // An open that does not ask for the sharing mode is not kept out.
+  const int reader = dos::Open("WORK.MOX", dos::kReadOnly);
+  EXPECT_GE(reader, 0);
+  dos::Close(reader);
+  dos::Close(first);
+  EXPECT_FALSE(dos::HeldByAnother("WORK.MOX"));
+  const int again = dos::Open("WORK.MOX", dos::kReadWrite | dos::kDenyWrite);
+  EXPECT_GE(again, 0);
+  dos::Close(again);
+}
+
 TEST_F(Dos, JohabNamesAreUtf8OnTheHost) {
   const int handle = dos::Create("주소록.MOX"_jb);
   ASSERT_GE(handle, 0);
@@ -107,12 +124,18 @@ TEST_F(Dos, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
 
 TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
   // Each pair: a name that used to open another file, and that other file.
-  const char* const names[] = {"a\\b.txt",       "b.txt",           // backslash
-                               "\xE2\x82\xA9won.txt", "won.txt",    // the won sign, Johab 5C
-                               "%E2.txt",       "\xE2.txt",        // a literal escape, the byte
-                               "%25.txt",       "%.txt",           // an escaped percent sign
-                               "100%.txt",      "%5c.txt",
-                               "A%C0",          "A\xC0"};         // an escape at the end
+  const char* const names[] = {"a\\b.txt",
+                               "b.txt",  // backslash
+                               "\xE2\x82\xA9won.txt",
+                               "won.txt",  // the won sign, Johab 5C
+                               "%E2.txt",
+                               "\xE2.txt",  // a literal escape, the byte
+                               "%25.txt",
+                               "%.txt",  // an escaped percent sign
+                               "100%.txt",
+                               "%5c.txt",
+                               "A%C0",
+                               "A\xC0"};  // an escape at the end
   for (const char* name : names) cwd_.WriteFile(name, name);
   const auto shown = FindAll("*.*");
   ASSERT_EQ(shown.size(), std::size(names));

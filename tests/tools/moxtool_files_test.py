@@ -492,6 +492,27 @@ class Files(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.BAK", "T.MOX"])
         self.assertEqual(self.read("T.BAK"), original)
 
+    def test_a_table_held_by_another_program_is_not_written(self):
+        """The program has T.MOX loaded for writing (here: a write lock held by
+        this test): the subcommands that would change or replace it refuse."""
+        import fcntl
+        original = table(ROWS, formulas={4: ([1, 25], [2], [0, 2])})
+        self.write("T.MOX", original)
+        self.write("O.MOX", table(ROWS))
+        with open(self.path("T.MOX"), "r+b") as held:
+            # The lock of an open file, as the program takes it (struct flock:
+            # a write lock over the whole file).
+            fcntl.fcntl(held, fcntl.F_OFD_SETLK, struct.pack("@hhqqixxxx", fcntl.F_WRLCK, 0, 0, 0, 0))
+            for words in (["pack", "{t}"], ["recalc", "{t}"], ["sort", "{o}", "-k", "1", "-o", "{t}"],
+                          ["export", "{o}", "--format", "xlsx", "-o", "{t}"]):
+                args = [w.format(t=self.path("T.MOX"), o=self.path("O.MOX")) for w in words]
+                result = run(MOXTOOL, *args, check=False)
+                self.assertEqual(result.returncode, 1, words)
+                self.assertIn("T.MOX: in use: another program has it loaded for writing",
+                              result.stderr, words)
+                self.assertEqual(self.read("T.MOX"), original, words)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["O.MOX", "T.MOX"])
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

@@ -45,7 +45,7 @@ int DbaseToMox(const ConvertArgs& a) {
     std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
     return 1;
   }
-  if (!OpenAsWorkFile(a.input, "")) return 1;
+  if (InUseElsewhere(a.output) || !OpenAsWorkFile(a.input, "")) return 1;
   // The output's directory is drive D: of the machine for the conversion.
   const std::filesystem::path out = std::filesystem::absolute(a.output);
   dos::MapDrive(dos::kDriveD, out.parent_path().string());

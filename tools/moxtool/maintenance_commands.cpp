@@ -30,7 +30,7 @@ std::string BackupOf(const std::string& path) {
 }
 
 int RunPack(const FileArgs& a) {
-  if (!OpenAsWorkFile(a.file, a.password)) return 1;
+  if (InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password)) return 1;
   const std::uint32_t before = tables::Work().record_count;
   const tables::RebuildResult result =
       tables::DbaseWorkFile() ? tables::PackDbaseWorkFile() : tables::PackWorkFile();
@@ -65,6 +65,7 @@ int RunPack(const FileArgs& a) {
 // Every computed field of every record worked out again, from the first
 // record to the last, as the menu's recalculation does.
 int RunRecalc(const FileArgs& a) {
+  if (InUseElsewhere(a.file)) return 1;
   const std::optional<Table> t = OpenSoundTable(a.file, a.password);
   if (!t) return 1;
   const tables::Structure& s = t->header.structure;

@@ -4,7 +4,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/file_lock.h"
+
 namespace moxtool {
+
+bool InUseElsewhere(const std::string& path) {
+  if (!platform::HostFileHeld(path)) return false;
+  std::cerr << "moxtool: " << path
+            << ": in use: another program has it loaded for writing; nothing was written\n";
+  return true;
+}
 
 std::optional<OutputFile> OutputFile::Begin(const std::string& path,
                                             std::initializer_list<std::string> inputs) {
@@ -15,6 +24,7 @@ std::optional<OutputFile> OutputFile::Begin(const std::string& path,
       return std::nullopt;
     }
   }
+  if (InUseElsewhere(path)) return std::nullopt;
   std::optional<platform::FileReplacement> file = platform::FileReplacement::BeginHost(path);
   if (!file) {
     std::cerr << "moxtool: " << path << ": cannot be created: " << std::strerror(errno) << "\n";

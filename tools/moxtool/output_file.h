@@ -13,10 +13,14 @@
 
 namespace moxtool {
 
+// True (after a message) when the program or another moxtool has the file
+// loaded for writing: replacing or changing it now would be lost under it.
+bool InUseElsewhere(const std::string& path);
+
 class OutputFile {
  public:
-  // nullopt (after a message) when it cannot be made, or when `path` is one
-  // of the inputs. A write that fails says so (once) before returning false.
+  // nullopt (after a message) when it cannot be made, when `path` is one of
+  // the inputs, or when it is in use elsewhere. A write that fails says so (once) before returning false.
   static std::optional<OutputFile> Begin(const std::string& path,
                                          std::initializer_list<std::string> inputs);
   tables::WriteBytes Writer();
