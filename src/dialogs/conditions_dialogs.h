@@ -3,6 +3,9 @@
 // choices. All work on the work file's structure.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "tables/workfile.h"
 
 namespace dialogs {
@@ -38,12 +41,17 @@ void ShowRecordNotFound(int scan_state);
 // the chosen index, or 27 on ESC.
 int ChooseField();
 
+// What the user picked: the fields in the order picked, and one flag per
+// field offered (0 picked, 1 not), as the listing keeps them.
+struct FieldPick {
+  bool cancelled = false;  // ESC: the fields picked so far are still given
+  std::vector<int> order;
+  std::vector<std::int16_t> flags;
+};
 // The ordered pick of the first `count` fields in a box titled `title` at
 // text column `column`, row `row`: Up and Down move to the next unpicked
-// field (wrapping), Enter picks the field under the bar, Right ends the
-// pick. Fills PickOrder (ended by 27) and IncludeFlags (0 for a picked
-// field, 1 otherwise). Returns 1 when done (Right, or the last field
-// picked), 27 on ESC (the tables then hold what was picked so far).
-int PickFields(int column, int row, int count, const char* title);
+// field (wrapping), Enter picks the field under the bar, Right (or the last
+// field picked) ends the pick, ESC cancels it.
+FieldPick PickFields(int column, int row, int count, const char* title);
 
 }  // namespace dialogs

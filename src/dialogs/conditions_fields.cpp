@@ -40,19 +40,17 @@ int ChooseField() {
   return chosen < 0 ? status::kCancelled : chosen;
 }
 
-int PickFields(int column, int row, int count, const char* title) {
+FieldPick PickFields(int column, int row, int count, const char* title) {
   const int n = std::clamp(count, 0, FieldCount());
   const FieldNames fields(n);
   const int longest = hangul::LongestTextLength(fields.items);
   const int title_length = hangul::TextLength(title);
   const int width = title_length >= longest ? title_length + 2 : longest;
 
-  tables::PickOrderTable& order = tables::PickOrder();
-  tables::IncludeFlagsTable& flags = tables::IncludeFlags();
-  std::fill(flags.begin(), flags.begin() + n, std::int16_t{1});
-  std::size_t picked = 0;
-  order[0] = status::kListEnd;
-  if (n == 0) return status::kDone;
+  FieldPick pick;
+  pick.flags.assign(static_cast<std::size_t>(n), 1);
+  std::vector<std::int16_t>& flags = pick.flags;
+  if (n == 0) return pick;
 
   hangul::SetSaveBackground(1);
   dialogs::ShowItemBox(column, row, title, fields.items, n, width);
@@ -68,7 +66,6 @@ int PickFields(int column, int row, int count, const char* title) {
     return k;
   };
   int k = 0;
-  int result = status::kDone;
   for (bool done = false; !done;) {
     hangul::ShowHighlight(bar, x + 16, y + 20 * k + 34, true);
     const hangul::KeyCode key = hangul::GetKey(0);
@@ -83,15 +80,14 @@ int PickFields(int column, int row, int count, const char* title) {
       case hangul::key::kEnter:
         if (flags[static_cast<std::size_t>(k)] == 0) break;
         flags[static_cast<std::size_t>(k)] = 0;
-        order[picked++] = static_cast<std::int16_t>(k);
-        order[picked] = status::kListEnd;
-        done = picked == static_cast<std::size_t>(n);
+        pick.order.push_back(k);
+        done = pick.order.size() == static_cast<std::size_t>(n);
         break;
       case hangul::key::kRight:
         done = true;
         break;
       case hangul::key::kEsc:
-        result = status::kCancelled;
+        pick.cancelled = true;
         done = true;
         break;
       default:
@@ -99,7 +95,7 @@ int PickFields(int column, int row, int count, const char* title) {
     }
   }
   hangul::RestoreBackground();
-  return result;
+  return pick;
 }
 
 }  // namespace dialogs

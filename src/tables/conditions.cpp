@@ -11,11 +11,6 @@ namespace tables {
 namespace {
 
 ConditionTable condition_list;
-PickOrderTable pick_order = [] {
-  PickOrderTable t{};
-  t.fill(status::kListEnd);
-  return t;
-}();
 IncludeFlagsTable include_flags = [] {
   IncludeFlagsTable t{};
   t.fill(1);
@@ -58,22 +53,17 @@ void SetEmptyCondition() {
   condition_list[0].field = -1;
 }
 
-PickOrderTable& PickOrder() {
-  return pick_order;
-}
-
 IncludeFlagsTable& IncludeFlags() {
   return include_flags;
 }
 
-void ResetPickTables() {
-  pick_order.fill(status::kListEnd);
+void ResetIncludeFlags() {
   include_flags.fill(1);
 }
 
 void ResetConditionTables() {
   condition_list.fill(Condition{});
-  ResetPickTables();
+  ResetIncludeFlags();
 }
 
 int CompareClause(std::string_view field_text, std::string_view value, bool contains_test) {

@@ -61,17 +61,15 @@ ConditionTable& ConditionList();
 // record meets in RecordMatches.
 void SetEmptyCondition();
 
-// Up to 14 field indices in the order the user picked them, then 27.
-using PickOrderTable = std::array<std::int16_t, kMaxConditions + 1>;
-PickOrderTable& PickOrder();
-// One flag per field: 1 while the field is not picked, 0 once it is. All 1
-// at start; afterwards what the last PickFields left.
+// One flag per field: 1 while the field is listed, 0 once it was picked to
+// be left out. All 1 at start; afterwards what the listing's last field
+// pick left.
 using IncludeFlagsTable = std::array<std::int16_t, kMaxFields>;
 IncludeFlagsTable& IncludeFlags();
-// The pick tables back to their start: PickOrder empty, every flag 1.
-void ResetPickTables();
-// The three tables back to their start: every clause a default one, and
-// the pick tables as above.
+// Every flag back to 1.
+void ResetIncludeFlags();
+// The tables back to their start: every clause a default one, and the
+// include flags as above.
 void ResetConditionTables();
 
 // The comparison result d of one clause's value with a field text (only

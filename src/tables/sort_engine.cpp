@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/scratch_file.h"
-#include "platform/status.h"
 
 namespace tables {
 namespace {
@@ -290,11 +289,9 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
 
 }  // namespace
 
-std::vector<SortKey> SortKeysFor(const Structure& structure,
-                                 std::span<const std::int16_t> pick_order) {
+std::vector<SortKey> SortKeysFor(const Structure& structure, std::span<const int> fields) {
   std::vector<SortKey> keys;
-  for (const std::int16_t field : pick_order) {
-    if (field == status::kListEnd) break;
+  for (const int field : fields) {
     if (field < 0 || field >= structure.count) continue;
     keys.push_back(KeyOf(structure.fields[static_cast<std::size_t>(field)]));
   }

@@ -35,10 +35,9 @@ struct SortKey {
 // The key a field gives: its offset and its width + 4 bytes.
 SortKey KeyOf(const FieldDef& field);
 
-// The keys of a pick order (field indices ended by 27 or by the span's end);
-// indices that are not fields of the structure are passed over.
-std::vector<SortKey> SortKeysFor(const Structure& structure,
-                                 std::span<const std::int16_t> pick_order);
+// The keys of the fields picked, in order; indices that are not fields of
+// the structure are passed over.
+std::vector<SortKey> SortKeysFor(const Structure& structure, std::span<const int> fields);
 
 // Records in one run for a record length L: R + 2, with R = 102400 / (L + 36),
 // or 200000 / (L + 36) when that is below 700.

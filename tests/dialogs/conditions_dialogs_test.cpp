@@ -245,48 +245,46 @@ TEST_F(ConditionDialogs, ChooseFieldGivesTheIndexOr27) {
 struct PickCase {
   const char* name;
   const char* keys;
-  int result;
-  std::vector<std::int16_t> order;  // up to and with the end mark
+  bool cancelled;
+  std::vector<int> order;
   std::vector<std::int16_t> flags;
 };
 
 class PickCases : public ConditionDialogs, public ::testing::WithParamInterface<PickCase> {};
 
-TEST_P(PickCases, FillThePickTables) {
+TEST_P(PickCases, GiveTheOrderAndTheFlags) {
   const widgets_test::Picture before = widgets_test::Snapshot();
-  EXPECT_EQ(widgets_test::RunWithKeys(GetParam().keys,
-                                      [] { return PickFields(10, 5, 3, "제외할 필드"_jb); }),
-            GetParam().result);
-  const auto& order = tables::PickOrder();
-  EXPECT_EQ(std::vector<std::int16_t>(order.begin(), order.begin() + GetParam().order.size()),
-            GetParam().order);
-  const auto& flags = tables::IncludeFlags();
-  EXPECT_EQ(std::vector<std::int16_t>(flags.begin(), flags.begin() + 3), GetParam().flags);
+  FieldPick pick;
+  widgets_test::RunWithKeys(GetParam().keys, [&] {
+    pick = PickFields(10, 5, 3, "제외할 필드"_jb);
+    return 0;
+  });
+  EXPECT_EQ(pick.cancelled, GetParam().cancelled);
+  EXPECT_EQ(pick.order, GetParam().order);
+  EXPECT_EQ(pick.flags, GetParam().flags);
   EXPECT_TRUE(widgets_test::SameScreen(before, widgets_test::Snapshot()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PickCases,
-                         ::testing::Values(PickCase{"twice_on_one_picks_it_once",
-                                                    "<Down> <Enter> <Enter> <Up> <Enter> <Right>",
-                                                    1,
-                                                    {1, 0, 27},
-                                                    {0, 0, 1}},
-                                           PickCase{"last_pick_closes",
-                                                    "<Enter> <Down> <Enter> <Down> <Enter>",
-                                                    1,
-                                                    {0, 1, 2, 27},
-                                                    {0, 0, 0}},
-                                           PickCase{"bar_skips_picked_and_wraps",
-                                                    "<Enter> <Up> <Enter> <Up> <Enter>",
-                                                    1,
-                                                    {0, 2, 1, 27},
-                                                    {0, 0, 0}},
-                                           PickCase{"esc_keeps_what_was_picked",
-                                                    "<Down> <Down> <Enter> <Esc>",
-                                                    27,
-                                                    {2, 27},
-                                                    {1, 1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PickCases,
+    ::testing::Values(
+        PickCase{"twice_on_one_picks_it_once",
+                 "<Down> <Enter> <Enter> <Up> <Enter> <Right>",
+                 false,
+                 {1, 0},
+                 {0, 0, 1}},
+        PickCase{"last_pick_closes",
+                 "<Enter> <Down> <Enter> <Down> <Enter>",
+                 false,
+                 {0, 1, 2},
+                 {0, 0, 0}},
+        PickCase{"bar_skips_picked_and_wraps",
+                 "<Enter> <Up> <Enter> <Up> <Enter>",
+                 false,
+                 {0, 2, 1},
+                 {0, 0, 0}},
+        PickCase{"esc_keeps_what_was_picked", "<Down> <Down> <Enter> <Esc>", true, {2}, {1, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dialogs

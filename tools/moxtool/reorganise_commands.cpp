@@ -56,7 +56,7 @@ struct SortArgs {
 int RunSort(const SortArgs& a) {
   const std::optional<Table> t = OpenSoundTable(a.file, a.password);
   if (!t) return 1;
-  std::vector<std::int16_t> order;
+  std::vector<int> order;
   std::string rest = a.keys;
   while (!rest.empty()) {
     const auto comma = rest.find(',');
@@ -67,7 +67,7 @@ int RunSort(const SortArgs& a) {
       std::cerr << "moxtool: -k: no field is called '" << word << "'\n";
       return 1;
     }
-    order.push_back(static_cast<std::int16_t>(*field));
+    order.push_back(*field);
   }
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
   if (!out) return 1;

@@ -118,7 +118,7 @@ int MergeFiles() {
                          "모다온화일로 변환후에 실행해 주세요."_jb, "<ESC>키를 누르세요."_jb});
     return status::kFailed;
   }
-  if (CheckSortResources("") == status::kCancelled) return status::kCancelled;
+  if (!SortResourcesSuffice()) return status::kCancelled;
   const std::optional<std::string> other = ChooseOtherFile();
   if (!other) return status::kCancelled;
   if (SameDataFileName(*other, w.name)) {

@@ -161,13 +161,24 @@ int ListMatchingRecords() {
   return status::kDone;
 }
 
+namespace {
+
+// 제외필드 선택: the fields picked are left out of this listing and the
+// next ones (also what an ESC left picked) → false on ESC.
+bool PickLeftOutFields() {
+  const dialogs::FieldPick pick =
+      dialogs::PickFields(45, 4, tables::Work().structure.count, "선택"_jb);
+  std::copy(pick.flags.begin(), pick.flags.end(), tables::IncludeFlags().begin());
+  return !pick.cancelled;
+}
+
+}  // namespace
+
 int SearchAndList() {
   tables::Work().current_record = 1;
   static const char* const kItems[] = {"제외필드 선택"_jb, "조건 만들기"_jb};
   const int choice = hangul::PopupMenu(128, 64, 0, dialogs::Colours().dialog_text, 7, kItems);
-  const bool go_on = choice != status::kCancelled &&
-                     (choice != 0 || dialogs::PickFields(45, 4, tables::Work().structure.count,
-                                                         "선택"_jb) != status::kCancelled) &&
+  const bool go_on = choice != status::kCancelled && (choice != 0 || PickLeftOutFields()) &&
                      dialogs::BuildConditions("검색할 키 입력"_jb) != status::kCancelled;
   hangul::PopScreenArea();
   if (!go_on) return status::kCancelled;

@@ -1,5 +1,6 @@
 #include "commands/query/sort_command.h"
 
+#include <algorithm>
 #include <string>
 
 #include "commands/query/reorganise_files.h"
@@ -36,32 +37,28 @@ void DrawSortBar(std::uint32_t written, std::uint32_t record_count) {
                   dialogs::Colours().message_text);
 }
 
-int CheckSortResources(const char* help) {
+bool SortResourcesSuffice() {
   if (platform::FreeMemoryBytes() < kSortMemoryBytes) {
     dialogs::MessageBox("메모리 부족"_jb,
                         {"메모리가 부족해서 정렬작업을"_jb, "할 수 없습니다.(최소 10k필요)"_jb,
                          "<ESC>키를 누르세요"_jb});
-    return status::kCancelled;
+    return false;
   }
   const long long free_bytes = dos::FreeDiskSpace(dos::GetCurrentDrive());
   if (free_bytes < 0) {
     dialogs::MessageBox("디스크에 에러 발생"_jb,
                         {"디스크에 에러가 발생해서"_jb, "정렬 작업을 할 수 없습니다."_jb,
                          "<ESC>키를 누르세요."_jb});
-    return status::kCancelled;
+    return false;
   }
   const tables::WorkFile& w = tables::Work();
   if (2 * static_cast<long long>(w.file_length) > free_bytes) {
     dialogs::MessageBox("디스크 여유공간 부족"_jb,
                         {"디스크에 사용가능한 공간이 부족해서"_jb, "정렬 작업을 할 수 없습니다."_jb,
                          "(최소 작업화일의 2배) <ESC>키를 누르세요."_jb});
-    return status::kCancelled;
+    return false;
   }
-  if (*help == '\0') return status::kDone;
-  dialogs::ShowHelpLine(help);
-  return dialogs::PickFields(30, 4, w.structure.count, "선 택"_jb) == status::kCancelled
-             ? status::kCancelled
-             : status::kDone;
+  return true;
 }
 
 int SortWorkFile() {
@@ -72,9 +69,13 @@ int SortWorkFile() {
                          "모다온화일로 변환후에 실행해 주세요."_jb, "<ESC>키를 누르세요."_jb});
     return status::kFailed;
   }
-  if (CheckSortResources("기준이 되는 필드를 선택하세요.선택을 끝내시려면 ->키를 누르세요."_jb) ==
-      status::kCancelled)
-    return status::kCancelled;
+  if (!SortResourcesSuffice()) return status::kCancelled;
+  dialogs::ShowHelpLine("기준이 되는 필드를 선택하세요.선택을 끝내시려면 ->키를 누르세요."_jb);
+  const dialogs::FieldPick pick = dialogs::PickFields(30, 4, w.structure.count, "선 택"_jb);
+  // One pick table served the sort and the listing: the listing's fields
+  // left out are those the sort picked (also when ESC ended the pick).
+  std::copy(pick.flags.begin(), pick.flags.end(), tables::IncludeFlags().begin());
+  if (pick.cancelled) return status::kCancelled;
   std::string name;
   if (dialogs::AskNewDataFileName("정렬해서 저장할 화일 이름은 ?"_jb, name) != status::kDone)
     return status::kCancelled;
@@ -83,7 +84,7 @@ int SortWorkFile() {
   if (!output) return status::kFailed;
 
   const tables::TableLayout layout = WorkTableLayout();
-  const std::vector<tables::SortKey> keys = SortKeysFor(w.structure, tables::PickOrder());
+  const std::vector<tables::SortKey> keys = SortKeysFor(w.structure, pick.order);
   tables::SortOptions options;
   options.scratch_dir = dos::HostPath(".").value_or(".");
   std::optional<ProgressWindow> window;

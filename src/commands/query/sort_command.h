@@ -5,9 +5,9 @@
 
 namespace commands {
 
-// The memory and disk checks before a sort or merge (with a help text, also
-// the key pick) → 27 when the command must not go on, else 1.
-int CheckSortResources(const char* help);
+// The memory and disk checks before a sort or merge → false (after the box
+// that says why) when the command must not go on.
+bool SortResourcesSuffice();
 
 // The sort's progress bar after `written` of `record_count` records: a tenth
 // of the records adds 32 pixels, so the whole reaches 41 character cells.

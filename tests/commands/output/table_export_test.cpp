@@ -227,7 +227,7 @@ class TableExportTest : public ::testing::Test {
   void SetUp() override {
     harness::StartScreen();
     tables::ResetWorkFile();
-    tables::ResetPickTables();
+    tables::ResetIncludeFlags();
   }
   void TearDown() override { tables::ResetWorkFile(); }
 

@@ -19,7 +19,7 @@ class ListingTest : public shell::testing::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     tables::ResetPrintOptions();
-    tables::ResetPickTables();
+    tables::ResetIncludeFlags();
     cwd.WriteFile("PEOPLE.MOX", ListingTable());
     ::setenv("MODAON_LPT1", ("file:" + cwd.path() + "/LPT1.PRN").c_str(), 1);
     ::setenv("MODAON_DATA_DIR", (std::string(MODAON_BUILD_DIR) + "/fonts").c_str(), 1);

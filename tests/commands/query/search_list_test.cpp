@@ -107,7 +107,7 @@ class Listing : public ::testing::Test {
   void SetUp() override {
     widgets_test::StartScreen();
     tables::ResetWorkFile();
-    tables::ResetPickTables();
+    tables::ResetIncludeFlags();
     tables::ResetPrintOptions();
   }
   void TearDown() override { tables::ResetWorkFile(); }
