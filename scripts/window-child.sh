@@ -1,12 +1,15 @@
 #!/bin/sh
-# Runs inside an X server, under a window manager when one is installed
-# (openbox): the window as the desktop meets it.
+# Runs inside an X server, under a window manager (openbox): the window as
+# the desktop meets it.
 #  1. Alt-X held down as the window appears is not taken as a keystroke:
 #     the program does not quit when it is let go.
 #  2. The title names the loaded file.
 #  3. While a child program runs (a document viewer that takes its time),
 #     the window is repainted after it was minimised and shown again, and
 #     keys typed into it meanwhile are dropped.
+#  4. Alt-F4 (the window manager closes the window) and SIGTERM inside the
+#     entry form, after a stored record was changed: the change reaches the
+#     file.
 # usage: window-child.sh PROGRAM FIXTURE.MOX SHOT.png
 set -e
 . "$(dirname "$0")/find-window.sh"
@@ -27,11 +30,10 @@ fail() {
   cat "$work/stderr.txt" >&2 2>/dev/null || true
   exit 1
 }
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 1
-fi
+command -v openbox >/dev/null || fail "openbox is not installed"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
 mkdir "$work/bin" "$work/c"
 cp "$fixture" "$work/c/PLAIN.MOX"
 # A viewer that takes four seconds and notes that it ran.
@@ -98,12 +100,41 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || fail "Alt-X typed while the viewer ran quit the program afterwards"
 echo "window-child: keys typed while the viewer ran were dropped"
 
-key alt+x
+# The entry form: the last record's name gets a 9, the cursor goes to the
+# next field, and the window is closed.
+key alt+a
+key Prior
+key End
+key 9
+key Down
+xdotool key --clearmodifiers alt+F4
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end on Alt-X"
+kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
 wait "$pid" || fail "the program failed"
 pid=""
-echo "window-child: the program ended normally"
+grep -q Lee9 PLAIN.MOX || fail "the change typed before the window was closed is lost"
+echo "window-child: closing the window inside the entry form kept the changed record"
+
+# Again, ended by SIGTERM this time.
+"$program" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+window=$(find_window "$pid")
+[ -n "$window" ] || fail "no window titled 모다온 appeared"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+key Return
+key alt+o
+key Return
+key Return
+key alt+a
+key Prior
+key End
+key 8
+key Down
+kill -TERM "$pid"
+wait "$pid" || fail "the program failed on SIGTERM"
+pid=""
+grep -q Lee98 PLAIN.MOX || fail "the change typed before SIGTERM is lost"
+echo "window-child: SIGTERM inside the entry form kept the changed record"

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/frontend.h"
+#include "platform/pc_keys.h"
 #include "platform/printer.h"
 
 namespace platform {
@@ -16,6 +17,8 @@ struct KeyboardState {
   std::deque<BiosKey> queue;
   std::uint8_t shift_flags = 0;
   bool device_work = false;  // since the last poll
+  int stop_as_key = 0;       // StopAsKey scopes alive
+  bool stop_requested = false;
 };
 
 KeyboardState& State() {
@@ -31,6 +34,32 @@ constexpr std::size_t kBufferKeys = 15;
 
 void PushBiosKey(BiosKey key) {
   if (State().queue.size() < kBufferKeys) State().queue.push_back(key);
+}
+
+void RequestStop() {
+  auto& s = State();
+  const bool first = !s.stop_requested;
+  s.stop_requested = true;
+  if (!first || s.stop_as_key == 0) throw ProgramStop{};
+  // Never lost to a full buffer: it takes the last place.
+  if (s.queue.size() >= kBufferKeys) s.queue.pop_back();
+  s.queue.push_back(BiosKey{0, kStopRequestScan, 0});
+}
+
+bool StopRequested() {
+  return State().stop_requested;
+}
+
+void ResetStopRequest() {
+  State().stop_requested = false;
+}
+
+StopAsKey::StopAsKey() {
+  ++State().stop_as_key;
+}
+
+StopAsKey::~StopAsKey() {
+  --State().stop_as_key;
 }
 
 void ClearKeyQueue() {

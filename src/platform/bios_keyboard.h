@@ -51,4 +51,24 @@ constexpr std::uint64_t TicksAtMs(std::uint64_t ms) {
 // normal shut-down.
 struct ProgramStop {};
 
+// Front ends call this when the program is asked to stop (the window
+// closed, the key script ran out). Inside a StopAsKey scope the first
+// request comes as a key (ASCII 0, kStopRequestScan of pc_keys.h), queued behind the keys
+// already typed, and this returns: the screen that reads it keeps what the
+// user typed before it stops. Otherwise, and for any later request, it
+// throws ProgramStop.
+void RequestStop();
+// True once a stop has been asked for (until the machine is reset).
+bool StopRequested();
+void ResetStopRequest();
+
+// While one lives, a stop request comes as the stop key.
+class StopAsKey {
+ public:
+  StopAsKey();
+  ~StopAsKey();
+  StopAsKey(const StopAsKey&) = delete;
+  StopAsKey& operator=(const StopAsKey&) = delete;
+};
+
 }  // namespace platform

@@ -12,6 +12,7 @@ namespace platform {
 void ResetAll() {
   ResetVideo();
   ClearKeyQueue();
+  ResetStopRequest();
   dos::CloseAll();
   dos::ResetDrives();
   dos::SetCriticalErrorHandler(nullptr);

@@ -14,6 +14,9 @@ namespace platform {
 // The 한/영 key of a Korean keyboard arrives as ASCII 0 with this scan code
 // (KeyCode 256 + 0xF2 = 498); the keyboard module toggles Hangul input on it.
 inline constexpr std::uint8_t kHangulKeyScan = 0xF2;
+// The scan code of the key a stop request comes as (platform::RequestStop);
+// no key of the keyboard has it.
+inline constexpr std::uint8_t kStopRequestScan = 0xFF;
 
 enum class PcKey : std::uint8_t {
   // Typewriter keys, in scan-code order.

@@ -15,6 +15,7 @@
 #include "hangul/screen/screen.h"
 #include "hangul/text/text.h"
 #include "hangul/widgets/button_dialog.h"
+#include "platform/bios_keyboard.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "tables/formula.h"
@@ -300,6 +301,13 @@ int Browse::Run() {
       if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kBrowseMenu);
     }
     Dispatch(k);
+    // Asked to stop: once the field's text has been taken (a refused text
+    // waits for the user, with the box that said why), the record is left
+    // as a move to another would leave it.
+    if (k != 0 && platform::StopRequested()) {
+      LeaveRecord();
+      throw platform::ProgramStop{};
+    }
   }
   return status::kCancelled;
 }

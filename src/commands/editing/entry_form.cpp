@@ -14,6 +14,7 @@
 #include "hangul/text/text.h"
 #include "hangul/widgets/button_dialog.h"
 #include "hangul/widgets/frame.h"
+#include "platform/bios_keyboard.h"
 #include "platform/johab.h"
 #include "platform/memory.h"
 #include "platform/status.h"
@@ -104,6 +105,8 @@ class EntryForm {
   void Batch();
   void Escape();
   void Finish();
+  [[noreturn]] void Stop();
+  void AppendTyped(RecordBuffer& record);
 
   tables::WorkFile& work_;
   const int count_;
@@ -253,6 +256,9 @@ int EntryForm::Run() {
       if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kFormMenu);
     }
     Dispatch(k);
+    // Asked to stop: once the field's text has been taken (a refused text
+    // waits for the user, with the box that said why).
+    if (k != 0 && platform::StopRequested()) Stop();
   }
   return status::kCancelled;
 }
@@ -495,6 +501,31 @@ void EntryForm::Escape() {
   // A stored record keeps its changes; a failed write has been reported.
   if (!Appending() && hangul::EditorSwitches().record_modified != 0) RewriteRecord(record_);
   Finish();
+}
+
+void EntryForm::Stop() {
+  // What typing has changed reaches the file as a move would write it: the
+  // stored record on the screen, and the record being appended (on the
+  // screen or set aside) as Enter on its last field would append it.
+  if (Appending()) {
+    AppendTyped(record_);
+  } else if (WriteBack() && !set_aside_.empty()) {
+    AppendTyped(set_aside_);
+  }
+  throw platform::ProgramStop{};
+}
+
+void EntryForm::AppendTyped(RecordBuffer& record) {
+  if (!HasTypedText(record)) return;
+  // Enter through the fields left would compute each computed one.
+  if (auto_calculation_) {
+    for (int i = 0; i < count_; ++i) {
+      if (Def(i).type != FieldType::kComputed) continue;
+      work_.current_field = i;
+      tables::EvaluateFormula(record);
+    }
+  }
+  AppendNewRecord(record);
 }
 
 void EntryForm::Finish() {

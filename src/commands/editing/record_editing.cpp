@@ -11,6 +11,7 @@
 #include "hangul/screen/screen.h"
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/window.h"
+#include "platform/bios_keyboard.h"
 #include "platform/johab.h"
 #include "tables/dbase_records.h"
 #include "tables/delete_marks.h"
@@ -87,6 +88,9 @@ void DrawEditingWindow(const char* title, int fill) {
 }
 
 hangul::KeyCode EditRecordField(int x, int y, tables::RecordBuffer& record, int field) {
+  // A stop asked for while the field is edited ends it as a key would, so
+  // the screen can keep what was typed.
+  const platform::StopAsKey stop_as_key;
   tables::WorkFile& w = tables::Work();
   w.current_field = field;
   const auto& def = w.structure.fields[static_cast<std::size_t>(field)];
@@ -172,6 +176,17 @@ bool AllFieldsEmpty(const tables::RecordBuffer& record) {
   for (int i = 0; i < n; ++i)
     if (!tables::FieldText(record, i).empty()) return false;
   return true;
+}
+
+bool HasTypedText(const tables::RecordBuffer& record) {
+  const tables::Structure& s = tables::Work().structure;
+  for (int i = 0; i < s.count; ++i) {
+    const tables::FieldType type = s.fields[static_cast<std::size_t>(i)].type;
+    if (type == tables::FieldType::kComputed) continue;
+    const std::string_view text = tables::FieldText(record, i);
+    if (!text.empty() && !(type == tables::FieldType::kDate && text == "  /  /  ")) return true;
+  }
+  return false;
 }
 
 void RedrawStatusLine() {

@@ -81,6 +81,9 @@ tables::RecordNode* RecordNodeAt(std::uint32_t k);
 
 // Whether every field of the record is empty.
 bool AllFieldsEmpty(const tables::RecordBuffer& record);
+// Whether a field the user types into holds text (a date's empty mask and
+// the computed fields do not count).
+bool HasTypedText(const tables::RecordBuffer& record);
 
 // The status line with the current record's number and deletion state.
 void RedrawStatusLine();

@@ -66,6 +66,9 @@ inline constexpr KeyCode kCtrlPgUp = 388;
 // The Korean Hangul/English key of today's keyboards; the line editor takes
 // it as Shift+Space. Other screens give it no meaning.
 inline constexpr KeyCode kHanYeong = 256 + platform::kHangulKeyScan;
+// The program is asked to stop (inside a screen that keeps what was typed:
+// platform::StopAsKey).
+inline constexpr KeyCode kStop = 256 + platform::kStopRequestScan;
 }  // namespace key
 
 // poll = 0: waits for a key. poll = 1: returns -1 at once when none waits

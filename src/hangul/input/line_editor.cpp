@@ -17,10 +17,11 @@ namespace hangul {
 namespace {
 
 // Keys that end editing and are returned to the caller.
-constexpr std::array<KeyCode, 20> kExitKeys = {
+constexpr std::array<KeyCode, 21> kExitKeys = {
     key::kUp,   key::kDown, key::kPgUp,  key::kPgDn,  key::kCtrlPgUp, key::kCtrlPgDn,  key::kTab,
     key::kF1,   key::kF10,  key::kCtrlA, key::kCtrlD, key::kCtrlLeft, key::kCtrlRight, key::kAltS,
     key::kAltF, key::kAltR, key::kAltI,  key::kAltC,  key::kEnter,    key::kEsc,
+    key::kStop,  // the text is kept as for any other way out
 };
 
 // The cursor changes phase after more than this many timer ticks.

@@ -20,6 +20,7 @@ HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> steps) : steps_(std::
 void HeadlessFrontend::Append(const std::vector<ScriptStep>& steps) {
   steps_.insert(steps_.end(), steps.begin(), steps.end());
   stop_screen_.reset();
+  ResetStopRequest();
   idle_polls_ = 0;
 }
 
@@ -48,7 +49,7 @@ void HeadlessFrontend::Pump(int wait_ms) {
     while (script_end_hook_ && script_end_hook_())
       if (next_ < steps_.size()) return;
     if (!stop_screen_) stop_screen_ = std::make_unique<ScreenSnapshot>(TakeSnapshot());
-    throw ProgramStop{};
+    RequestStop();
   }
 }
 

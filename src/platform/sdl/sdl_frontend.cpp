@@ -89,6 +89,12 @@ class SdlFrontend final : public Frontend {
   bool next_press_held_ = false;  // the next key press is one of them
 #endif
   bool DrainEvents();
+  // The window was closed: the program is asked to stop (the request may
+  // come back as a key, which ends the wait).
+  void RequestClosedStop() {
+    closed_ = false;
+    RequestStop();
+  }
   // Presents when the screen changed and the last frame is old enough;
   // returns how many ms to wait before a due frame can go out (-1: none due).
   // The drawing layer marks every change of video memory or palette.
@@ -326,7 +332,7 @@ int SdlFrontend::PresentIfDue() {
 
 void SdlFrontend::Pump(int wait_ms) {
   bool got_key = DrainEvents();
-  if (closed_) throw ProgramStop{};
+  if (closed_) return RequestClosedStop();
   int due_ms = PresentIfDue();
   if (got_key || wait_ms == 0) return;
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(wait_ms < 0 ? 0 : wait_ms);
@@ -343,7 +349,7 @@ void SdlFrontend::Pump(int wait_ms) {
         timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     if (have_event) got_key = Handle(event) || got_key;
     got_key = DrainEvents() || got_key;
-    if (closed_) throw ProgramStop{};
+    if (closed_) return RequestClosedStop();
     due_ms = PresentIfDue();
     if (got_key) return;
   }

@@ -125,9 +125,11 @@ TEST_F(EntryFormTest, SetAsideRecordComesBackWithItsText) {
 
 TEST_F(EntryFormTest, RecordCountUnchangedUntilTheLastFieldIsPassed) {
   Load(SumTable(), kTwo);
-  Play("X <Enter> 4 <Enter> 5 <PgUp> <PgDn> <Enter>", RunEntryForm);
+  harness::Session session(RunEntryForm);
+  session.Keys("X <Enter> 4 <Enter> 5 <PgUp> <PgDn> <Enter>");
   EXPECT_EQ(Read().count, 2u);
   EXPECT_EQ(tables::Work().record_count, 2u);
+  session.Finish();
 }
 
 TEST_F(EntryFormTest, DeletionToggleMarksAndUnmarks) {
