@@ -166,6 +166,26 @@ class Page:
                           objectId=found['result']['objectId'])
         self.browser.wait_for('Module.modaon.filesPut > %d' % put, timeout=120)
 
+    def new_tab_text(self, shot, timeout=10):
+        """The text of a page the program opened in a new tab (its
+        screenshot in `shot`), or None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for target in self.browser.call('Target.getTargets')['targetInfos']:
+                if target['type'] == 'page' and target['url'].startswith('blob:'):
+                    session = self.browser.call('Target.attachToTarget', targetId=target['targetId'],
+                                                flatten=True)['sessionId']
+                    main, self.browser.session = self.browser.session, session
+                    try:
+                        self.browser.wait_for('document.readyState === "complete"')
+                        self.browser.screenshot(shot)
+                        return self.browser.evaluate('document.body.innerText')
+                    finally:
+                        self.browser.session = main
+                        self.browser.call('Target.closeTarget', targetId=target['targetId'])
+            time.sleep(0.1)
+        return None
+
     def drive_files(self):
         return self.browser.evaluate('FS.readdir("/c").filter(n => n[0] !== ".").sort()')
 
@@ -251,13 +271,47 @@ def check(site_dir, drive, moxtool, work):
                 print('web: %s: FAILED: %d pixels differ (%dx%d against %dx%d); see %s'
                       % (name, differing, shown[0], shown[1], expected[0], expected[1], work))
             browser.screenshot(os.path.join(work, name + '-page.png'))
+        # 아래아한글로 after an export: the viewer's page in a new tab; the
+        # printer's pages on the page.
+        page.load()
+        page.type(LOAD + ' <Alt-P> E <Enter> 18 <Enter> R <Alt-H>')
+        viewer = page.new_tab_text(os.path.join(work, 'viewer-page.png'))
+        if viewer is None or '총무' not in viewer or 'Park' not in viewer:
+            failures += 1
+            print('web: FAILED: 아래아한글로 opened no viewer page with the document: %r' % viewer)
+        else:
+            print('web: 아래아한글로 opened the viewer page of T.hwp in a new tab')
+        page.type('<Alt-F> <Enter> <Down> <Down> <Enter> <Right> <Down> <Enter> <Enter> duddjq '
+                  '<Enter> <Enter> <Enter>')
+        browser.wait_for('FS.readdir("/c").includes("LPT1.PRN")', timeout=30)
+        time.sleep(0.5)
+        browser.evaluate('document.getElementById("printed").click()')
+        printed = browser.evaluate('document.querySelectorAll("#pages img").length')
+        browser.screenshot(os.path.join(work, 'printed-page.png'))
+        if not printed:
+            failures += 1
+            print('web: FAILED: 인쇄 보기 showed no page of LPT1.PRN')
+        else:
+            print('web: 인쇄 보기 showed %d page(s) of LPT1.PRN' % printed)
+        # A reload without 끝 (a closed tab): what the program wrote is kept.
+        time.sleep(0.5)
+        page.load()
+        files = page.drive_files()
+        if 'T.hwp' not in files or 'LPT1.PRN' not in files:
+            failures += 1
+            print('web: FAILED: after a reload without 끝 drive C: holds %s' % files)
+        else:
+            print('web: the document and the print file were kept over a reload without 끝')
         # The program's end: the farewell, MOA.CFG on drive C:, kept over a reload.
         page.load()
         page.type('<Esc> <Alt-X>')
         browser.wait_for('Module.modaon.ended === true', timeout=30)
         farewell = browser.evaluate('document.getElementById("console").textContent')
         browser.screenshot(os.path.join(work, 'farewell-page.png'))
-        page.load()
+        # 다시 시작 reloads the page: the old page's mark is gone then.
+        browser.evaluate('window.oldPage = true; document.getElementById("restart").click()')
+        browser.wait_for('window.oldPage === undefined && document.readyState === "complete" && '
+                         'Module.modaon.timings.firstScreenMs !== null', timeout=60)
         files = page.drive_files()
         kept = browser.evaluate('Array.from(FS.readFile("/c/T.MOX"))')
         if 'See you again' not in farewell:
@@ -293,7 +347,7 @@ def check(site_dir, drive, moxtool, work):
     finally:
         browser.close()
         site.close()
-    print('%d passed, %d failed' % (len(CASES) + 3 - failures, failures))
+    print('%d passed, %d failed' % (len(CASES) + 6 - failures, failures))
     return 1 if failures else 0
 
 

@@ -246,8 +246,10 @@
       offer(new Blob([FS.readFile(DRIVE + 'LPT1.PRN')]), 'LPT1.PRN');
     });
     pages.appendChild(link);
-    var count = Module.ccall('modaon_print_pages', 'number', ['string'], [DRIVE + 'LPT1.PRN']);
-    say(count + ' 쪽');
+    // The call's value is lost while the program waits for a key (its
+    // Asyncify sleep): the pages are counted as they come.
+    Module.ccall('modaon_print_pages', 'number', ['string'], [DRIVE + 'LPT1.PRN']);
+    say(pages.querySelectorAll('img').length + ' 쪽');
     pages.hidden = false;
     canvas.focus();
   });
