@@ -58,19 +58,24 @@ bool TrustedDeclaration(std::optional<TextEncoding> declared) {
 void EncodingScan::Add(std::string_view text) {
   if (codec::IsValid(TextEncoding::kAscii, text)) return;
   non_ascii_ = true;
+  if (declared_valid_) declared_valid_ = codec::IsValid(*declared_, text);
   if (utf8_valid_) utf8_valid_ = codec::IsValid(TextEncoding::kUtf8, text);
   if (cp949_valid_) cp949_valid_ = codec::IsValid(TextEncoding::kCp949, text);
 }
 
 void EncodingScan::Merge(const EncodingScan& other) {
   non_ascii_ = non_ascii_ || other.non_ascii_;
+  declared_valid_ = declared_valid_ && other.declared_valid_;
   utf8_valid_ = utf8_valid_ && other.utf8_valid_;
   cp949_valid_ = cp949_valid_ && other.cp949_valid_;
 }
 
-std::optional<TextEncoding> EncodingScan::Result(std::optional<TextEncoding> declared) const {
-  if (TrustedDeclaration(declared)) return declared;
-  if (declared) {  // a code page without Hangul
+std::optional<TextEncoding> EncodingScan::Result() const {
+  if (TrustedDeclaration(declared_)) {
+    if (declared_valid_) return declared_;
+    return std::nullopt;
+  }
+  if (declared_) {  // a code page without Hangul
     if (non_ascii_) return std::nullopt;
     return TextEncoding::kAscii;
   }

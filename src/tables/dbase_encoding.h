@@ -1,6 +1,8 @@
 // Which encoding a dBASE table's text is in. A code page file beside the
 // table (NAME.CPG) or the language driver byte of the header may say; a
-// Korean code page or UTF-8 is then taken as said. Otherwise the text
+// Korean code page or UTF-8 is then taken as said when all the text is
+// valid in it (a table whose text is not is not taken: its characters
+// would read as '?' and be written so). Otherwise the text
 // decides: UTF-8 when it all is valid UTF-8 and not all ASCII, else CP949
 // when it all is valid CP949 (a table of ASCII alone is taken as CP949, so
 // Hangul typed into it is stored the way Korean Windows software reads it);
@@ -23,25 +25,30 @@ using platform::text_codec::TextEncoding;
 std::optional<TextEncoding> EncodingOfCodePageFile(std::string_view text);
 std::optional<TextEncoding> EncodingOfLanguageDriver(std::uint8_t driver);
 
-// Collects what the texts of a table say.
+// Whether the declared encoding is the one the text is read in (when the
+// text is valid in it).
+bool TrustedDeclaration(std::optional<TextEncoding> declared);
+
+// Collects what the texts of a table that declares `declared` say: a
+// trusted declaration is the one candidate, else UTF-8 and CP949 are.
 class EncodingScan {
  public:
+  explicit EncodingScan(std::optional<TextEncoding> declared) : declared_(declared) {}
   void Add(std::string_view text);
-  // What another scan (of other texts of the table) learnt.
+  // What another scan (of other texts of the same table) learnt.
   void Merge(const EncodingScan& other);
-  // Once both candidates have failed, nothing more can be learnt.
-  bool Decided() const { return !utf8_valid_ && !cp949_valid_; }
-  // The encoding for the table given what was declared, or nullopt when
-  // its text fits none of the candidates.
-  std::optional<TextEncoding> Result(std::optional<TextEncoding> declared) const;
+  // Once every candidate has failed, nothing more can be learnt.
+  bool Decided() const { return !utf8_valid_ && !cp949_valid_ && !declared_valid_; }
+  // The encoding for the table, or nullopt when its text fits none of the
+  // candidates.
+  std::optional<TextEncoding> Result() const;
 
  private:
+  std::optional<TextEncoding> declared_;
   bool non_ascii_ = false;
-  bool utf8_valid_ = true;
-  bool cp949_valid_ = true;
+  bool declared_valid_ = TrustedDeclaration(declared_);
+  bool utf8_valid_ = !declared_valid_;
+  bool cp949_valid_ = !declared_valid_;
 };
-
-// Whether the declared encoding is taken without looking at the text.
-bool TrustedDeclaration(std::optional<TextEncoding> declared);
 
 }  // namespace tables

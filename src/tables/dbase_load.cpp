@@ -64,8 +64,9 @@ bool ScanText(int handle, const DbaseHeader& header, EncodingScan& scan) {
     const std::string_view bytes(chunk.data(), static_cast<std::size_t>(size));
     // Most tables are ASCII: a read without a high byte says nothing.
     if (!codec::IsValid(TextEncoding::kAscii, bytes)) {
+      const EncodingScan known = scan;  // each slice starts from what is known
       platform::ForEachSlice(records, [&](std::size_t begin, std::size_t end) {
-        EncodingScan part;
+        EncodingScan part = known;
         for (std::size_t r = begin; r < end && !part.Decided(); ++r)
           for (const DbaseField& f : header.fields)
             part.Add(bytes.substr(r * stride + 1 + f.offset, f.width));
@@ -153,13 +154,10 @@ DbaseLoadResult LoadDbaseFile(std::string_view name) {
     }
     return fail(FailureOf(verdict.refusal));
   }
-  std::optional<TextEncoding> encoding = declared;
-  if (!TrustedDeclaration(declared)) {
-    EncodingScan scan;
-    if (!ScanText(handle, header, scan)) return fail(DbaseLoadFailure::kRead);
-    encoding = scan.Result(declared);
-    if (!encoding) return fail(DbaseLoadFailure::kText);
-  }
+  EncodingScan scan(declared);
+  if (!ScanText(handle, header, scan)) return fail(DbaseLoadFailure::kRead);
+  const std::optional<TextEncoding> encoding = scan.Result();
+  if (!encoding) return fail(DbaseLoadFailure::kText);
 
   WorkFile& w = Work();
   w.structure = DbaseStructure(header, *encoding);

@@ -197,6 +197,12 @@ TEST_F(DbaseRecords, EncodingFollowsTheCodePageOrTheText) {
        TextEncoding::kUtf8},
       {"Big5 text", In("BIG5", "中文資料"), 0, nullptr, DbaseLoadFailure::kText,
        TextEncoding::kCp949},
+      // A declaration the text does not fit: read in it, its Hangul would
+      // be '?' and be written back so.
+      {".cpg UTF-8 over CP949 text", In("CP949", korean), 0, "UTF-8", DbaseLoadFailure::kText,
+       TextEncoding::kUtf8},
+      {"Korean driver over UTF-8 text", korean, 0x79, nullptr, DbaseLoadFailure::kText,
+       TextEncoding::kCp949},
       {"Latin code page, ASCII", "abc", 0x03, nullptr, DbaseLoadFailure::kNone,
        TextEncoding::kAscii},
       {"Latin code page, accents", In("CP1252", "café"), 0x03, nullptr, DbaseLoadFailure::kText,
