@@ -14,6 +14,7 @@
 #include "hangul/widgets/popup_menu.h"
 #include "hangul/widgets/screen_stack.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "tables/conditions.h"
 #include "tables/field_rules.h"
 

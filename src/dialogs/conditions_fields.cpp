@@ -9,6 +9,7 @@
 #include "hangul/widgets/background_slot.h"
 #include "hangul/widgets/frame.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "tables/conditions.h"
 
 namespace dialogs {

@@ -6,6 +6,7 @@
 #include "dialogs/conditions_dialogs.h"
 #include "dialogs/dialogs.h"
 #include "platform/johab.h"
+#include "platform/status.h"
 #include "tables/conditions.h"
 #include "tables/record_window.h"
 

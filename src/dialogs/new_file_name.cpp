@@ -88,23 +88,20 @@ std::string NewDataFileName(std::string_view typed) {
   return name + ".MOX";
 }
 
-int AskNewDataFileName(const char* prompt, std::string& path) {
+std::optional<std::string> AskNewDataFileName(const char* prompt) {
   while (true) {
     std::vector<char> buffer(kNewNameLength + 4, '\0');
     const hangul::KeyCode key = dialogs::Prompt(prompt, buffer, kNewNameLength, dialogs::kFreeText);
-    if (key == status::kCancelled || key == 0) return status::kNoChoice;
+    if (key == status::kCancelled || key == 0) return std::nullopt;
     const std::string_view typed(buffer.data());
     const NewNameVerdict verdict = JudgeNewFileName(typed);
-    if (verdict == NewNameVerdict::kEmpty) return status::kNoChoice;
+    if (verdict == NewNameVerdict::kEmpty) return std::nullopt;
     if (verdict != NewNameVerdict::kAccepted) {
       ShowRefusal(verdict);
-      return status::kNoChoice;
+      return std::nullopt;
     }
     const std::string name = NewDataFileName(typed);
-    if (ConfirmOverwrite(name) == 1) {
-      path = name;
-      return status::kDone;
-    }
+    if (ConfirmOverwrite(name) == 1) return name;
   }
 }
 

@@ -3,6 +3,7 @@
 // without extension, in the current directory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,10 @@ NewNameVerdict JudgeNewFileName(std::string_view typed);
 std::string NewDataFileName(std::string_view typed);
 
 // Asks for the name with the centred prompt `prompt` (eight characters of
-// free text). → 1 with `path` set to NewDataFileName(typed); -1 (ESC, an
-// empty name, or a name refused with the "화일이름이 잘못되었음" box) with
-// `path` as it was. When the file exists, the overwrite question decides:
-// 예 takes the name, any other answer asks for the name again.
-int AskNewDataFileName(const char* prompt, std::string& path);
+// free text) → NewDataFileName(typed), or nullopt for ESC, an empty name or
+// a name refused with the "화일이름이 잘못되었음" box. When the file
+// exists, the overwrite question decides: 예 takes the name, any other
+// answer asks for the name again.
+std::optional<std::string> AskNewDataFileName(const char* prompt);
 
 }  // namespace dialogs

@@ -2,12 +2,12 @@
 
 #include "commands/editing/pack_command.h"
 #include "commands/editing/structure_editor.h"
+#include "dialogs/workfile_dialogs.h"
 #include "platform/status.h"
 #include "shell/main_screen.h"
 #include "shell/menu_state.h"
 #include "tables/pack.h"
 #include "tables/workfile.h"
-#include "dialogs/workfile_dialogs.h"
 
 namespace shell {
 
@@ -24,9 +24,10 @@ void FollowLostWorkFile() {
 
 int CreateStructureRow() {
   const bool was_set = tables::WorkFileSet();
-  const int result = commands::EditStructure(commands::kCreateStructure, &DrawMainScreen);
-  if (result == status::kNoChoice) return status::kDone;
-  if (result == status::kFailed) {
+  const commands::StructureEditEnd end =
+      commands::EditStructure(commands::kCreateStructure, &DrawMainScreen);
+  if (end == commands::StructureEditEnd::kNotStarted) return status::kDone;
+  if (end == commands::StructureEditEnd::kNotSaved) {
     if (was_set)
       DisableWorkMenus();
     else

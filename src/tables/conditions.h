@@ -18,7 +18,6 @@
 #include <span>
 #include <string_view>
 
-#include "platform/status.h"
 #include "tables/structure.h"
 #include "tables/workfile.h"
 
@@ -39,7 +38,7 @@ enum RelOp : std::int16_t {
 enum Connective : std::int16_t {
   kAnd = 1,
   kOr = 2,
-  kConditionEnd = status::kListEnd,  // 27: the list ends with this clause
+  kConditionEnd = 27,  // the list ends with this clause
 };
 
 struct Condition {

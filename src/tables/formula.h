@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/status.h"
 #include "tables/structure.h"
 #include "tables/workfile.h"
 
@@ -29,8 +28,8 @@ namespace tables {
 // Operand codes besides the field slots 0..13.
 inline constexpr std::int16_t kConstantOperand = 25;      // shown as its decimal text
 inline constexpr std::int16_t kRecordNumberOperand = 26;  // shown as "레코드 수"
-// The end mark of both lists.
-inline constexpr std::int16_t kFormulaEnd = status::kListEnd;
+// The end mark of both lists, as the files store it.
+inline constexpr std::int16_t kFormulaEnd = 27;
 
 enum OperatorCode : std::int16_t {
   kAdd = 0,         // " + "

@@ -51,25 +51,27 @@ TEST(NewFileName, UpperCasedWithExtension) {
 class NewFileNamePrompt : public ::testing::Test {
  protected:
   void SetUp() override { widgets_test::StartScreen(); }
-  int Ask(std::string_view keys) {
-    return widgets_test::RunWithKeys(
-        keys, [this] { return AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb, path_); });
+  // The name given, or "" when the prompt was given up.
+  std::string Ask(std::string_view keys) {
+    std::optional<std::string> name;
+    widgets_test::RunWithKeys(keys, [&] {
+      name = AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb);
+      return 0;
+    });
+    return name.value_or("");
   }
   harness::TempCwd cwd_;
-  std::string path_ = "C:OLD.MOX";
 };
 
 TEST_F(NewFileNamePrompt, TypedNameTaken) {
-  EXPECT_EQ(Ask("abc <Enter>"), status::kDone);
-  EXPECT_EQ(path_, "ABC.MOX");
+  EXPECT_EQ(Ask("abc <Enter>"), "ABC.MOX");
 }
 
-TEST_F(NewFileNamePrompt, EscEmptyAndRefusedKeepThePath) {
+TEST_F(NewFileNamePrompt, EscEmptyAndRefusedGiveNoName) {
   for (const char* keys :
        {"abc <Esc>", "<Enter>", "abc.x <Enter> <Esc>", "a\\b <Enter> <Esc>", "con <Enter> <Esc>"}) {
     harness::ClearTrace();
-    EXPECT_EQ(Ask(keys), status::kNoChoice) << keys;
-    EXPECT_EQ(path_, "C:OLD.MOX") << keys;
+    EXPECT_EQ(Ask(keys), "") << keys;
   }
 }
 
@@ -82,10 +84,8 @@ TEST_F(NewFileNamePrompt, RefusalShowsTheBox) {
 TEST_F(NewFileNamePrompt, ExistingFileAsksToOverwrite) {
   cwd_.WriteFile("ABC.MOX", "x");
   // 아니오 asks for the name again; the second name does not exist.
-  EXPECT_EQ(Ask("abc <Enter> <Right> <Enter> def <Enter>"), status::kDone);
-  EXPECT_EQ(path_, "DEF.MOX");
-  EXPECT_EQ(Ask("abc <Enter> <Enter>"), status::kDone);
-  EXPECT_EQ(path_, "ABC.MOX");
+  EXPECT_EQ(Ask("abc <Enter> <Right> <Enter> def <Enter>"), "DEF.MOX");
+  EXPECT_EQ(Ask("abc <Enter> <Enter>"), "ABC.MOX");
 }
 
 }  // namespace

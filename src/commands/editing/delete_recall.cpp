@@ -6,13 +6,13 @@
 #include "dialogs/conditions_dialogs.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
+#include "dialogs/workfile_dialogs.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "tables/conditions.h"
 #include "tables/delete_marks.h"
 #include "tables/record_window.h"
 #include "tables/workfile.h"
-#include "dialogs/workfile_dialogs.h"
 
 namespace commands {
 

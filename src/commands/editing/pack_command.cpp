@@ -6,13 +6,13 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
+#include "dialogs/workfile_dialogs.h"
 #include "hangul/input/refusal_beep.h"
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "tables/dbase_pack.h"
 #include "tables/pack.h"
 #include "tables/workfile.h"
-#include "dialogs/workfile_dialogs.h"
 
 namespace commands {
 

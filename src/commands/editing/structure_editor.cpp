@@ -328,19 +328,19 @@ Ending Step(StructureEditor& e, int mode) {
 
 }  // namespace
 
-int EditStructure(int mode, void (*redraw_main_screen)()) {
+StructureEditEnd EditStructure(int mode, void (*redraw_main_screen)()) {
   tables::WorkFile& w = tables::Work();
   if (mode == kCreateStructure) {
-    std::string path = w.name;
-    if (dialogs::AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb, path) != status::kDone)
-      return status::kNoChoice;
+    std::optional<std::string> path =
+        dialogs::AskNewDataFileName("자료틀을 저장할 화일 이름은 ?"_jb);
+    if (!path) return StructureEditEnd::kNotStarted;
     tables::FreeWindow();
-    w.name = path;
+    w.name = *path;
     w.open = true;
   }
   if (hangul::PushScreenArea(8, 31, 628, 162) != 1) {
     dialogs::MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "ESC키를 누르세요."_jb});
-    return status::kNoChoice;
+    return StructureEditEnd::kNotStarted;
   }
   Ending ending = Ending::kGoOn;
   {
@@ -354,7 +354,7 @@ int EditStructure(int mode, void (*redraw_main_screen)()) {
   }
   redraw_main_screen();
   hangul::PopScreenArea();
-  return ending == Ending::kSaved ? status::kDone : status::kFailed;
+  return ending == Ending::kSaved ? StructureEditEnd::kSaved : StructureEditEnd::kNotSaved;
 }
 
 }  // namespace commands

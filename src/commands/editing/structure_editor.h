@@ -6,15 +6,17 @@ namespace commands {
 
 inline constexpr int kCreateStructure = 0, kModifyStructure = 1;
 
-// → -1 when the name prompt of mode 0 was cancelled or refused, or the
-// screen area cannot be saved; 0 when the user abandoned the work or, in
-// mode 0, the data file could not be created; 1 when the structure was
-// saved. Mode 0 leaves the new file as the work file (or none); mode 1 the
+enum class StructureEditEnd {
+  kNotStarted,  // the name prompt of mode 0 given up, or no memory for the screen area
+  kNotSaved,    // the user abandoned the work, or in mode 0 the file could not be created
+  kSaved,
+};
+// Mode 0 leaves the new file as the work file (or none); mode 1 the
 // rewritten work file, or the file reloaded as it was on disk when the
 // change was abandoned or could not be carried out. Once the editor's screen
 // has been drawn, `redraw_main_screen` draws the main screen again when it
 // ends, before the screen area kept under the editor (the menu bar among
 // it) is put back over it.
-int EditStructure(int mode, void (*redraw_main_screen)());
+StructureEditEnd EditStructure(int mode, void (*redraw_main_screen)());
 
 }  // namespace commands

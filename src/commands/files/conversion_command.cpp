@@ -25,9 +25,12 @@ int ConvertCommand() {
     return status::kDone;
   }
   std::string name = tables::WithExtension(tables::Work().name, "MOX");
-  if (platform::dos::Exists(name) &&
-      dialogs::AskNewDataFileName("변환해서 저장할 화일이름은 ?"_jb, name) != 1)
-    return status::kDone;
+  if (platform::dos::Exists(name)) {
+    const std::optional<std::string> other =
+        dialogs::AskNewDataFileName("변환해서 저장할 화일이름은 ?"_jb);
+    if (!other) return status::kDone;
+    name = *other;
+  }
   switch (tables::ConvertToMox(name, &dialogs::AskHeaderTexts)) {
     case tables::ConversionFailure::kOpen:
       dialogs::MessageBox("화일을 열 수 없습니다."_jb,

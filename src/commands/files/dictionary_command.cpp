@@ -73,13 +73,14 @@ void Choose() {
   if (chosen.empty() || it == names.end()) return;
   const tables::DictionaryEntry& entry =
       dictionary.entries[static_cast<std::size_t>(it - names.begin())];
-  std::string name;
-  if (dialogs::AskNewDataFileName("선택된 자료틀을 저장할 화일 이름은 ?"_jb, name) != 1) return;
+  const std::optional<std::string> name =
+      dialogs::AskNewDataFileName("선택된 자료틀을 저장할 화일 이름은 ?"_jb);
+  if (!name) return;
   hangul::SetHangulInput();
   const std::optional<std::string> password =
       dialogs::AskText("암호 설정"_jb, tables::kPasswordPromptLength);
   if (!password) return;
-  switch (tables::CreateFromEntry(name, entry, *password)) {
+  switch (tables::CreateFromEntry(*name, entry, *password)) {
     case tables::DictionaryFailure::kOpen:
       ShowDiskBox("화일을 열 수 없습니다."_jb);
       break;

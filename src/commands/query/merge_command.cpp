@@ -138,9 +138,10 @@ int MergeFiles() {
                          "화일병합 작업은 취소됩니다."_jb, "<ESC>키를 누르세요."_jb});
     return status::kFailed;
   }
-  std::string name;
-  if (dialogs::AskNewDataFileName("병합해서 저장할 화일 이름은 ?"_jb, name) != status::kDone)
-    return status::kCancelled;
+  const std::optional<std::string> asked =
+      dialogs::AskNewDataFileName("병합해서 저장할 화일 이름은 ?"_jb);
+  if (!asked) return status::kCancelled;
+  const std::string& name = *asked;
   if (RefuseOutputOverInput(name, *other)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, "화일병합 작업은 취소됩니다."_jb);
   if (!output) return status::kFailed;
@@ -167,9 +168,10 @@ int SplitFile() {
   }
   if (dialogs::BuildConditions("분리할 조건을 입력하세요."_jb) == status::kCancelled)
     return status::kCancelled;
-  std::string name;
-  if (dialogs::AskNewDataFileName("분리해서 저장할 화일 이름은 ?"_jb, name) != status::kDone)
-    return status::kCancelled;
+  const std::optional<std::string> asked =
+      dialogs::AskNewDataFileName("분리해서 저장할 화일 이름은 ?"_jb);
+  if (!asked) return status::kCancelled;
+  const std::string& name = *asked;
   if (RefuseOutputOverInput(name)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, nullptr);
   if (!output) return status::kFailed;

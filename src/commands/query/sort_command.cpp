@@ -76,9 +76,10 @@ int SortWorkFile() {
   // left out are those the sort picked (also when ESC ended the pick).
   std::copy(pick.flags.begin(), pick.flags.end(), tables::IncludeFlags().begin());
   if (pick.cancelled) return status::kCancelled;
-  std::string name;
-  if (dialogs::AskNewDataFileName("정렬해서 저장할 화일 이름은 ?"_jb, name) != status::kDone)
-    return status::kCancelled;
+  const std::optional<std::string> asked =
+      dialogs::AskNewDataFileName("정렬해서 저장할 화일 이름은 ?"_jb);
+  if (!asked) return status::kCancelled;
+  const std::string& name = *asked;
   if (RefuseOutputOverInput(name)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, nullptr);
   if (!output) return status::kFailed;

@@ -12,6 +12,7 @@
 #include "hangul/widgets_fixture.h"
 #include "harness/session.h"
 #include "platform/printer.h"
+#include "platform/status.h"
 #include "shell/shell_fixture.h"
 #include "tables/conditions.h"
 #include "tables/mox_load.h"
