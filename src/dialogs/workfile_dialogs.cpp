@@ -42,9 +42,10 @@ std::optional<std::string> AskText(const char* prompt, int len) {
 }
 
 void ShowReadOnlyBox() {
-  dialogs::MessageBox(
-      "읽기 전용 화일"_jb,
-      {"읽기 전용 화일입니다."_jb, "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
+  dialogs::MessageBox("읽기 전용 화일"_jb,
+                      {tables::Work().held_elsewhere ? "다른 곳에서 사용 중인 화일입니다."_jb
+                                                     : "읽기 전용 화일입니다."_jb,
+                       "자료를 바꿀 수 없습니다."_jb, "<ESC>키를 누르세요."_jb});
 }
 
 bool RefuseReadOnlyChange() {
@@ -87,6 +88,9 @@ int LoadAndReport(const std::string& name, bool check_password) {
     ShowLoadFailure(failure);
     return 0;
   }
+  // Loaded read only because another instance holds it: said at once, so
+  // no one types records that cannot be kept.
+  if (tables::Work().held_elsewhere) ShowReadOnlyBox();
   return 1;
 }
 

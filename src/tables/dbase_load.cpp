@@ -127,10 +127,10 @@ bool ReadHeaderBytes(int handle, long length, std::vector<std::uint8_t>& bytes) 
 DbaseLoadResult LoadDbaseFile(std::string_view name) {
   ResetWorkFile();
   DbaseLoadResult result;
-  int handle = dos::Open(name, dos::kReadWrite);
-  // A table that may not be written is still shown.
-  const bool read_only = handle < 0;
-  if (read_only) handle = dos::Open(name, dos::kReadOnly);
+  // A table that may not be written, or that another instance holds, is
+  // still shown.
+  const WorkHandle opened = OpenWorkHandle(name);
+  const int handle = opened.handle;
   if (handle < 0) {
     result.failure = DbaseLoadFailure::kOpen;
     return result;
@@ -171,7 +171,8 @@ DbaseLoadResult LoadDbaseFile(std::string_view name) {
   w.file_length = w.data_start + header.record_count * static_cast<std::uint32_t>(w.stride);
   w.name.assign(name);
   w.file = handle;
-  w.read_only = read_only;
+  w.read_only = opened.read_only;
+  w.held_elsewhere = opened.held_elsewhere;
   w.dbase = true;
   w.format = &kDbaseRecords;
   w.current_record = 1;

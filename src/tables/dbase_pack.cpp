@@ -50,7 +50,7 @@ RebuildResult PackDbaseWorkFile() {
 
   FreeWindow();
   dos::Close(w.file);
-  w.file = dos::Open(w.name, dos::kReadWrite);
+  w.file = dos::Open(w.name, kWorkFileMode);
   if (w.file < 0) {
     ResetWorkFile();
     return {RebuildFailure::kReopen, kept};

@@ -45,10 +45,10 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
 LoadFailure LoadMoxFile(std::string_view name, bool check_password,
                         const PasswordQuestion& ask_password) {
   CloseWorkFile();
-  dos::File file(dos::Open(name, dos::kReadWrite));
-  // A file that may not be written is still shown.
-  const bool read_only = !file.valid();
-  if (read_only) file = dos::File(dos::Open(name, dos::kReadOnly));
+  // A file that may not be written, or that another instance holds, is
+  // still shown.
+  const WorkHandle opened = OpenWorkHandle(name);
+  dos::File file(opened.handle);
   if (!file.valid()) {
     Fail();
     return LoadFailure::kOpen;
@@ -81,7 +81,8 @@ LoadFailure LoadMoxFile(std::string_view name, bool check_password,
   w.count_offset = header.count_offset;
   w.data_start = header.data_start;
   SetMoxWorkFile(w, name, file.Release());
-  w.read_only = read_only;
+  w.read_only = opened.read_only;
+  w.held_elsewhere = opened.held_elsewhere;
   return LoadFailure::kNone;
 }
 
@@ -109,7 +110,7 @@ CreateFailure CreateMoxFile(std::string_view name, const HeaderQuestion& ask_tex
   HeaderPlacement placement;
   placement.count_offset = kCountOffset;
   placement.data_start = static_cast<std::uint32_t>(header.size());
-  dos::File file(dos::Open(name, dos::kReadWrite));
+  dos::File file(dos::Open(name, kWorkFileMode));
   if (!file.valid()) {
     Fail();
     return CreateFailure::kOpen;

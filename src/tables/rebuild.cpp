@@ -54,7 +54,7 @@ RebuildFailure Reopen(const RebuildLayout& layout, std::uint32_t kept) {
   WorkFile& w = Work();
   FreeWindow();
   dos::Close(w.file);
-  w.file = dos::Open(w.name, dos::kReadWrite);
+  w.file = dos::Open(w.name, kWorkFileMode);
   if (w.file < 0) {
     ResetWorkFile();
     return RebuildFailure::kReopen;

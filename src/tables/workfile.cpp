@@ -28,6 +28,16 @@ bool WorkFileReadOnly() {
   return work.open && work.read_only;
 }
 
+WorkHandle OpenWorkHandle(std::string_view name) {
+  WorkHandle opened;
+  opened.handle = platform::dos::Open(name, kWorkFileMode);
+  if (opened.handle >= 0) return opened;
+  opened.read_only = true;
+  opened.held_elsewhere = platform::dos::HeldByAnother(name);
+  opened.handle = platform::dos::Open(name, platform::dos::kReadOnly);
+  return opened;
+}
+
 bool WorkFileSet() {
   return work.open;
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos.h"
 #include "tables/structure.h"
 
 namespace tables {
@@ -84,6 +85,8 @@ struct WorkFile {
   int file = -1;     // DOS handle, read and write (read only when read_only)
   // The file could only be opened for reading: it is shown, never changed.
   bool read_only = false;
+  // Read only because another instance has it loaded for writing.
+  bool held_elsewhere = false;
   bool dbase = false;
   const RecordFormat* format = nullptr;
   Structure structure;
@@ -110,6 +113,20 @@ WorkFile& Work();
 // Also tells the line editor where the current field's type comes from.
 // Record writes and loads clear the line editor's record_modified flag.
 void ResetWorkFile();
+
+// The mode a work file is opened with for writing: held against another
+// instance's writes while it is open.
+inline constexpr int kWorkFileMode = platform::dos::kReadWrite | platform::dos::kDenyWrite;
+
+// A data file opened to become the work file.
+struct WorkHandle {
+  int handle = -1;  // -1: it cannot be opened at all
+  bool read_only = false;
+  bool held_elsewhere = false;  // read only because another instance holds it
+};
+// Opens `name` for reading and writing, held (kWorkFileMode); read only when
+// it may not be written or another instance holds it.
+WorkHandle OpenWorkHandle(std::string_view name);
 
 bool WorkFileSet();
 // Whether a work file is open read only: the record writers refuse every

@@ -513,6 +513,32 @@ class Files(unittest.TestCase):
                 self.assertEqual(self.read("T.MOX"), original, words)
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["O.MOX", "T.MOX"])
 
+    def test_a_table_loaded_by_two_instances_keeps_every_append(self):
+        """Instance A loads WORK.MOX and runs the DOS shell; in it, instance B
+        loads the same table (read only, saying why), tries to append, and
+        moxtool tries to pack it. Back in A, A appends: the file holds A's
+        record, and no one wrote behind A's back."""
+        d = self.dir.name
+        self.write("WORK.MOX", table([(False, ["A", "1", "T", "83/05/17", "1"])]))
+        append = "<Alt-A> {} <Enter> 1 <Enter> T <Enter> 83/05/17 <Enter> 5 <Enter> <Esc>"
+        b_keys = "<Esc> <Alt-O> <Enter> <Enter> <Esc> " + append.format("22") + " <Esc> <Esc>"
+        child = self.write("child.sh", (
+            "#!/bin/sh\n"
+            f"'{DRIVE}' --key-text '{b_keys}' --trace b.txt >/dev/null\n"
+            f"'{MOXTOOL}' pack WORK.MOX 2>pack.txt; echo $? >>pack.txt\n").encode())
+        os.chmod(child, 0o755)
+        env = dict(os.environ, COMSPEC=child)
+        subprocess.run([DRIVE, "--cwd", d, "--key-text",
+                        "<Esc> <Alt-O> <Enter> <Enter> <Alt-G> " + append.format("11")],
+                       env=env, check=True, capture_output=True)
+        with open(self.path("b.txt"), encoding="utf-8") as f:
+            self.assertIn("다른 곳에서 사용 중인 화일입니다.", f.read())
+        self.assertIn("in use: another program has it loaded for writing", self.read("pack.txt").decode())
+        self.assertTrue(self.read("pack.txt").endswith(b"1\n"))
+        exported = run(MOXTOOL, "export", self.path("WORK.MOX"), "-o", "-").stdout
+        self.assertEqual([line.split(",")[0] for line in exported.splitlines()[1:]], ["A", "11"])
+        self.assertFalse(os.path.exists(self.path("WORK.BAK")))
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

@@ -31,6 +31,15 @@ std::string BackupOf(const std::string& path) {
 
 int RunPack(const FileArgs& a) {
   if (InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password)) return 1;
+  if (tables::WorkFileReadOnly()) {
+    std::cerr << "moxtool: " << a.file << ": "
+              << (tables::Work().held_elsewhere
+                      ? "in use: another program has it loaded for writing"
+                      : "the file may not be written")
+              << "; not packed\n";
+    CloseWorkFile();
+    return 1;
+  }
   const std::uint32_t before = tables::Work().record_count;
   const tables::RebuildResult result =
       tables::DbaseWorkFile() ? tables::PackDbaseWorkFile() : tables::PackWorkFile();

@@ -82,6 +82,8 @@ int LoadDbaseInteractive() {
     return status::kFailed;
   }
   tables::Work().name = tables::WithDrivePrefix(chosen, drive);
+  // Loaded read only because another instance holds it: said at once.
+  if (tables::Work().held_elsewhere) dialogs::ShowReadOnlyBox();
   return status::kDone;
 }
 
