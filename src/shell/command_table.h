@@ -32,7 +32,7 @@ struct Command {
   const char* label = "";
   const char* help = "";
   hangul::KeyCode shortcut = 0;  // 0: none
-  bool needs_work_file = false;
+  bool needs_workfile = false;
   bool needs_mox_file = false;  // refused for a dBASE work file
   Frame frame = Frame::kNone;
   After after = After::kNothing;

@@ -222,7 +222,7 @@ void RunMainMenu() {
     hangul::ShowHighlight(bar, x, 37, false);
 
     if (const Command* choice = FindShortcut(key)) {
-      if (choice->needs_work_file && !tables::WorkFileSet()) {
+      if (choice->needs_workfile && !tables::WorkFileSet()) {
         ShowGuardBox();
         continue;
       }

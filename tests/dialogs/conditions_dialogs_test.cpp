@@ -43,10 +43,10 @@ class ConditionDialogs : public ::testing::Test {
     widgets_test::StartScreen();
     widgets_test::PaintBackground();
     tables::ResetWorkFile();
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(Table(), {{"Kim", "  45", "93/05/01"},
-                                                               {"Lee", "   7", "  /  /  "},
-                                                               {"Kang", "  42", "93/01/02"},
-                                                               {"Kim", "  50", "94/11/30"}}));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(Table(), {{"Kim", "  45", "93/05/01"},
+                                                                    {"Lee", "   7", "  /  /  "},
+                                                                    {"Kang", "  42", "93/01/02"},
+                                                                    {"Kim", "  50", "94/11/30"}}));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
     harness::ClearTrace();
   }

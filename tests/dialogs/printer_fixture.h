@@ -19,7 +19,7 @@
 #include "tables/print_options.h"
 #include "tables/printer_fonts.h"
 
-namespace dialogs::testing {
+namespace dialogs::test_support {
 
 // The build's generated printer fonts.
 inline std::string BuildFontDirectory() {
@@ -91,4 +91,4 @@ class PrinterTest : public ::testing::Test {
   harness::TempCwd cwd;
 };
 
-}  // namespace dialogs::testing
+}  // namespace dialogs::test_support

@@ -7,7 +7,7 @@
 #include "platform/memory.h"
 #include "tables/printer_line.h"
 
-namespace dialogs::testing {
+namespace dialogs::test_support {
 namespace {
 
 using Bytes = std::string;
@@ -227,4 +227,4 @@ TEST_F(PrinterTest, ReadinessCheckFollowsThePortSetting) {
 }
 
 }  // namespace
-}  // namespace dialogs::testing
+}  // namespace dialogs::test_support

@@ -11,7 +11,7 @@
 namespace print_preview {
 namespace {
 
-class ListingPreview : public commands::testing::ListingTest {
+class ListingPreview : public commands::test_support::ListingTest {
  protected:
   // Sets the printer with the settings file, prints the listing, reads the
   // stream back.
@@ -33,7 +33,7 @@ class ListingPreview : public commands::testing::ListingTest {
                                        0};
     cwd.WriteFile("MOA.CFG", std::string(reinterpret_cast<const char*>(settings), 14));
     RunProgramWith("<Esc> <Alt-O> <Enter> <Enter> " +
-                   commands::testing::ListingKeys("duddjq", "<Enter>"));
+                   commands::test_support::ListingKeys("duddjq", "<Enter>"));
     EXPECT_TRUE(harness::ScriptDone());
     platform::ClosePrinters();
     return Read(cwd.ReadFile("LPT1.PRN"));

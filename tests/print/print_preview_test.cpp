@@ -16,11 +16,11 @@ namespace {
 
 using tables::PrinterFamily;
 
-class PrintPreview : public dialogs::testing::PrinterTest {
+class PrintPreview : public dialogs::test_support::PrinterTest {
  protected:
   // Prints the lines with the generated fonts and reads the stream back.
   std::vector<PageBitmap> PrintAndRead(const std::vector<std::string>& lines) {
-    UseDataDirectory(dialogs::testing::BuildFontDirectory());
+    UseDataDirectory(dialogs::test_support::BuildFontDirectory());
     EXPECT_EQ(RunWith("",
                       [&] {
                         if (!dialogs::PreparePrinter()) return 0;

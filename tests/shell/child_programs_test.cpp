@@ -14,7 +14,7 @@
 #include "shell_fixture.h"
 #include "tables/table_options.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 // Sets an environment variable for the life of the object.
@@ -275,4 +275,4 @@ TEST_F(ChildPrograms, WordProcessorFromDriveAAsksForTheDiskFirst) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

@@ -8,7 +8,7 @@
 #include "shell/screen_session.h"
 #include "shell_fixture.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 using CriticalError = ShellTest;
@@ -57,4 +57,4 @@ TEST_F(CriticalError, OneF10GivesTheFileChooserUpOnADriveThatIsNotReady) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

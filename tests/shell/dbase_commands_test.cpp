@@ -14,13 +14,13 @@
 #include "tables/mox_load.h"
 #include "tables/record_window.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
-using tables::testing::Cp949;
-using tables::testing::DbfBytes;
-using tables::testing::DbfField;
-using tables::testing::DbfRecord;
+using tables::test_support::Cp949;
+using tables::test_support::DbfBytes;
+using tables::test_support::DbfField;
+using tables::test_support::DbfRecord;
 
 const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BORN", 'D', 8}};
 constexpr std::size_t kRecordTwoName = 32 + 96 + 1 + 22 + 1;
@@ -135,4 +135,4 @@ TEST_F(DbaseCommands, ChoosingWithoutADictionarySaysSo) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

@@ -10,7 +10,7 @@
 #include "platform/video.h"
 #include "shell_fixture.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -66,4 +66,4 @@ TEST_F(LoadScreen, AfterTheEntryFormOnALoadedFileTheScreenIsAsBeforeTheLoad) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

@@ -12,7 +12,7 @@
 #include "hangul/screen/screen.h"
 #include "shell_fixture.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 std::string MonoScreenAsText() {
@@ -93,4 +93,4 @@ INSTANTIATE_TEST_SUITE_P(Adapters, MainScreenGolden,
                          });
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

@@ -58,7 +58,7 @@ TEST_F(MenuStateTest, ShortcutsOfTheBar) {
     if (!choice) continue;
     EXPECT_EQ(choice->menu, c.menu) << c.key;
     EXPECT_EQ(choice->item, c.item) << c.key;
-    EXPECT_EQ(choice->needs_work_file, c.needs) << c.key;
+    EXPECT_EQ(choice->needs_workfile, c.needs) << c.key;
   }
 }
 
@@ -71,7 +71,7 @@ TEST(CommandTable, HasOneRowForEveryItemAndEachShortcutOnce) {
   for (const Command& c : Commands()) {
     if (c.shortcut == 0) continue;
     EXPECT_EQ(FindShortcut(c.shortcut), &c) << c.shortcut;
-    EXPECT_EQ(c.needs_work_file, c.menu >= kFirstWorkMenu) << c.menu << "," << c.item;
+    EXPECT_EQ(c.needs_workfile, c.menu >= kFirstWorkMenu) << c.menu << "," << c.item;
   }
 }
 

@@ -7,7 +7,7 @@
 #include "tables/mox_format.h"
 #include "tables/structure.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 using MainMenu = ShellTest;
@@ -175,4 +175,4 @@ TEST_F(MainMenu, CommandIsSkippedWhenItsScreenAreasCannotBeSaved) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

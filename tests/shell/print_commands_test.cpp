@@ -6,7 +6,7 @@
 #include "shell_fixture.h"
 #include "tables/print_options.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 class PrintCommands : public ShellTest {
@@ -131,4 +131,4 @@ TEST_F(PrintCommands, PrinterChoiceStartsInsideTheListAfterADamagedFile) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

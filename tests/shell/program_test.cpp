@@ -12,7 +12,7 @@
 #include "shell_fixture.h"
 #include "tables/print_options.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 const std::string kFarewell = "Modaon V1.54  - Hangul data manager -\n< See you again >\n";
@@ -212,4 +212,4 @@ TEST_F(Program, StartDriveIsRestoredUnlessTheRunStartedOnA) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

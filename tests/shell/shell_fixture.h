@@ -23,7 +23,7 @@
 #include "tables/field_rules.h"
 #include "tables/workfile.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 
 struct ProgramRun {
   int status = 0;
@@ -76,4 +76,4 @@ class ShellTest : public ::testing::Test {
   harness::TempCwd cwd;
 };
 
-}  // namespace shell::testing
+}  // namespace shell::test_support

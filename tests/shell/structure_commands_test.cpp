@@ -15,7 +15,7 @@
 #include "tables/structure.h"
 #include "tables/table_builder.h"
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 using tables::FieldType;
@@ -42,13 +42,13 @@ tables::MoxHeader HeaderOf(const std::string& bytes) {
 
 // NAME (character 6) and NUM (numeric 4): records of 18 bytes.
 tables::Structure NameAndNumber() {
-  return tables::testing::StructureOf(
+  return tables::test_support::StructureOf(
       {{"NAME", FieldType::kCharacter, 6}, {"NUM", FieldType::kNumeric, 4}});
 }
 
 // A table of NAME and NUM with three records, the second one marked deleted.
 std::string ThreeRecords() {
-  std::string bytes = tables::testing::TableOf(
+  std::string bytes = tables::test_support::TableOf(
       NameAndNumber(), {{"ab", "  12"}, {"cdef", "1234"}, {"x", "   7"}}, "T");
   bytes[bytes.size() - 2 * 18 - 1] = '*';  // the mark in front of record 2
   return bytes;
@@ -211,7 +211,7 @@ std::string TenRecords() {
     const std::string number = std::to_string(r);
     records.push_back({"R" + number, std::string(4 - number.size(), ' ') + number});
   }
-  return tables::testing::TableOf(NameAndNumber(), records, "T");
+  return tables::test_support::TableOf(NameAndNumber(), records, "T");
 }
 
 // NUM = 3 OR NUM = 7, from the field list on.
@@ -262,9 +262,9 @@ TEST_F(StructureCommands, ConditionMatchingNothingSaysSo) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support
 
-namespace shell::testing {
+namespace shell::test_support {
 namespace {
 
 TEST_F(StructureCommands, FailedRewriteSaysSoAndReloadsTheFile) {
@@ -314,4 +314,4 @@ TEST_F(StructureCommands, TheMenuBarAndTheMainScreenComeBackAfterTheEditor) {
 }
 
 }  // namespace
-}  // namespace shell::testing
+}  // namespace shell::test_support

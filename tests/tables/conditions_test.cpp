@@ -143,7 +143,7 @@ class FindNextMatchTest : public ::testing::Test {
   void SetUp() override {
     harness::ResetMachine();
     tables::ResetWorkFile();
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(Table(), Records()));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(Table(), Records()));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
   }
   void TearDown() override { tables::ResetWorkFile(); }

@@ -15,15 +15,15 @@
 #include "tables/mox_load.h"
 #include "tables/record_window.h"
 #include "tables/workfile.h"
-#include "work_file_test.h"
+#include "workfile_test.h"
 
 namespace tables {
 namespace {
 
-using testing::Cp949;
-using testing::DbfBytes;
-using testing::DbfField;
-using testing::DbfRecord;
+using test_support::Cp949;
+using test_support::DbfBytes;
+using test_support::DbfField;
+using test_support::DbfRecord;
 
 std::string Utf8(std::string_view johab) {
   return platform::johab::ToUtf8(johab);
@@ -36,7 +36,7 @@ std::optional<HeaderTexts> Texts() {
   return HeaderTexts{"제목"_jb, ""};
 }
 
-using Conversion = testing::WorkFileTest;
+using Conversion = test_support::WorkFileTest;
 
 TEST_F(Conversion, TheMoxCopyHoldsExactlyTheRecordsAndTheirMarks) {
   const std::vector<DbfRecord> records = {

@@ -8,7 +8,7 @@
 
 #include "harness/iconv_text.h"
 
-namespace tables::testing {
+namespace tables::test_support {
 
 // UTF-8 text in the charset other software stores it in.
 inline std::string In(const char* charset, const std::string& utf8) {
@@ -76,4 +76,4 @@ inline std::string DbfBytes(const std::vector<DbfField>& fields,
   return out;
 }
 
-}  // namespace tables::testing
+}  // namespace tables::test_support

@@ -11,11 +11,11 @@
 namespace tables {
 namespace {
 
-using testing::DbfBytes;
-using testing::DbfField;
-using testing::DbfOptions;
-using testing::DbfRecord;
-using testing::PutLe;
+using test_support::DbfBytes;
+using test_support::DbfField;
+using test_support::DbfOptions;
+using test_support::DbfRecord;
+using test_support::PutLe;
 
 DbaseVerdict Parse(const std::string& bytes, DbaseHeader& header) {
   return ParseDbaseHeader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},

@@ -13,14 +13,14 @@
 #include "tables/pack.h"
 #include "tables/record_window.h"
 #include "tables/workfile.h"
-#include "work_file_test.h"
+#include "workfile_test.h"
 
 namespace tables {
 namespace {
 
-using testing::DbfBytes;
-using testing::DbfField;
-using testing::DbfRecord;
+using test_support::DbfBytes;
+using test_support::DbfField;
+using test_support::DbfRecord;
 
 const std::vector<DbfField> kFields = {{"NAME", 'C', 6}, {"N", 'N', 2}};
 
@@ -32,7 +32,7 @@ std::vector<DbfRecord> Records(int n, const std::vector<int>& deleted) {
   return records;
 }
 
-using DbasePack = testing::WorkFileTest;
+using DbasePack = test_support::WorkFileTest;
 
 TEST_F(DbasePack, KeepsTheRecordsNotFlaggedInTheDbaseLayout) {
   // Padding after the terminator and junk after the end byte, as other
@@ -49,7 +49,7 @@ TEST_F(DbasePack, KeepsTheRecordsNotFlaggedInTheDbaseLayout) {
   const std::size_t header = 32 + 64 + 1 + 263, stride = 9;
   expected.erase(header + 6 * stride, stride);  // record 7
   expected.erase(header + 2 * stride, stride);  // record 3
-  testing::PutLe(expected, 4, 8, 4);
+  test_support::PutLe(expected, 4, 8, 4);
   EXPECT_EQ(cwd_.ReadFile("T.DBF"), expected);
 
   const WorkFile& w = Work();

@@ -16,16 +16,16 @@
 #include "tables/dbase_load.h"
 #include "tables/record_window.h"
 #include "tables/workfile.h"
-#include "work_file_test.h"
+#include "workfile_test.h"
 
 namespace tables {
 namespace {
 
-using testing::DbfBytes;
-using testing::DbfField;
-using testing::DbfOptions;
-using testing::DbfRecord;
-using testing::In;
+using test_support::DbfBytes;
+using test_support::DbfField;
+using test_support::DbfOptions;
+using test_support::DbfRecord;
+using test_support::In;
 
 std::string Johab(const std::string& utf8) {
   return platform::johab::FromUtf8(utf8).value();
@@ -39,7 +39,7 @@ const std::vector<DbfField> kFields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"BOR
 constexpr std::size_t kHeader = 32 + 96 + 1;  // record 1's flag
 constexpr std::size_t kStride = 22;
 
-class DbaseRecords : public testing::WorkFileTest {
+class DbaseRecords : public test_support::WorkFileTest {
  protected:
   // A table of `n` records in CP949: record r named "김" r, aged r, born
   // 2024-12-r; every third record deleted.
@@ -136,7 +136,7 @@ TEST_F(DbaseRecords, AppendWritesOverTheEndByteAndCountsIn32Bits) {
   std::string expected = before;
   expected.pop_back();  // the old end byte
   expected += " y\x1A";
-  testing::PutLe(expected, 4, 70001, 4);
+  test_support::PutLe(expected, 4, 70001, 4);
   EXPECT_EQ(cwd_.ReadFile("T.DBF"), expected);
   EXPECT_EQ(FieldText(WindowLast()->buffer, 0), "y");
   EXPECT_EQ(WindowLast()->record, 70001u);
@@ -151,7 +151,7 @@ TEST_F(DbaseRecords, AppendThatFailsPartWayLeavesTheTableAndItsEndByteAsTheyWere
   Work().record_count += 1;
   {
     // A full disk: the flag and a few values over the end byte, no more.
-    const testing::FileSizeLimit full(before.size() + 5);
+    const test_support::FileSizeLimit full(before.size() + 5);
     EXPECT_EQ(AppendRecord(buffer), -1);
   }
   EXPECT_EQ(Work().record_count, 2u);

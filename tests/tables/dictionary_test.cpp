@@ -9,7 +9,7 @@
 #include "tables/mox_format.h"
 #include "tables/mox_load.h"
 #include "tables/workfile.h"
-#include "work_file_test.h"
+#include "workfile_test.h"
 
 namespace tables {
 namespace {
@@ -24,11 +24,11 @@ std::uint32_t U32At(const std::string& s, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
 }
 
-class DictionaryTest : public testing::WorkFileTest {
+class DictionaryTest : public test_support::WorkFileTest {
  protected:
   // A .MOX file of `fields` fields and 3 records titled "TITLE".
   void WriteTable(const std::string& name, int fields) {
-    cwd_.WriteFile(name, testing::TableBytes(fields, testing::Layout::kCurrent, 3));
+    cwd_.WriteFile(name, test_support::TableBytes(fields, test_support::Layout::kCurrent, 3));
   }
   DictionaryEntry EntryOf(const std::string& name) {
     DictionaryEntry entry;
@@ -71,7 +71,7 @@ TEST_F(DictionaryTest, RegisterTwoAndStartANewFileFromTheSecond) {
   const std::string made = cwd_.ReadFile("NEW.MOX");
   ASSERT_EQ(ParseHeader(Bytes(made), made.size(), header), HeaderStatus::kOk);
   EXPECT_EQ(header.title, "TITLE");
-  EXPECT_EQ(header.structure.fields[4], testing::SimpleStructure(5).fields[4]);
+  EXPECT_EQ(header.structure.fields[4], test_support::SimpleStructure(5).fields[4]);
 }
 
 TEST_F(DictionaryTest, WhatFollowsTheCountedEntriesIsCutOnTheNextRegistration) {

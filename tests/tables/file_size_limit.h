@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdint>
 
-namespace tables::testing {
+namespace tables::test_support {
 
 class FileSizeLimit {
  public:
@@ -31,4 +31,4 @@ class FileSizeLimit {
   void (*old_signal_)(int) = SIG_DFL;
 };
 
-}  // namespace tables::testing
+}  // namespace tables::test_support

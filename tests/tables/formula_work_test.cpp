@@ -51,7 +51,7 @@ class FormulaWorkTest : public ::testing::Test {
     tables::ResetWorkFile();
     std::vector<std::vector<std::string>> rows;
     for (std::uint32_t r = 1; r <= records; ++r) rows.push_back({std::to_string(r)});
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(Table(), rows));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(Table(), rows));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
   }
   void TearDown() override { tables::ResetWorkFile(); }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tables::testing {
+namespace tables::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -45,4 +45,4 @@ inline std::uint16_t Syllable(std::string_view johab) {
                                     static_cast<unsigned char>(johab[1]));
 }
 
-}  // namespace tables::testing
+}  // namespace tables::test_support

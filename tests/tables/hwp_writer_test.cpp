@@ -20,8 +20,8 @@
 namespace tables {
 namespace {
 
-using testing::Bytes;
-using testing::Paragraph;
+using test_support::Bytes;
+using test_support::Paragraph;
 
 Bytes ToBytes(const std::string& s) {
   return Bytes(s.begin(), s.end());
@@ -31,7 +31,7 @@ class HwpWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::StartScreen();
-    const Bytes model = testing::GeneratedTemplate();
+    const Bytes model = test_support::GeneratedTemplate();
     model_.assign(model.begin(), model.end());
     ASSERT_EQ(model_.size(), 187u);
   }

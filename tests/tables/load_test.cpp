@@ -230,7 +230,7 @@ class MoxCreate : public MoxLoad {
  protected:
   void SetUp() override {
     MoxLoad::SetUp();
-    Work().structure = testing::SimpleStructure(2);
+    Work().structure = test_support::SimpleStructure(2);
   }
 };
 
@@ -249,7 +249,7 @@ TEST_F(MoxCreate, NewTableAsksNameTitleAndPassword) {
   EXPECT_EQ(w.file_length, 305u);
   EXPECT_EQ(w.record_count, 0u);
   const std::string file = cwd_.ReadFile(*dos::HostPath("NEW.mox"));
-  const auto expected = EncodeHeader(testing::SimpleStructure(2), 20, 0, 0, "Title", "pw");
+  const auto expected = EncodeHeader(test_support::SimpleStructure(2), 20, 0, 0, "Title", "pw");
   EXPECT_EQ(file, std::string(expected.begin(), expected.end()));
   // The new table takes records at once.
   RecordBuffer buffer = NewRecordBuffer();
@@ -278,7 +278,7 @@ TEST_F(MoxCreate, AFileOfTheNameStaysAsItWasUntilTheNewOneIsComplete) {
   Work().open = true;
   EXPECT_EQ(WithKeys("<Esc>", [] { return dialogs::CreateWorkFile(); }), 0);
   EXPECT_EQ(cwd_.ReadFile(*dos::HostPath("OLD.mox")), "kept");
-  Work().structure = testing::SimpleStructure(2);
+  Work().structure = test_support::SimpleStructure(2);
   Work().name = "OLD.mox";
   Work().open = true;
   platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);

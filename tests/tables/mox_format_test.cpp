@@ -14,8 +14,8 @@ namespace tables {
 namespace {
 
 namespace dos = platform::dos;
-using testing::Layout;
-using testing::TableBytes;
+using test_support::Layout;
+using test_support::TableBytes;
 
 std::string Z(std::size_t n) {
   return std::string(n, '\0');
@@ -160,10 +160,10 @@ TEST(FieldDef, DecodesFieldByFieldAndCarriesReservedBytes) {
 }
 
 TEST(MoxHeader, OlderLayoutIsRead) {
-  Structure s = testing::SimpleStructure(1);  // L = 10
+  Structure s = test_support::SimpleStructure(1);  // L = 10
   const auto d = EncodeFieldDef(s.fields[0]);
   std::string file = W(10) + W(1) + W(0x1234) + W(3) + std::string(d.begin(), d.end());
-  for (std::uint32_t r = 1; r <= 3; ++r) file += testing::RecordSlot(s, r);
+  for (std::uint32_t r = 1; r <= 3; ++r) file += test_support::RecordSlot(s, r);
   MoxHeader h;
   ASSERT_EQ(ParseHeader(Span(file), file.size(), h), HeaderStatus::kOk);
   EXPECT_TRUE(h.older_layout);

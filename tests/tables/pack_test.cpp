@@ -22,10 +22,10 @@
 namespace tables {
 namespace {
 
-using testing::Layout;
-using testing::RecordSlot;
-using testing::SimpleStructure;
-using testing::TableBytes;
+using test_support::Layout;
+using test_support::RecordSlot;
+using test_support::SimpleStructure;
+using test_support::TableBytes;
 
 class Pack : public ::testing::Test {
  protected:

@@ -39,10 +39,10 @@ using tables::FieldType;
 constexpr std::uint32_t kRecords = 10000;
 
 tables::Structure OldStructure() {
-  return tables::testing::StructureOf({{"NAME", FieldType::kCharacter, 40},
-                                       {"AMOUNT", FieldType::kNumeric, 8},
-                                       {"NOTE", FieldType::kCharacter, 30},
-                                       {"DAY", FieldType::kDate, 8}});
+  return tables::test_support::StructureOf({{"NAME", FieldType::kCharacter, 40},
+                                            {"AMOUNT", FieldType::kNumeric, 8},
+                                            {"NOTE", FieldType::kCharacter, 30},
+                                            {"DAY", FieldType::kDate, 8}});
 }
 
 // 10,000 records, every seventh marked deleted.

@@ -237,7 +237,8 @@ namespace tables {
 namespace {
 
 TEST_F(RewriteWork, OlderLayoutBecomesTheCurrentOne) {
-  cwd_.WriteFile("T.MOX", tables::testing::TableBytes(2, tables::testing::Layout::kOlder, 4));
+  cwd_.WriteFile("T.MOX",
+                 tables::test_support::TableBytes(2, tables::test_support::Layout::kOlder, 4));
   ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
   const Structure old = tables::Work().structure;
   RewritePlan plan = SameSlots(old);

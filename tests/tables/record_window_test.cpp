@@ -13,8 +13,8 @@
 namespace tables {
 namespace {
 
-using testing::Layout;
-using testing::TableBytes;
+using test_support::Layout;
+using test_support::TableBytes;
 
 struct HeaderKind {
   const char* what;
@@ -244,7 +244,7 @@ TEST_F(RecordWindowTest, AppendThatFailsPartWayLeavesTheFileAsItWas) {
   SetFieldText(buffer, 0, "R3");
   ++Work().record_count;
   {
-    const testing::FileSizeLimit full(before.size() + 5);
+    const test_support::FileSizeLimit full(before.size() + 5);
     EXPECT_EQ(AppendRecord(buffer), -1);
   }
   EXPECT_EQ(Work().record_count, 2u);

@@ -11,7 +11,7 @@
 #include "tables/mox_format.h"
 #include "tables/structure.h"
 
-namespace tables::testing {
+namespace tables::test_support {
 
 inline Structure SimpleStructure(int fields) {
   Structure s;
@@ -109,4 +109,4 @@ inline std::string TableOf(const Structure& s, const std::vector<std::vector<std
   return bytes;
 }
 
-}  // namespace tables::testing
+}  // namespace tables::test_support

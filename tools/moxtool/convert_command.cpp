@@ -21,7 +21,7 @@
 #include "tables/dbase_format.h"
 #include "tables/file_names.h"
 #include "tables/workfile.h"
-#include "work_file.h"
+#include "workfile.h"
 
 namespace moxtool {
 namespace {

@@ -16,7 +16,7 @@
 #include "tables/table_stream.h"
 #include "tables/workfile.h"
 #include "value_check.h"
-#include "work_file.h"
+#include "workfile.h"
 
 namespace moxtool {
 namespace {

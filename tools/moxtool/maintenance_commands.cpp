@@ -16,7 +16,7 @@
 #include "tables/formula.h"
 #include "tables/pack.h"
 #include "tables/workfile.h"
-#include "work_file.h"
+#include "workfile.h"
 
 namespace moxtool {
 namespace {

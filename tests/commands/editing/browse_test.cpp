@@ -16,10 +16,10 @@
 namespace commands {
 namespace {
 
-using testing::FieldType;
-using testing::MakeStructure;
-using testing::Rows;
-using testing::SumTable;
+using test_support::FieldType;
+using test_support::MakeStructure;
+using test_support::Rows;
+using test_support::SumTable;
 
 // What one step drew in the first column (x = 44): the text of each grid
 // row (0 = top) and the row drawn last in the current row's colours.
@@ -47,7 +47,7 @@ Drawn FirstColumnDrawn(int origin) {
   return d;
 }
 
-class BrowseTest : public testing::RecordScreenTest {
+class BrowseTest : public test_support::RecordScreenTest {
  protected:
   // Runs the grid on `setup`, then on `step` alone, and tells what the step
   // drew.
@@ -207,7 +207,7 @@ TEST_F(BrowseTest, ColumnsScrollByOneField) {
 
 struct LayoutCase {
   const char* name;
-  std::vector<testing::FormField> fields;
+  std::vector<test_support::FormField> fields;
   int first;
   int end;
   std::vector<int> start;  // start[first..end]
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Grid, GridHangul,
                                            GridHangulCase{"ThreeBeolsik", 3, "mfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class MonoBrowseTest : public testing::RecordScreenTest {
+class MonoBrowseTest : public test_support::RecordScreenTest {
   platform::Adapter Adapter() const override { return platform::Adapter::Mono; }
 };
 

@@ -14,11 +14,11 @@
 namespace commands {
 namespace {
 
-using testing::FieldType;
-using testing::Rows;
-using testing::SumTable;
+using test_support::FieldType;
+using test_support::Rows;
+using test_support::SumTable;
 
-class EntryFormTest : public testing::RecordScreenTest {};
+class EntryFormTest : public test_support::RecordScreenTest {};
 
 // One record of SumTable as stored: 이름, 가, 나, 합계, 날짜.
 struct FormCase {
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryFormTest, PassingAnAllEmptyRecordEndsTheForm) {
-  Load(testing::MakeStructure(
-           {{testing::FieldType::kCharacter, "이름", 10}, {testing::FieldType::kNumeric, "가", 4}}),
+  Load(test_support::MakeStructure({{test_support::FieldType::kCharacter, "이름", 10},
+                                    {test_support::FieldType::kNumeric, "가", 4}}),
        {{"A", "   1"}});
   EXPECT_EQ(Play("<Enter> <Enter>", RunEntryForm), 27);
   EXPECT_EQ(Read().count, 1u);
@@ -275,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryFormTest, BatchIntoANarrowFieldIsRefused) {
-  Load(testing::MakeStructure({{FieldType::kCharacter, "이름", 4}, {FieldType::kNumeric, "가", 2}}),
+  Load(test_support::MakeStructure(
+           {{FieldType::kCharacter, "이름", 4}, {FieldType::kNumeric, "가", 2}}),
        {{"A", "99"}, {"B", "51"}});
   Play("<Enter> <Alt-C> <Enter>", RunEntryForm);
   EXPECT_EQ(TraceCount("필드길이가 적습니다."), 1);

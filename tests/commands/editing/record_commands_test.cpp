@@ -8,10 +8,10 @@
 namespace commands {
 namespace {
 
-class RecordCommands : public testing::RecordScreenTest {};
+class RecordCommands : public test_support::RecordScreenTest {};
 
 TEST_F(RecordCommands, RunFromTheMainMenu) {
-  Load(testing::SumTable(), Numbered(2));
+  Load(test_support::SumTable(), Numbered(2));
   tables::ResetWorkFile();
   harness::ResetAll();
   // The about screen, 불러오기 on drive C: and the only file, then a record

@@ -21,7 +21,7 @@
 #include "tables/table_builder.h"
 #include "tables/workfile.h"
 
-namespace commands::testing {
+namespace commands::test_support {
 
 using tables::FieldType;
 using tables::Structure;
@@ -38,10 +38,10 @@ struct FormField {
 inline Structure MakeStructure(const std::vector<FormField>& fields) {
   std::vector<std::string> names;
   for (const FormField& f : fields) names.push_back(*platform::johab::FromUtf8(f.name));
-  std::vector<tables::testing::TableField> table;
+  std::vector<tables::test_support::TableField> table;
   for (std::size_t i = 0; i < fields.size(); ++i)
     table.push_back({names[i].c_str(), fields[i].type, fields[i].width});
-  return tables::testing::StructureOf(table);
+  return tables::test_support::StructureOf(table);
 }
 
 // 이름 (character 10), 가 and 나 (numeric 4), 합계 = 가 + 나 (computed 6),
@@ -79,7 +79,7 @@ class RecordScreenTest : public ::testing::Test {
       johab.emplace_back();
       for (const auto& text : row) johab.back().push_back(*platform::johab::FromUtf8(text));
     }
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(s, johab));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(s, johab));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
   }
 
@@ -139,4 +139,4 @@ class RecordScreenTest : public ::testing::Test {
   Structure structure_;
 };
 
-}  // namespace commands::testing
+}  // namespace commands::test_support

@@ -12,10 +12,10 @@
 namespace commands {
 namespace {
 
-using testing::Rows;
-using testing::SumTable;
+using test_support::Rows;
+using test_support::SumTable;
 
-class RecordStop : public testing::RecordScreenTest {};
+class RecordStop : public test_support::RecordScreenTest {};
 
 struct StopCase {
   const char* name;
@@ -38,30 +38,40 @@ TEST_P(StopCases, KeepWhatWasTyped) {
   EXPECT_EQ(stored.rows, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, StopCases,
-    ::testing::Values(
-        // The form: PgUp to the last stored record, a letter after its name,
-        // Down to the next field, then the stop.
-        StopCase{"FormStoredRecordChangedThenDown", RunEntryForm, "<PgUp> <End> Q <Down>",
-                 {kTwo[0], {"BQ", "   1", "   2", "     3", "99/12/31"}}},
-        // As a move writes it: 합계 is computed again only when reached.
-        StopCase{"FormStoredRecordChangedInTheField", RunEntryForm,
-                 "<PgUp> <Down> <Del> <Del> <Del> <Del> 7",
-                 {kTwo[0], {"B", "   7", "   2", "     3", "99/12/31"}}},
-        StopCase{"FormNewRecordUnfinished", RunEntryForm, "X <Enter> 5",
-                 {kTwo[0], kTwo[1], {"X", "   5", "", "     5", "  /  /  "}}},
-        StopCase{"FormNewRecordSetAsideWhileAStoredOneChanged", RunEntryForm,
-                 "X <Enter> 5 <PgUp> <Up> <End> Q",
-                 {kTwo[0], {"BQ", "   1", "   2", "     3", "99/12/31"},
-                  {"X", "   5", "", "     5", "  /  /  "}}},
-        StopCase{"FormNothingTyped", RunEntryForm, "<PgUp> <Down>", kTwo},
-        StopCase{"GridStoredRecordChangedInTheField", RunBrowse, "<Down> <End> Q",
-                 {kTwo[0], {"BQ", "   1", "   2", "     3", "99/12/31"}}},
-        StopCase{"GridNewRowUnfinished", RunBrowse, "<Ctrl-PgDn> <Down> <Enter> X",
-                 {kTwo[0], kTwo[1], {"X", "", "", "", "  /  /  "}}},
-        StopCase{"GridNothingTyped", RunBrowse, "<Down> <Right>", kTwo}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, StopCases,
+                         ::testing::Values(
+                             // The form: PgUp to the last stored record, a letter after its name,
+                             // Down to the next field, then the stop.
+                             StopCase{"FormStoredRecordChangedThenDown",
+                                      RunEntryForm,
+                                      "<PgUp> <End> Q <Down>",
+                                      {kTwo[0], {"BQ", "   1", "   2", "     3", "99/12/31"}}},
+                             // As a move writes it: 합계 is computed again only when reached.
+                             StopCase{"FormStoredRecordChangedInTheField",
+                                      RunEntryForm,
+                                      "<PgUp> <Down> <Del> <Del> <Del> <Del> 7",
+                                      {kTwo[0], {"B", "   7", "   2", "     3", "99/12/31"}}},
+                             StopCase{"FormNewRecordUnfinished",
+                                      RunEntryForm,
+                                      "X <Enter> 5",
+                                      {kTwo[0], kTwo[1], {"X", "   5", "", "     5", "  /  /  "}}},
+                             StopCase{"FormNewRecordSetAsideWhileAStoredOneChanged",
+                                      RunEntryForm,
+                                      "X <Enter> 5 <PgUp> <Up> <End> Q",
+                                      {kTwo[0],
+                                       {"BQ", "   1", "   2", "     3", "99/12/31"},
+                                       {"X", "   5", "", "     5", "  /  /  "}}},
+                             StopCase{"FormNothingTyped", RunEntryForm, "<PgUp> <Down>", kTwo},
+                             StopCase{"GridStoredRecordChangedInTheField",
+                                      RunBrowse,
+                                      "<Down> <End> Q",
+                                      {kTwo[0], {"BQ", "   1", "   2", "     3", "99/12/31"}}},
+                             StopCase{"GridNewRowUnfinished",
+                                      RunBrowse,
+                                      "<Ctrl-PgDn> <Down> <Enter> X",
+                                      {kTwo[0], kTwo[1], {"X", "", "", "", "  /  /  "}}},
+                             StopCase{"GridNothingTyped", RunBrowse, "<Down> <Right>", kTwo}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordStop, TheDriversEndOfScriptInsideTheScreensKeepsTheTyping) {
   struct Case {
@@ -70,8 +80,7 @@ TEST_F(RecordStop, TheDriversEndOfScriptInsideTheScreensKeepsTheTyping) {
     Rows after;
   };
   const Case cases[] = {
-      {"<Alt-A>", "<PgUp> <End> 9 <Down>",
-       {kTwo[0], {"B9", "   1", "   2", "     3", "99/12/31"}}},
+      {"<Alt-A>", "<PgUp> <End> 9 <Down>", {kTwo[0], {"B9", "   1", "   2", "     3", "99/12/31"}}},
       // Digits: the program starts in Hangul input.
       {"<Alt-A>", "7 <Enter> 5", {kTwo[0], kTwo[1], {"7", "   5", "", "     5", "  /  /  "}}},
       {"<Alt-B>", "<Down> <End> 9", {kTwo[0], {"B9", "   1", "   2", "     3", "99/12/31"}}},
@@ -80,7 +89,8 @@ TEST_F(RecordStop, TheDriversEndOfScriptInsideTheScreensKeepsTheTyping) {
     SCOPED_TRACE(std::string(c.screen) + " " + c.keys);
     Load(SumTable(), kTwo);
     tables::ResetWorkFile();
-    const std::string keys = std::string("<Esc> <Alt-O> <Enter> <Enter> ") + c.screen + " " + c.keys;
+    const std::string keys =
+        std::string("<Esc> <Alt-O> <Enter> <Enter> ") + c.screen + " " + c.keys;
     EXPECT_EQ(harness::RunProgramWritingTo({MODAON_BUILD_DIR "/tools/drive/modaon-drive", "--cwd",
                                             cwd_.path(), "--key-text", keys},
                                            1, "/dev/null"),

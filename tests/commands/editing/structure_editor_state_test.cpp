@@ -14,7 +14,7 @@ namespace {
 
 using tables::FieldType;
 using tables::Structure;
-using tables::testing::StructureOf;
+using tables::test_support::StructureOf;
 
 void Computes(Structure& s, int slot, std::initializer_list<std::int16_t> operands) {
   auto& f = s.fields[static_cast<std::size_t>(slot)];

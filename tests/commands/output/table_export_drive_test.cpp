@@ -24,11 +24,11 @@ using tables::FieldType;
 // 이름 character 10, CODE character 6, 점수 numeric 3, 날짜 date 8 and
 // 비고사항적요 (a name of 12 bytes cut to 10: "비고사항적") character 2.
 tables::Structure Table() {
-  return tables::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
-                                       {"CODE", FieldType::kCharacter, 6},
-                                       {"점수"_jb, FieldType::kNumeric, 3},
-                                       {"날짜"_jb, FieldType::kDate, 8},
-                                       {"비고사항적"_jb, FieldType::kCharacter, 2}});
+  return tables::test_support::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
+                                            {"CODE", FieldType::kCharacter, 6},
+                                            {"점수"_jb, FieldType::kNumeric, 3},
+                                            {"날짜"_jb, FieldType::kDate, 8},
+                                            {"비고사항적"_jb, FieldType::kCharacter, 2}});
 }
 
 int RunDriver(const std::string& directory, const std::string& keys) {
@@ -63,9 +63,9 @@ TEST(TableExportDrive, ExportedTablesLineUpUnderTheHeadingSeparators) {
   harness::TempCwd cwd;
   const tables::Structure s = Table();
   cwd.WriteFile("T.MOX",
-                tables::testing::TableOf(s, {{"김철수"_jb, "AB-1", " 42", "93/05/17", "가"_jb},
-                                             {"Smith John"_jb, "XYZ", "  7", "  /  /  ", "x"},
-                                             {"한글과ABC"_jb, "", "100", "01/12/31", ""}}));
+                tables::test_support::TableOf(s, {{"김철수"_jb, "AB-1", " 42", "93/05/17", "가"_jb},
+                                                  {"Smith John"_jb, "XYZ", "  7", "  /  /  ", "x"},
+                                                  {"한글과ABC"_jb, "", "100", "01/12/31", ""}}));
   tables::TableOptions o;
   o.include.fill(1);
   o.include[0] = 0;

@@ -28,9 +28,9 @@ class TableExportMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::ResetAll();
-    const tables::Structure s = tables::testing::StructureOf(
+    const tables::Structure s = tables::test_support::StructureOf(
         {{"이름"_jb, FieldType::kCharacter, 6}, {"N", FieldType::kNumeric, 3}});
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(s, {{"가"_jb, " 12"}}));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(s, {{"가"_jb, " 12"}}));
   }
   void TearDown() override { tables::ResetWorkFile(); }
 

@@ -33,11 +33,11 @@ using tables::Structure;
 // 이름 character 6, CODE character 4, 점수 numeric 3, 날짜 date 8,
 // 긴필드이름 logical 1 (a name wider than its field).
 Structure People() {
-  return tables::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 6},
-                                       {"CODE", FieldType::kCharacter, 4},
-                                       {"점수"_jb, FieldType::kNumeric, 3},
-                                       {"날짜"_jb, FieldType::kDate, 8},
-                                       {"긴필드이름"_jb, FieldType::kLogical, 1}});
+  return tables::test_support::StructureOf({{"이름"_jb, FieldType::kCharacter, 6},
+                                            {"CODE", FieldType::kCharacter, 4},
+                                            {"점수"_jb, FieldType::kNumeric, 3},
+                                            {"날짜"_jb, FieldType::kDate, 8},
+                                            {"긴필드이름"_jb, FieldType::kLogical, 1}});
 }
 
 std::vector<std::vector<std::string>> Rows(int count) {
@@ -168,7 +168,7 @@ TEST(TableLayout, CellsAreAsWideAsTheirHeadingCellsWhateverTheMargin) {
 }
 
 TEST(TableLayout, ALongTextWrapsWithoutSplittingASyllable) {
-  const Structure s = tables::testing::StructureOf(
+  const Structure s = tables::test_support::StructureOf(
       {{"T", FieldType::kCharacter, 12}, {"N", FieldType::kNumeric, 2}});
   tables::TableOptions o;
   o.include.fill(1);
@@ -232,7 +232,7 @@ class TableExportTest : public ::testing::Test {
   void TearDown() override { tables::ResetWorkFile(); }
 
   void Load(int records) {
-    cwd_.WriteFile("PEOPLE.MOX", tables::testing::TableOf(People(), Rows(records)));
+    cwd_.WriteFile("PEOPLE.MOX", tables::test_support::TableOf(People(), Rows(records)));
     ASSERT_EQ(tables::LoadMoxFile("PEOPLE.MOX", false, nullptr), tables::LoadFailure::kNone);
   }
   tables::TableOptions Defaults() {
@@ -276,14 +276,14 @@ TEST_F(TableExportTest, OneRecordWithAndWithoutRowNumbers) {
 TEST_F(TableExportTest, ASmallTableByteForByte) {
   // 이름 (character 4, the key) and N (numeric 1): the heading "│이름│N│"
   // has its separators at 1, 6 and 8; w = 7.
-  const Structure s = tables::testing::StructureOf(
+  const Structure s = tables::test_support::StructureOf(
       {{"이름"_jb, FieldType::kCharacter, 4}, {"N", FieldType::kNumeric, 1}});
-  cwd_.WriteFile("T.MOX", tables::testing::TableOf(s, {{"가나"_jb, "5"}}));
+  cwd_.WriteFile("T.MOX", tables::test_support::TableOf(s, {{"가나"_jb, "5"}}));
   ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
-  const std::uint16_t i = tables::testing::Syllable("이"_jb),
-                      reum = tables::testing::Syllable("름"_jb),
-                      ga = tables::testing::Syllable("가"_jb),
-                      na = tables::testing::Syllable("나"_jb);
+  const std::uint16_t i = tables::test_support::Syllable("이"_jb),
+                      reum = tables::test_support::Syllable("름"_jb),
+                      ga = tables::test_support::Syllable("가"_jb),
+                      na = tables::test_support::Syllable("나"_jb);
   struct Case {
     int style, state;
     std::vector<std::vector<std::uint16_t>> paragraphs;
@@ -317,15 +317,15 @@ TEST_F(TableExportTest, ASmallTableByteForByte) {
     o.line_style = c.style;
     o.line_state = c.state;
     ASSERT_EQ(Export(o), 1);
-    tables::testing::Bytes expected = tables::testing::GeneratedTemplate();
+    tables::test_support::Bytes expected = tables::test_support::GeneratedTemplate();
     expected.resize(158);
     int number = 0;
     for (const auto& codes : c.paragraphs) {
-      const tables::testing::Bytes p = tables::testing::Paragraph(codes, 7, number++);
+      const tables::test_support::Bytes p = tables::test_support::Paragraph(codes, 7, number++);
       expected.insert(expected.end(), p.begin(), p.end());
     }
     const std::string written = cwd_.ReadFile("T.hwp");
-    EXPECT_EQ(tables::testing::Bytes(written.begin(), written.end()), expected);
+    EXPECT_EQ(tables::test_support::Bytes(written.begin(), written.end()), expected);
   }
 }
 

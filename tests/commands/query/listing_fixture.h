@@ -12,9 +12,9 @@
 #include "tables/conditions.h"
 #include "tables/print_options.h"
 
-namespace commands::testing {
+namespace commands::test_support {
 
-class ListingTest : public shell::testing::ShellTest {
+class ListingTest : public shell::test_support::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -32,4 +32,4 @@ class ListingTest : public shell::testing::ShellTest {
   }
 };
 
-}  // namespace commands::testing
+}  // namespace commands::test_support

@@ -9,13 +9,13 @@
 #include "platform/johab.h"
 #include "tables/table_builder.h"
 
-namespace commands::testing {
+namespace commands::test_support {
 
 inline tables::Structure ListingStructure() {
   using tables::FieldType;
-  return tables::testing::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
-                                       {"부서"_jb, FieldType::kCharacter, 8},
-                                       {"나이"_jb, FieldType::kNumeric, 3}});
+  return tables::test_support::StructureOf({{"이름"_jb, FieldType::kCharacter, 10},
+                                            {"부서"_jb, FieldType::kCharacter, 8},
+                                            {"나이"_jb, FieldType::kNumeric, 3}});
 }
 
 inline std::vector<std::vector<std::string>> ListingRecords() {
@@ -31,7 +31,7 @@ inline std::vector<std::vector<std::string>> ListingRecords() {
 }
 
 inline std::string ListingTable() {
-  return tables::testing::TableOf(ListingStructure(), ListingRecords());
+  return tables::test_support::TableOf(ListingStructure(), ListingRecords());
 }
 
 // The keys from the main menu: the search command, 나이 picked to be left
@@ -42,4 +42,4 @@ inline std::string ListingKeys(const std::string& department_keys, const std::st
          " <Enter> <Enter> " + answer;
 }
 
-}  // namespace commands::testing
+}  // namespace commands::test_support

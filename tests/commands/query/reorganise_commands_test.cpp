@@ -24,7 +24,7 @@
 namespace commands {
 namespace {
 
-using shell::testing::ShellTest;
+using shell::test_support::ShellTest;
 
 tables::Structure TwoFields() {
   tables::Structure s;

@@ -118,7 +118,7 @@ class Listing : public ::testing::Test {
   void Load(int records, const std::vector<std::pair<const char*, int>>& fields = {{"A", 5}}) {
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(records),
                                                std::vector<std::string>(fields.size(), "x"));
-    cwd_.WriteFile("T.MOX", tables::testing::TableOf(Fields(fields), rows));
+    cwd_.WriteFile("T.MOX", tables::test_support::TableOf(Fields(fields), rows));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
     tables::ConditionList()[0] = tables::Condition{};  // A = "": every record
     harness::ClearTrace();
@@ -161,13 +161,13 @@ TEST_F(Listing, RecordsOfThreeBandsScrollInAPageOfTenRows) {
 }
 
 // The whole program, driven by keys.
-class SearchList : public testing::ListingTest {
+class SearchList : public test_support::ListingTest {
  protected:
   static constexpr const char* kLoad = "<Esc> <Alt-O> <Enter> <Enter> ";
 };
 
 TEST_F(SearchList, ConditionListsExactlyItsRecordsOnTheScreenWithoutThePickedField) {
-  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Right> <Enter>") + " <Space>");
+  RunProgramWith(kLoad + test_support::ListingKeys("duddjq", "<Right> <Enter>") + " <Space>");
   EXPECT_TRUE(harness::ScriptDone());
   // The texts drawn in the listing: headings on row 3 (y 66), from column
   // 0 at x 92; record rows from row 4 (y 88), numbers ending at x 77 and
@@ -192,7 +192,7 @@ TEST_F(SearchList, ConditionListsExactlyItsRecordsOnTheScreenWithoutThePickedFie
 }
 
 TEST_F(SearchList, NoMatchShowsItsBoxAndPrintsNothing) {
-  RunProgramWith(kLoad + testing::ListingKeys("xyz", "") + "<Esc>");
+  RunProgramWith(kLoad + test_support::ListingKeys("xyz", "") + "<Esc>");
   EXPECT_TRUE(TraceHas("조건에 해당되는 자료가 없습니다."));
   EXPECT_FALSE(TraceHas("프린터로 출력을 원하십니까 ?"));
   platform::ClosePrinters();
@@ -200,7 +200,7 @@ TEST_F(SearchList, NoMatchShowsItsBoxAndPrintsNothing) {
 }
 
 TEST_F(SearchList, PrintedListingHasAHeadingThreeLinesAndAFormFeed) {
-  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>"));
+  RunProgramWith(kLoad + test_support::ListingKeys("duddjq", "<Enter>"));
   EXPECT_TRUE(harness::ScriptDone());
   EXPECT_TRUE(TraceHas("< 인쇄를 중지 하시려면 CTRL_C키를 누르세요. >"));
   EXPECT_FALSE(TraceHas("홍길동4")) << "values are not shown while printing";
@@ -218,7 +218,7 @@ TEST_F(SearchList, PrintedListingHasAHeadingThreeLinesAndAFormFeed) {
 }
 
 TEST_F(SearchList, CtrlCStopsThePrintedListingWithTwoFormFeeds) {
-  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Ctrl-C> <Esc>");
+  RunProgramWith(kLoad + test_support::ListingKeys("duddjq", "<Enter>") + " <Ctrl-C> <Esc>");
   EXPECT_TRUE(TraceHas("사용자 중지 명령에 의해서 출력을 중지합니다."));
   platform::ClosePrinters();
   EXPECT_EQ(cwd.ReadFile("LPT1.PRN"), "\x1b@\x0c\x0c") << "stopped before the heading line";
@@ -232,7 +232,8 @@ TEST_F(SearchList, GivingUpAfterAPrinterErrorEndsTheListingWithAFormFeed) {
   statuses.push_back(platform::kPrinterIoError);
   platform::QueuePrinterStatuses(0, statuses);
   // The poll for Ctrl-C before the heading line takes the wait.
-  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Wait 1> <Right> <Enter>");
+  RunProgramWith(kLoad + test_support::ListingKeys("duddjq", "<Enter>") +
+                 " <Wait 1> <Right> <Enter>");
   EXPECT_TRUE(TraceHas("그래도 계속 프린트를 할까요 ?"));
   EXPECT_TRUE(dialogs::PrintAborted());
   platform::ClosePrinters();
@@ -242,7 +243,7 @@ TEST_F(SearchList, GivingUpAfterAPrinterErrorEndsTheListingWithAFormFeed) {
 
 TEST_F(SearchList, PrinterNotReadyEndsTheCommandWithoutListing) {
   platform::SetPrinterStatusOverride(0, platform::kPrinterOutOfPaper);
-  RunProgramWith(kLoad + testing::ListingKeys("duddjq", "<Enter>") + " <Esc>");
+  RunProgramWith(kLoad + test_support::ListingKeys("duddjq", "<Enter>") + " <Esc>");
   EXPECT_TRUE(TraceHas("프린터에 용지가 없습니다."));
   EXPECT_FALSE(TraceHas("< 인쇄를 중지 하시려면 CTRL_C키를 누르세요. >"));
   platform::SetPrinterStatusOverride(0, std::nullopt);
@@ -260,7 +261,7 @@ TEST_F(SearchList, TheMenuBarAndTheMainScreenComeBackAfterAListing) {
     {
       harness::Session session([] { return shell::RunProgram(); });
       const platform::VideoMemory before = platform::Vram();
-      session.Keys(testing::ListingKeys("duddjq", answer));
+      session.Keys(test_support::ListingKeys("duddjq", answer));
       differing = DifferingRows(before, platform::Vram());
       session.Finish();
     }

@@ -1,4 +1,4 @@
-#include "work_file.h"
+#include "workfile.h"
 
 #include <filesystem>
 #include <iostream>

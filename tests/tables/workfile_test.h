@@ -10,7 +10,7 @@
 #include "platform/file_replacement.h"
 #include "tables/workfile.h"
 
-namespace tables::testing {
+namespace tables::test_support {
 
 class WorkFileTest : public ::testing::Test {
  protected:
@@ -25,4 +25,4 @@ class WorkFileTest : public ::testing::Test {
   harness::TempCwd cwd_;
 };
 
-}  // namespace tables::testing
+}  // namespace tables::test_support
