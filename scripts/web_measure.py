@@ -10,7 +10,8 @@ import time
 import web_browser
 import web_check
 
-KEYS = 100
+KEYS = 100          # in the page, one at a time
+NATIVE_KEYS = 1000  # natively, in one run (its start and end cost the same with and without)
 
 
 def native_run(drive, directory, keys):
@@ -51,8 +52,10 @@ def measure(site_dir, drive, moxtool, work, records):
     native_first = min(native_run(drive, native_dir, '') for _ in range(3)) * 1000
     for key in ('<Down>', '<PgDn>'):
         without = min(native_run(drive, native_dir, browse) for _ in range(3))
-        with_keys = min(native_run(drive, native_dir, browse + (' ' + key) * KEYS) for _ in range(3))
-        print('native: %s in the browse grid: %.2f ms a key' % (key, (with_keys - without) * 1000 / KEYS))
+        with_keys = min(native_run(drive, native_dir, browse + (' ' + key) * NATIVE_KEYS)
+                        for _ in range(3))
+        print('native: %s in the browse grid: %.3f ms a key'
+              % (key, (with_keys - without) * 1000 / NATIVE_KEYS))
     print('native: the driver\'s whole run to the first screen: %.0f ms' % native_first)
 
     site = web_browser.Site(site_dir)
