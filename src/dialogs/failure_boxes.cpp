@@ -42,6 +42,12 @@ void ShowNameNotPlain() {
               "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
 }
 
+void ShowNameWithRefusedCharacter() {
+  MessageBox("화일이름이 잘못되었음"_jb,
+             {"화일 이름에  * ? | \" < > :  글자나"_jb, "조절문자는 쓸 수 없습니다.  기입하신 "_jb,
+              "화일이름은 취소됩니다. ESC키를 누르셔요."_jb});
+}
+
 void ShowMemoryShortage() {
   MessageBox("메모리 부족"_jb, {"메모리가 부족합니다."_jb, "<ESC>키를 누르세요."_jb});
 }

@@ -20,5 +20,7 @@ void ShowMemoryShortage();
 // device name).
 void ShowNameWithExtension();
 void ShowNameNotPlain();
+// ... or it holds * ? | " < > : or a control character.
+void ShowNameWithRefusedCharacter();
 
 }  // namespace dialogs

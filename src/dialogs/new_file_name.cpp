@@ -38,8 +38,18 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
+bool IsWildcard(char c) {
+  return c == '*' || c == '?' || c == '|' || c == '"' || c == '<' || c == '>';
+}
+
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
 void ShowRefusal(NewNameVerdict verdict) {
-  if (verdict == NewNameVerdict::kExtension) {
+  if (verdict == NewNameVerdict::kWildcard) {
+    dialogs::ShowNameWithRefusedCharacter();
+  } else if (verdict == NewNameVerdict::kExtension) {
     dialogs::MessageBox("화일이름이 잘못되었음"_jb,
                         {"화일 이름에 확장자명이 포함되어 있습니다."_jb,
                          "확장자명은 기입하지 마십시오. 기입하신 "_jb,
@@ -61,19 +71,27 @@ int ConfirmOverwrite(const std::string& name) {
 
 }  // namespace
 
+bool HoldsRefusedCharacter(std::string_view typed) {
+  bool refused = false;
+  ForEachAscii(typed,
+               [&](char c) { refused = refused || IsWildcard(c) || c == ':' || IsControl(c); });
+  return refused;
+}
+
 NewNameVerdict JudgeNewFileName(std::string_view typed) {
   if (typed.empty()) return NewNameVerdict::kEmpty;
-  bool dot = false, unsafe = false;
+  bool dot = false, wildcard = false, unsafe = false;
   ForEachAscii(typed, [&](char c) {
     if (c == '.') dot = true;
-    if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      unsafe = true;
+    if (IsWildcard(c)) wildcard = true;
+    if (c == '\\' || c == '/' || c == ':' || IsControl(c)) unsafe = true;
   });
   // A lone lead byte at the end is half a character, not a name.
   std::size_t i = 0;
   while (i < typed.size()) i += IsLeadByte(typed[i]) ? 2 : 1;
   if (i != typed.size()) unsafe = true;
   if (dot) return NewNameVerdict::kExtension;
+  if (wildcard) return NewNameVerdict::kWildcard;
   if (unsafe || IsDeviceName(typed)) return NewNameVerdict::kNotPlain;
   return NewNameVerdict::kAccepted;
 }

@@ -17,12 +17,18 @@ enum class NewNameVerdict {
   kAccepted,
   kEmpty,
   kExtension,  // it holds a '.'
+  kWildcard,   // it holds * ? | " < >: a pattern or shell syntax, not one name
   kNotPlain,   // a path, drive, control byte or device name: not a plain file name
 };
 
+// True when a typed name holds a character no new file's name may hold:
+// * ? | " < > : or a control byte (Hangul codes taken whole).
+bool HoldsRefusedCharacter(std::string_view typed);
+
 // Judges a typed name: only a plain name of the current directory passes.
-// The extension test comes first (so ".." is an extension too); then
-// separators ('\' and '/'), the drive colon, control bytes and the DOS
+// The extension test comes first (so ".." is an extension too); then the
+// wildcard and shell characters; then separators ('\' and '/'), the drive
+// colon, control bytes and the DOS
 // device names (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, in any case).
 // Hangul codes are taken whole, so a second byte is never read as a
 // separator.

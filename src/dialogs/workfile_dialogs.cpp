@@ -10,6 +10,7 @@
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
+#include "dialogs/new_file_name.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "hangul/input/refusal_beep.h"
@@ -150,6 +151,10 @@ int CreateWorkFile() {
     }
     if (typed->find('.') != std::string::npos) {
       dialogs::ShowNameWithExtension();
+      return status::kCancelled;
+    }
+    if (dialogs::HoldsRefusedCharacter(*typed)) {
+      dialogs::ShowNameWithRefusedCharacter();
       return status::kCancelled;
     }
     w.name = *typed + ".mox";

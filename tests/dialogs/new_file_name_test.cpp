@@ -29,6 +29,9 @@ TEST(NewFileName, Judgement) {
       {"com4", NewNameVerdict::kNotPlain},  {"LPT3", NewNameVerdict::kNotPlain},
       {"COM5", NewNameVerdict::kAccepted},  {"CONS", NewNameVerdict::kAccepted},
       {"\xb0", NewNameVerdict::kNotPlain},  // half a Hangul code
+      {"A*", NewNameVerdict::kWildcard},    {"A?", NewNameVerdict::kWildcard},
+      {"A|B", NewNameVerdict::kWildcard},   {"A\"B", NewNameVerdict::kWildcard},
+      {"<A>", NewNameVerdict::kWildcard},   {"A*.x", NewNameVerdict::kExtension},
   };
   for (const auto& c : cases)
     EXPECT_EQ(JudgeNewFileName(c.typed), c.verdict) << "typed: " << c.typed;
@@ -79,6 +82,10 @@ TEST_F(NewFileNamePrompt, RefusalShowsTheBox) {
   harness::ClearTrace();
   Ask("abc.x <Enter> <Esc>");
   EXPECT_TRUE(harness::TraceHas("화일이름이 잘못되었음"));
+  harness::ClearTrace();
+  EXPECT_EQ(Ask("A* <Enter> <Esc>"), "");
+  EXPECT_TRUE(harness::TraceHas("화일이름이 잘못되었음"));
+  EXPECT_TRUE(harness::TraceHas("조절문자는 쓸 수 없습니다."));
 }
 
 TEST_F(NewFileNamePrompt, ExistingFileAsksToOverwrite) {

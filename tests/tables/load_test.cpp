@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -263,6 +264,20 @@ TEST_F(MoxCreate, NameWithAnExtensionIsRefused) {
   EXPECT_TRUE(harness::TraceHas("화일이름이 잘못되었음"));
   EXPECT_FALSE(WorkFileSet());
   EXPECT_FALSE(dos::Exists("NEW.MOX"));
+}
+
+TEST_F(MoxCreate, NameWithAWildcardOrShellCharacterIsRefused) {
+  for (const char* keys : {"A* <Enter> <Esc>", "A? <Enter> <Esc>", "A|B <Enter> <Esc>",
+                           "A\" <Enter> <Esc>", "A:B <Enter> <Esc>"}) {
+    SCOPED_TRACE(keys);
+    harness::ClearTrace();
+    EXPECT_EQ(WithKeys(keys, [] { return dialogs::CreateWorkFile(); }), 27);
+    EXPECT_TRUE(harness::TraceHas("조절문자는 쓸 수 없습니다."));
+    EXPECT_FALSE(WorkFileSet());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd_.path()),
+                            std::filesystem::directory_iterator()),
+              0);
+  }
 }
 
 TEST_F(MoxCreate, EscAtTheTitleLeavesNoFileAndNoWorkFile) {

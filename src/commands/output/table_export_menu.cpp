@@ -177,6 +177,9 @@ void AskFileName(tables::TableOptions& o) {
     case dialogs::NewNameVerdict::kExtension:
       dialogs::ShowNameWithExtension();
       return;
+    case dialogs::NewNameVerdict::kWildcard:
+      dialogs::ShowNameWithRefusedCharacter();
+      return;
     case dialogs::NewNameVerdict::kNotPlain:
       // A document is written in the current directory only.
       dialogs::ShowNameNotPlain();
