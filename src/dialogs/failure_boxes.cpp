@@ -25,6 +25,11 @@ void ShowFileNameFailure() {
               "ESC키를 누르시면 계속됩니다."_jb});
 }
 
+void ShowNewFileFailure() {
+  MessageBox("화일 열기실패"_jb,
+             {"화일을 열수 없습니다. 현재의 작업은 취소됩니다."_jb, "<ESC>키를 누르세요."_jb});
+}
+
 void ShowLoadReadFailure() {
   MessageBox("불러오기 에러"_jb, {"화일읽기 에러가"_jb, "발생했습니다. 불러오기 중지 합니다."_jb,
                                   "ESC키를 누르시면 계속됩니다."_jb});

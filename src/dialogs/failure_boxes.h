@@ -8,6 +8,9 @@ void ShowWriteFailure();
 // A file could not be opened or created: "화일열기 에러", ending in the
 // line `what_is_cancelled` when one is given.
 void ShowOpenFailure(const char* what_is_cancelled = nullptr);
+// The new file that takes the work file's place cannot be created (a full
+// or read-only directory): "화일 열기실패".
+void ShowNewFileFailure();
 // A data file of a chosen or typed name could not be opened: "화일을 열기
 // 에러", asking to check the disk and the name.
 void ShowFileNameFailure();

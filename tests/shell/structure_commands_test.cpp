@@ -281,6 +281,22 @@ TEST_F(StructureCommands, FailedRewriteSaysSoAndReloadsTheFile) {
   EXPECT_TRUE(TraceHas("  2   NUM         숫자형       4  보통")) << "the structure as on disk";
 }
 
+TEST_F(StructureCommands, ARewriteWhoseNewFileCannotBeMadeSaysSoAndKeepsTheEdit) {
+  const std::string before = ThreeRecords();
+  cwd.WriteFile("T.MOX", before);
+  platform::FailNextReplacementAt(platform::ReplacementStep::kCreate);
+  // NUM made 6 wide and saved: the new file cannot be made, the box says
+  // so, and the editor is still there with the change; saved again, it
+  // takes.
+  RunProgramWith(
+      "<Esc> <Alt-O> <Enter> <Enter> <Alt-E> <Down> <Enter> <Enter> 6 <Enter> <Alt-S> 2 <Enter> "
+      "<Enter> <Esc> <Alt-S> 2 <Enter> <Enter> <Alt-V>");
+  platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
+  EXPECT_TRUE(TraceHas("화일 열기실패"));
+  EXPECT_EQ(cwd.ReadFile("T.BAK"), before);
+  EXPECT_TRUE(TraceHas("  2   NUM         숫자형       6  보통")) << "the change saved";
+}
+
 // The editor keeps the screen under its top part (the menu bar among it)
 // aside and puts it back over the main screen drawn again, whichever way
 // it ends.

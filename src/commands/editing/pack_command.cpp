@@ -21,8 +21,7 @@ namespace {
 void ShowFailure(tables::RebuildFailure failure) {
   switch (failure) {
     case tables::RebuildFailure::kCreate:
-      dialogs::MessageBox("화일 열기실패"_jb, {"화일을 열수 없습니다. 현재의 작업은 취소됩니다."_jb,
-                                               "<ESC>키를 누르세요."_jb});
+      dialogs::ShowNewFileFailure();
       break;
     case tables::RebuildFailure::kMemory:
       dialogs::ShowMemoryShortage();

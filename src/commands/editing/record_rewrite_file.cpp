@@ -47,7 +47,8 @@ int RewriteRecords(const tables::RewritePlan& plan) {
     case tables::RebuildFailure::kNone:
       return status::kDone;
     case tables::RebuildFailure::kCreate:
-      return status::kCancelled;
+      dialogs::ShowNewFileFailure();
+      return status::kFailed;
     default:
       dialogs::ShowWriteFailure();
       return status::kCancelled;

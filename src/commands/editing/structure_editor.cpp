@@ -253,7 +253,15 @@ Ending SaveNew() {
 }
 
 Ending SaveChange(StructureEditor& e) {
-  if (commands::RewriteRecords(e.plan) != status::kDone) {
+  const int rewritten = commands::RewriteRecords(e.plan);
+  if (rewritten == status::kFailed) {
+    // No new file could be made and nothing has changed: the edit stays on
+    // the screen, to be saved again or given up.
+    DrawStructureScreen(kModifyStructure);
+    RedrawRowsFrom(e, 0);
+    return Ending::kGoOn;
+  }
+  if (rewritten != status::kDone) {
     dialogs::LoadMoxByName(true);
     return Ending::kSaved;
   }
