@@ -125,10 +125,12 @@ void PrinterChoiceCommand() {
 
 void KeyboardLayoutCommand() {
   static const char* const kLayouts[] = {"2벌식 자판"_jb, "3벌식 자판"_jb};
-  const int chosen = dialogs::ChooseFromMenu(400, 90, tables::Options().keyboard_layout, kLayouts);
+  const int chosen = dialogs::ChooseFromMenu(
+      400, 90, static_cast<int>(tables::Options().keyboard_layout), kLayouts);
   if (chosen < 0) return;
-  tables::Options().keyboard_layout = static_cast<std::int16_t>(chosen);
-  hangul::SetKeyboardLayout(chosen + 2);
+  // The menu's items are in the order of the layouts' values.
+  tables::Options().keyboard_layout = static_cast<platform::KeyboardLayout>(chosen);
+  hangul::SetKeyboardLayout(tables::Options().keyboard_layout);
 }
 
 }  // namespace shell

@@ -18,10 +18,9 @@ bool keep_unreadable_file = false;
 
 constexpr int kWordCount = static_cast<int>(kSettingsFileBytes / 2);
 
-// The stored words in file order.
-std::array<std::int16_t*, kWordCount> Words(tables::PrintOptions& o) {
-  return {&o.printer_model, &o.line_spacing, &o.left_margin,    &o.tab_size,
-          &o.paper_width,   &o.port,         &o.keyboard_layout};
+// The stored words in file order before the last, the keyboard layout.
+std::array<std::int16_t*, kWordCount - 1> Words(tables::PrintOptions& o) {
+  return {&o.printer_model, &o.line_spacing, &o.left_margin, &o.tab_size, &o.paper_width, &o.port};
 }
 
 }  // namespace
@@ -41,7 +40,10 @@ tables::PrintOptions DecodeSettings(std::span<const std::uint8_t> bytes,
   tables::PrintOptions result = base;
   platform::ByteReader reader(bytes);
   for (std::int16_t* word : Words(result)) *word = reader.Has(2) ? reader.I16() : -1;
-  if (result.keyboard_layout != 0 && result.keyboard_layout != 1) result.keyboard_layout = 0;
+  // 0 is 2-beolsik, 1 is 3-beolsik; anything else (or nothing) is taken as 0.
+  const std::int16_t layout = reader.Has(2) ? reader.I16() : -1;
+  result.keyboard_layout =
+      layout == 1 ? platform::KeyboardLayout::kThreeBeolsik : platform::KeyboardLayout::kTwoBeolsik;
   return result;
 }
 
@@ -51,6 +53,7 @@ std::array<std::uint8_t, kSettingsFileBytes> EncodeSettings(
   std::vector<std::uint8_t> out;
   platform::ByteWriter writer(out);
   for (const std::int16_t* word : Words(copy)) writer.I16(*word);
+  writer.I16(static_cast<std::int16_t>(copy.keyboard_layout));
   std::array<std::uint8_t, kSettingsFileBytes> bytes{};
   std::copy(out.begin(), out.end(), bytes.begin());
   return bytes;

@@ -47,7 +47,7 @@ void RedrawIndicator(hangul::Indicator which) {
 void StartAndRun() {
   InstallCriticalErrorHandler();
   const SettingsLoad settings = LoadSettings();
-  hangul::SetKeyboardLayout(tables::Options().keyboard_layout + 2);
+  hangul::SetKeyboardLayout(tables::Options().keyboard_layout);
   hangul::SetHangulInput();
   DrawMainScreen();
   if (settings == SettingsLoad::kUnreadable) ReportUnreadableSettings();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/keyboard_layout.h"
+
 namespace tables {
 
 // Printer models, as stored.
@@ -21,10 +23,10 @@ struct PrintOptions {
   std::int16_t line_spacing = 4;
   std::int16_t left_margin = 20;
   std::int16_t tab_size = 8;
-  std::int16_t paper_width = 100;    // characters
-  std::int16_t paper_choice = 0;     // index into the paper list; not stored
-  std::int16_t port = 0;             // 0 = first printer port
-  std::int16_t keyboard_layout = 0;  // 0 = 2-beolsik, 1 = 3-beolsik
+  std::int16_t paper_width = 100;  // characters
+  std::int16_t paper_choice = 0;   // index into the paper list; not stored
+  std::int16_t port = 0;           // 0 = first printer port
+  platform::KeyboardLayout keyboard_layout = platform::KeyboardLayout::kTwoBeolsik;
 };
 
 PrintOptions& Options();

@@ -119,7 +119,7 @@ TEST_P(AutomatonCorpus, EveryPhraseComesBackExactly) {
     const auto keys = Keystrokes(layout, phrase);
     ASSERT_TRUE(johab && keys) << "the corpus holds a character the charts do not cover: "
                                << phrase;
-    hangul::SetKeyboardLayout(layout);
+    hangul::SetKeyboardLayout(harness::Beolsik(layout));
     hangul::SetHangulInput();
     hangul::SetInsertMode();
     const int n = static_cast<int>(johab->size()) + 2;

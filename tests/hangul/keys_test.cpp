@@ -50,17 +50,16 @@ TEST_F(Keys, KeyCodes) {
   }
 }
 
-TEST_F(Keys, InputModeCode) {
-  EXPECT_EQ(hangul::InputModeCode(), 0);
+TEST_F(Keys, InputModeAndLayoutAreApart) {
+  EXPECT_EQ(hangul::IsHangulInput(), 0);
   hangul::SetHangulInput();
-  EXPECT_EQ(hangul::InputModeCode(), 2);
-  hangul::SetKeyboardLayout(3);
-  EXPECT_EQ(hangul::InputModeCode(), 3);
-  hangul::SetKeyboardLayout(7);  // anything but 2 is 3-beolsik
-  EXPECT_EQ(hangul::InputModeCode(), 3);
+  EXPECT_EQ(hangul::IsHangulInput(), 1);
+  hangul::SetKeyboardLayout(platform::KeyboardLayout::kThreeBeolsik);
+  EXPECT_EQ(hangul::CurrentKeyboardLayout(), platform::KeyboardLayout::kThreeBeolsik);
+  EXPECT_EQ(hangul::IsHangulInput(), 1);
   hangul::SetEnglishInput();
   EXPECT_EQ(hangul::IsHangulInput(), 0);
-  EXPECT_EQ(hangul::InputModeCode(), 0);
+  EXPECT_EQ(hangul::CurrentKeyboardLayout(), platform::KeyboardLayout::kThreeBeolsik);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(LineEditorRandom, ResultsFitTheFieldAndTheScreenShowsThem) {
   for (int run = 0; run < 600; ++run) {
     harness::StartScreen(platform::Adapter::Vga, 15);
     const int layout = run % 2 == 0 ? 2 : 3;
-    hangul::SetKeyboardLayout(layout);
+    hangul::SetKeyboardLayout(harness::Beolsik(layout));
     (run / 2) % 2 == 0 ? hangul::SetInsertMode() : hangul::SetOverwriteMode();
     hangul::SetHangulInput();
     const int n = 1 + static_cast<int>(random() % 12);

@@ -72,7 +72,7 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     hangul::ResetLineEditor();
-    hangul::SetKeyboardLayout(c.layout);
+    hangul::SetKeyboardLayout(harness::Beolsik(c.layout));
     c.input == kHangul ? hangul::SetHangulInput() : hangul::SetEnglishInput();
     c.mode == kInsert ? hangul::SetInsertMode() : hangul::SetOverwriteMode();
     const Edited e = Edit(c.n, c.initial, c.keys);
@@ -245,7 +245,7 @@ class TypedField : public LineEditor {
 
 TEST_F(TypedField, NumericTakesDigitsAndMinusOnly) {
   for (const int layout : {2, 3}) {
-    hangul::SetKeyboardLayout(layout);
+    hangul::SetKeyboardLayout(harness::Beolsik(layout));
     harness::ResetMachine();
     const Edited e = EditTyped(tables::kNumericField, 8, "", "a1-2b3 <Enter>");
     EXPECT_EQ(e.text, "1-23") << layout;  // digits stay digits in 3-beolsik too
@@ -271,7 +271,7 @@ TEST_F(TypedField, LogicalTakesTAndFInEnglishAndGivesHangulBack) {
   for (const int layout : {2, 3}) {
     modes.clear();
     harness::ResetMachine();
-    hangul::SetKeyboardLayout(layout);
+    hangul::SetKeyboardLayout(harness::Beolsik(layout));
     hangul::SetHangulInput();
     const Edited e = EditTyped(tables::kLogicalField, 1, "", "x t <Enter>");
     EXPECT_EQ(e.text, "T") << layout;

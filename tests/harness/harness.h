@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_frontend.h"
+#include "platform/keyboard_layout.h"
 #include "platform/video.h"
 
 namespace harness {
@@ -16,6 +17,12 @@ namespace harness {
 // Power-on machine with the adapter: video, keys, drives (C: = the current
 // directory), printers, free memory; the screen state of the drawing layer;
 // a fresh headless front end with no keys; the trace recorded.
+// The keyboard layout by its name's number: 3 is 3-beolsik, anything else
+// 2-beolsik (test tables name the layouts as users do).
+inline platform::KeyboardLayout Beolsik(int n) {
+  return n == 3 ? platform::KeyboardLayout::kThreeBeolsik : platform::KeyboardLayout::kTwoBeolsik;
+}
+
 void ResetMachine(platform::Adapter adapter = platform::Adapter::Vga);
 // ResetMachine, then every record of the program at its start (what every
 // test fixture calls first).

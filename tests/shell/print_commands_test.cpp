@@ -117,10 +117,10 @@ TEST_F(PrintCommands, ChoiceListsStoreOnEnterAndKeepOnEsc) {
   EXPECT_EQ(tables::Options().printer_model, tables::kHpLaser);
 
   EXPECT_FALSE(RunCommand("<Down> <Enter>", LayoutChoice).stopped);
-  EXPECT_EQ(tables::Options().keyboard_layout, 1);
-  EXPECT_EQ(hangul::KeyboardLayout(), 3);
+  EXPECT_EQ(tables::Options().keyboard_layout, platform::KeyboardLayout::kThreeBeolsik);
+  EXPECT_EQ(hangul::CurrentKeyboardLayout(), harness::Beolsik(3));
   EXPECT_FALSE(RunCommand("<Down> <Esc>", LayoutChoice).stopped);
-  EXPECT_EQ(tables::Options().keyboard_layout, 1);
+  EXPECT_EQ(tables::Options().keyboard_layout, platform::KeyboardLayout::kThreeBeolsik);
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
 }
 

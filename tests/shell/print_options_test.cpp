@@ -18,7 +18,7 @@ TEST(PrintOptions, ExampleRestoresEveryFieldAndEncodesBackIdentically) {
   EXPECT_EQ(o.tab_size, 4);
   EXPECT_EQ(o.paper_width, 130);
   EXPECT_EQ(o.port, 1);
-  EXPECT_EQ(o.keyboard_layout, 1);
+  EXPECT_EQ(o.keyboard_layout, platform::KeyboardLayout::kThreeBeolsik);
   EXPECT_EQ(o.paper_choice, 0) << "the paper choice is not stored";
   const auto bytes = EncodeSettings(o);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kExample);
@@ -39,13 +39,13 @@ TEST(PrintOptions, NegativeAndLargeWordsAreLittleEndian) {
 TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
   struct Case {
     std::size_t length;
-    std::int16_t margin, port, layout;
+    std::int16_t margin, port;  // the layout is 2-beolsik in every case
   };
   const Case cases[] = {
-      {0, -1, -1, 0},  // empty file
-      {5, -1, -1, 0},  // a partial third word is a failed read
-      {6, 10, -1, 0},  // three whole words
-      {12, 10, 1, 0},  // everything but the layout
+      {0, -1, -1},  // empty file
+      {5, -1, -1},  // a partial third word is a failed read
+      {6, 10, -1},  // three whole words
+      {12, 10, 1},  // everything but the layout
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
@@ -53,7 +53,7 @@ TEST(PrintOptions, ShortFileGivesMinusOneExceptTheLayout) {
         DecodeSettings(std::span(kExample.data(), c.length), tables::PrintOptions{});
     EXPECT_EQ(o.left_margin, c.margin);
     EXPECT_EQ(o.port, c.port);
-    EXPECT_EQ(o.keyboard_layout, c.layout);
+    EXPECT_EQ(o.keyboard_layout, platform::KeyboardLayout::kTwoBeolsik);
   }
 }
 
@@ -62,7 +62,9 @@ TEST(PrintOptions, BadLayoutWordBecomesTwoBeolsik) {
     std::vector<std::uint8_t> bytes = kExample;
     bytes[12] = static_cast<std::uint8_t>(layout & 0xFF);
     bytes[13] = static_cast<std::uint8_t>((layout >> 8) & 0xFF);
-    EXPECT_EQ(DecodeSettings(bytes, tables::PrintOptions{}).keyboard_layout, 0) << layout;
+    EXPECT_EQ(DecodeSettings(bytes, tables::PrintOptions{}).keyboard_layout,
+              platform::KeyboardLayout::kTwoBeolsik)
+        << layout;
   }
 }
 

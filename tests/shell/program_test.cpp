@@ -96,7 +96,8 @@ TEST_F(Program, SettingsExampleIsRestoredAndSavedBackByteForByte) {
   EXPECT_EQ(tables::Options().printer_model, tables::kEpson9Pin);
   EXPECT_EQ(tables::Options().paper_width, 130);
   EXPECT_EQ(tables::Options().port, 1);
-  EXPECT_EQ(hangul::KeyboardLayout(), 3) << "3-beolsik from the stored layout";
+  EXPECT_EQ(hangul::CurrentKeyboardLayout(), harness::Beolsik(3))
+      << "3-beolsik from the stored layout";
   EXPECT_EQ(hangul::IsHangulInput(), 1);
 }
 
@@ -105,7 +106,7 @@ TEST_F(Program, ShortSettingsFileKeepsMinusOneWordsAndTheFirstLayout) {
   RunProgramWith("<Esc> <Alt-X>");
   const std::string expected("\1\0\6\0\12\0\377\377\377\377\377\377\0\0", 14);
   EXPECT_EQ(cwd.ReadFile("MOA.CFG"), expected);
-  EXPECT_EQ(hangul::KeyboardLayout(), 2);
+  EXPECT_EQ(hangul::CurrentKeyboardLayout(), harness::Beolsik(2));
 }
 
 TEST_F(Program, SettingsThatCannotBeWrittenLeaveTheOldFile) {

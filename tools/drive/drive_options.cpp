@@ -22,7 +22,11 @@ constexpr OptionRow kOptions[] = {
      [](DriveOptions& o, const std::string& v) { o.mode = "render", o.mode_argument = v; }},
     {"--field", "N",
      [](DriveOptions& o, const std::string& v) { o.mode = "field", o.mode_argument = v; }},
-    {"--layout", "N", [](DriveOptions& o, const std::string& v) { o.layout = v == "3" ? 3 : 2; }},
+    {"--layout", "N",
+     [](DriveOptions& o, const std::string& v) {
+       o.layout = v == "3" ? platform::KeyboardLayout::kThreeBeolsik
+                           : platform::KeyboardLayout::kTwoBeolsik;
+     }},
 };
 
 }  // namespace

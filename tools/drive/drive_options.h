@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/keyboard_layout.h"
+
 namespace drive {
 
 struct DriveOptions {
@@ -17,7 +19,8 @@ struct DriveOptions {
   std::string trace;                    // --trace OUT.txt
   std::string mode = "program";
   std::string mode_argument;
-  int layout = 2;  // --layout N (the --field mode: 2 or 3)
+  // --layout N (the --field mode: 2 or 3 beolsik)
+  platform::KeyboardLayout layout = platform::KeyboardLayout::kTwoBeolsik;
 };
 
 // nullopt with a message in error on a bad command line.

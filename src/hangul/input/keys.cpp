@@ -33,16 +33,11 @@ void SetEnglishInput() {
 int IsHangulInput() {
   return Input().hangul_input != 0 ? 1 : 0;
 }
-void SetKeyboardLayout(int layout) {
-  Input().keyboard_layout = static_cast<std::int16_t>(layout);
+void SetKeyboardLayout(platform::KeyboardLayout layout) {
+  Input().keyboard_layout = layout;
 }
-int KeyboardLayout() {
+platform::KeyboardLayout CurrentKeyboardLayout() {
   return Input().keyboard_layout;
-}
-
-int InputModeCode() {
-  if (!IsHangulInput()) return 0;
-  return KeyboardLayout() == 2 ? 2 : 3;
 }
 
 }  // namespace hangul

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/keyboard_layout.h"
 #include "platform/pc_keys.h"
 
 namespace hangul {
@@ -80,8 +81,8 @@ KeyCode GetKey(int poll);
 bool IsShiftDown();
 
 struct InputMode {
-  std::int16_t hangul_input = 0;     // 1: letter keys produce Hangul
-  std::int16_t keyboard_layout = 2;  // 2: 2-beolsik; anything else: 3-beolsik
+  std::int16_t hangul_input = 0;  // 1: letter keys produce Hangul
+  platform::KeyboardLayout keyboard_layout = platform::KeyboardLayout::kTwoBeolsik;
 };
 InputMode& Input();
 void ResetInputMode();
@@ -89,9 +90,7 @@ void ResetInputMode();
 void SetHangulInput();
 void SetEnglishInput();
 int IsHangulInput();  // 0 or 1
-void SetKeyboardLayout(int layout);
-int KeyboardLayout();
-// 0 English, else the layout (2 or 3) with Hangul on.
-int InputModeCode();
+void SetKeyboardLayout(platform::KeyboardLayout layout);
+platform::KeyboardLayout CurrentKeyboardLayout();
 
 }  // namespace hangul

@@ -154,8 +154,9 @@ bool CommitSyllable(Editor& e, ComposingSyllable finished) {
 
 // One jamo keystroke; false when the field has no room for it.
 bool ComposeJamo(Editor& e, JamoValue v) {
-  const StepResult r =
-      KeyboardLayout() == 2 ? TwoBeolsikStep(e.composing, v) : ThreeBeolsikStep(e.composing, v);
+  const StepResult r = CurrentKeyboardLayout() == platform::KeyboardLayout::kTwoBeolsik
+                           ? TwoBeolsikStep(e.composing, v)
+                           : ThreeBeolsikStep(e.composing, v);
   const int start = e.cursor;
   if (e.composing.Empty()) {
     if (!RoomForSyllable(e, e.cursor)) return false;
@@ -292,7 +293,7 @@ char TypedCharacter(const Editor& e, char c) {
 }
 
 Outcome CharacterKey(Editor& e, char c) {
-  const bool two_beolsik = KeyboardLayout() == 2;
+  const bool two_beolsik = CurrentKeyboardLayout() == platform::KeyboardLayout::kTwoBeolsik;
   const auto result = [two_beolsik](bool fits) {
     return two_beolsik && !fits ? Outcome::kFull : Outcome::kGoOn;
   };

@@ -287,7 +287,7 @@ class GridHangul : public BrowseTest, public ::testing::WithParamInterface<GridH
 
 TEST_P(GridHangul, StoresTheJohabBytesShown) {
   Load(SumTable(), Numbered(2));
-  hangul::SetKeyboardLayout(GetParam().layout);
+  hangul::SetKeyboardLayout(harness::Beolsik(GetParam().layout));
   // Into the new row's 이름, which is appended by Enter.
   Play(std::string("<Ctrl-PgDn> <Down> <Enter> <Shift-Space> ") + GetParam().keys + " <Enter>",
        RunBrowse);

@@ -231,7 +231,7 @@ class HangulTyping : public EntryFormTest, public ::testing::WithParamInterface<
 TEST_P(HangulTyping, StoresTheJohabBytesShown) {
   const HangulCase& c = GetParam();
   Load(SumTable(), {});
-  hangul::SetKeyboardLayout(c.layout);
+  hangul::SetKeyboardLayout(harness::Beolsik(c.layout));
   Play(std::string("<Shift-Space> ") + c.keys + " <Enter> <Enter> <Enter> <Enter>", RunEntryForm);
   // The editor shows each syllable in its cell as it is composed.
   EXPECT_GT(TraceCount("92 48 13 15 한"), 0);
