@@ -57,7 +57,17 @@ void RenderRows(const ScreenSnapshot& screen, int first, int last, Frame& frame)
     } else if (screen.display == DisplayMode::MonoGraphics) {
       for (int x = 0; x < frame.width; ++x) out[x] = palette[MonoPixel(screen.memory, x, y)];
     } else {
-      for (int x = 0; x < frame.width; ++x) out[x] = palette[PlanePixel(screen.memory, x, y)];
+      // Eight pixels from each byte of the four planes.
+      const int row = y * kBytesPerRow;
+      for (int column = 0; column < kBytesPerRow && column * 8 < frame.width; ++column) {
+        const unsigned p0 = screen.memory.plane[0][row + column];
+        const unsigned p1 = screen.memory.plane[1][row + column] << 1;
+        const unsigned p2 = screen.memory.plane[2][row + column] << 2;
+        const unsigned p3 = screen.memory.plane[3][row + column] << 3;
+        for (int bit = 7; bit >= 0; --bit)
+          *out++ = palette[((p0 >> bit) & 1) | ((p1 >> bit) & 2) | ((p2 >> bit) & 4) |
+                           ((p3 >> bit) & 8)];
+      }
     }
   }
 }

@@ -30,14 +30,15 @@
   window.addEventListener('resize', fit);
 
   var keyStart = null;
+  var frame = context.createImageData(640, canvas.height);  // what the canvas shows
   page.present = function (rgba, first, count, height) {
     if (canvas.height !== height) {
       canvas.height = height;
+      frame = context.createImageData(640, height);
       fit();
     }
-    var image = context.createImageData(640, count);
-    image.data.set(rgba);
-    context.putImageData(image, 0, first);
+    frame.data.set(rgba, first * 640 * 4);
+    context.putImageData(frame, 0, 0, 0, first, 640, count);
     var now = performance.now();
     if (page.timings.firstScreenMs === null) page.timings.firstScreenMs = now;
     if (keyStart !== null) {
