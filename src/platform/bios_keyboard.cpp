@@ -19,6 +19,7 @@ struct KeyboardState {
   bool device_work = false;  // since the last poll
   int stop_as_key = 0;       // StopAsKey scopes alive
   bool stop_requested = false;
+  bool stop_came_as_key = false;
 };
 
 KeyboardState& State() {
@@ -41,6 +42,7 @@ void RequestStop() {
   const bool first = !s.stop_requested;
   s.stop_requested = true;
   if (!first || s.stop_as_key == 0) throw ProgramStop{};
+  s.stop_came_as_key = true;
   // Never lost to a full buffer: it takes the last place.
   if (s.queue.size() >= kBufferKeys) s.queue.pop_back();
   s.queue.push_back(BiosKey{0, kStopRequestScan, 0});
@@ -50,8 +52,13 @@ bool StopRequested() {
   return State().stop_requested;
 }
 
+bool StopCameAsKey() {
+  return State().stop_came_as_key;
+}
+
 void ResetStopRequest() {
   State().stop_requested = false;
+  State().stop_came_as_key = false;
 }
 
 StopAsKey::StopAsKey() {

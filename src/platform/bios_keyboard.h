@@ -60,6 +60,8 @@ struct ProgramStop {};
 void RequestStop();
 // True once a stop has been asked for (until the machine is reset).
 bool StopRequested();
+// True when the first request came as the stop key.
+bool StopCameAsKey();
 void ResetStopRequest();
 
 // While one lives, a stop request comes as the stop key.

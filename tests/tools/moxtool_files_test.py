@@ -516,8 +516,9 @@ class Files(unittest.TestCase):
     def test_a_table_loaded_by_two_instances_keeps_every_append(self):
         """Instance A loads WORK.MOX and runs the DOS shell; in it, instance B
         loads the same table (read only, saying why), tries to append, and
-        moxtool tries to pack it. Back in A, A appends: the file holds A's
-        record, and no one wrote behind A's back."""
+        moxtool tries to pack it. Back in A, A appends and ends the form with
+        ESC and 예: the file holds A's record, and no one wrote behind A's
+        back."""
         d = self.dir.name
         self.write("WORK.MOX", table([(False, ["A", "1", "T", "83/05/17", "1"])]))
         append = "<Alt-A> {} <Enter> 1 <Enter> T <Enter> 83/05/17 <Enter> 5 <Enter> <Esc>"
@@ -529,7 +530,7 @@ class Files(unittest.TestCase):
         os.chmod(child, 0o755)
         env = dict(os.environ, COMSPEC=child)
         subprocess.run([DRIVE, "--cwd", d, "--key-text",
-                        "<Esc> <Alt-O> <Enter> <Enter> <Alt-G> " + append.format("11")],
+                        "<Esc> <Alt-O> <Enter> <Enter> <Alt-G> " + append.format("11") + " <Enter>"],
                        env=env, check=True, capture_output=True)
         with open(self.path("b.txt"), encoding="utf-8") as f:
             self.assertIn("다른 곳에서 사용 중인 화일입니다.", f.read())

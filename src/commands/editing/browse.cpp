@@ -111,6 +111,8 @@ class Browse {
   hangul::KeyCode EditCurrentField();
   void ComputeCurrentField();
   void Dispatch(hangul::KeyCode k);
+  // Leaves the record as a move to another would leave it, then stops.
+  [[noreturn]] void Stop();
   void Enter();
   void Down(bool by_enter);
   void Up();
@@ -286,30 +288,39 @@ int Browse::Run() {
   cursor_ = 0;
   while (!done_) {
     hangul::KeyCode k = key::kEnter;
-    if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
-      if (last_key_ == key::kUp) {
-        int left = cursor_ - 1;
-        while (left >= columns_.first && Def(left).type == FieldType::kComputed) --left;
-        if (left >= columns_.first) {
-          cursor_ = left;
-          continue;
+    try {
+      if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
+        if (last_key_ == key::kUp) {
+          int left = cursor_ - 1;
+          while (left >= columns_.first && Def(left).type == FieldType::kComputed) --left;
+          if (left >= columns_.first) {
+            cursor_ = left;
+            continue;
+          }
         }
+        ComputeCurrentField();
+      } else {
+        k = EditCurrentField();
+        if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kBrowseMenu);
       }
-      ComputeCurrentField();
-    } else {
-      k = EditCurrentField();
-      if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kBrowseMenu);
+      Dispatch(k);
+    } catch (const platform::ProgramStop&) {
+      // Stopped in one of the grid's boxes (its menu, a question): the
+      // typing is kept too. After a stop that came as a key the user has
+      // not let a refused text go: nothing more is written.
+      if (platform::StopCameAsKey()) throw;
+      Stop();
     }
-    Dispatch(k);
     // Asked to stop: once the field's text has been taken (a refused text
-    // waits for the user, with the box that said why), the record is left
-    // as a move to another would leave it.
-    if (k != 0 && platform::StopRequested()) {
-      LeaveRecord();
-      throw platform::ProgramStop{};
-    }
+    // waits for the user, with the box that said why).
+    if (k != 0 && platform::StopRequested()) Stop();
   }
   return status::kCancelled;
+}
+
+void Browse::Stop() {
+  LeaveRecord();
+  throw platform::ProgramStop{};
 }
 
 void Browse::Dispatch(hangul::KeyCode k) {

@@ -243,19 +243,27 @@ int EntryForm::Run() {
   DrawRecord();
   while (!done_) {
     hangul::KeyCode k = key::kEnter;
-    if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
-      const bool back_up = last_key_ == key::kUp || (last_key_ == key::kDown && Appending());
-      const int above = back_up ? NearestEditableAbove(cursor_) : -1;
-      if (above >= 0) {
-        cursor_ = above;
-        continue;
+    try {
+      if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
+        const bool back_up = last_key_ == key::kUp || (last_key_ == key::kDown && Appending());
+        const int above = back_up ? NearestEditableAbove(cursor_) : -1;
+        if (above >= 0) {
+          cursor_ = above;
+          continue;
+        }
+        ComputeCurrentField();
+      } else {
+        k = EditCurrentField();
+        if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kFormMenu);
       }
-      ComputeCurrentField();
-    } else {
-      k = EditCurrentField();
-      if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kFormMenu);
+      Dispatch(k);
+    } catch (const platform::ProgramStop&) {
+      // Stopped in one of the form's boxes (its menu, a question): the
+      // typing is kept too. After a stop that came as a key the user has
+      // not let a refused text go: nothing more is written.
+      if (platform::StopCameAsKey()) throw;
+      Stop();
     }
-    Dispatch(k);
     // Asked to stop: once the field's text has been taken (a refused text
     // waits for the user, with the box that said why).
     if (k != 0 && platform::StopRequested()) Stop();

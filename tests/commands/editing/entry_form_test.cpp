@@ -215,8 +215,11 @@ TEST_F(EntryFormTest, AReadOnlyFileSaysSoBeforeTheWriteFails) {
   EXPECT_EQ(tables::Work().current_record, 1u) << "the move did not happen";
   tables::Work().read_only = false;
   session.Keys("<Esc>");
-  session.Finish();
   EXPECT_EQ(Read().rows[0][0], "A");
+  // Stopped in the question of ESC, now that the file may be written: the
+  // typing is kept.
+  session.Finish();
+  EXPECT_EQ(Read().rows[0][0], "AZ");
 }
 
 struct HangulCase {
