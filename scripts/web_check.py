@@ -239,7 +239,7 @@ CASES = [
     ('start', '', False, False),
     ('main', '<Esc>', False, False),
     ('loaded', LOAD, True, False),
-    ('entry-2', LOAD + ' <Alt-A> gksrmf <Shift-Space> Kim', True, False),
+    ('entry-2', LOAD + ' <Alt-A> gksrmf <Shift-Space> Kim <Hangul> rk', True, False),
     ('entry-3', LOAD + ' ' + LAYOUT3 + ' <Alt-A> kfjs', True, False),
     ('browse', LOAD + ' <Alt-B> <Down> <Right>', True, False),
     ('mono-main', '<Esc>', False, True),
