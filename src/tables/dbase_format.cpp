@@ -166,6 +166,15 @@ DbaseVerdict ParseDbaseHeader(std::span<const std::uint8_t> bytes, std::uint64_t
     position += kDbaseDescriptorSize;
   }
   if (header.fields.empty()) return read_error;
+  // H must be where the descriptors end: the byte after the terminator, or
+  // one byte more (a 0x00 after it, as dBASE III and Clipper write it), or
+  // 263 more (a Visual FoxPro back link to its database); in a file without
+  // a terminator, the end of the last descriptor. Any other H would place
+  // record 1 among bytes that are no records.
+  const bool terminated = position < h;
+  const std::size_t beyond = h - (terminated ? position + 1 : position);
+  if (beyond != 0 && !(terminated && (beyond == 1 || beyond == kDbaseBacklinkSize)))
+    return read_error;
   if (header.fields.size() > static_cast<std::size_t>(kMaxFields))
     return {DbaseRefusal::kTooManyFields};
 

@@ -52,6 +52,8 @@ inline constexpr std::size_t kDbaseHeadSize = 32;
 inline constexpr std::size_t kDbaseDescriptorSize = 32;
 inline constexpr std::size_t kDbaseNameSize = 11;
 inline constexpr std::uint8_t kDbaseTerminator = 0x0D;
+// The back link to a database that Visual FoxPro keeps after the terminator.
+inline constexpr std::size_t kDbaseBacklinkSize = 263;
 inline constexpr std::uint8_t kDbaseEndByte = 0x1A;
 inline constexpr char kDbaseValidFlag = ' ';
 inline constexpr int kDbaseMaxWidth = 60;
@@ -92,7 +94,8 @@ struct DbaseVerdict {
 // Decodes a header from the first bytes of a file (at least its first H
 // bytes, or the whole file) and checks it against the file's length:
 // descriptors up to the 0x0D or to H (a file without the terminator ends
-// them at H), H at least the end of the descriptors, widths from 1, dates 8
+// them at H), H where the descriptors end (the byte after the 0x0D, one
+// more, or kDbaseBacklinkSize more), widths from 1, dates 8
 // wide, S = 1 + the sum of the widths, records counted only as far as the
 // file holds them whole (and below 4 GiB).
 DbaseVerdict ParseDbaseHeader(std::span<const std::uint8_t> bytes, std::uint64_t file_length,

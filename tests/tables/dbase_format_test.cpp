@@ -33,6 +33,11 @@ TEST(DbaseFormat, HeadersAreTakenOrRefusedWithTheirReason) {
   PutLe(header_past_end, 8, 4000, 2);
   std::string no_terminator_inside = DbfBytes(kPlain, {});
   PutLe(no_terminator_inside, 8, 32 + 32 * 3 - 5, 2);  // H cuts a descriptor
+  // H far beyond the descriptors, in a file long enough to hold it: record 1
+  // would be read from the middle of the records.
+  std::string header_beyond =
+      DbfBytes(kPlain, std::vector<DbfRecord>(4000, DbfRecord{{"KIM", " 42", "19920315"}}));
+  PutLe(header_beyond, 8, 0xFFFF, 2);
   const struct {
     const char* what;
     std::string bytes;
@@ -55,6 +60,11 @@ TEST(DbaseFormat, HeadersAreTakenOrRefusedWithTheirReason) {
       {"record length", short_length, DbaseRefusal::kRead, -1},
       {"header past the end", header_past_end, DbaseRefusal::kRead, -1},
       {"H inside a descriptor", no_terminator_inside, DbaseRefusal::kRead, -1},
+      {"H 0xFFFF", header_beyond, DbaseRefusal::kRead, -1},
+      {"H 2 past the terminator", DbfBytes(kPlain, {}, {.padding = 2}), DbaseRefusal::kRead, -1},
+      {"H 32 past the terminator", DbfBytes(kPlain, {}, {.padding = 32}), DbaseRefusal::kRead, -1},
+      {"H 262 past the terminator", DbfBytes(kPlain, {}, {.padding = 262}), DbaseRefusal::kRead,
+       -1},
       {"dBASE II", DbfBytes(kPlain, {}, {.version = 0x02}), DbaseRefusal::kRead, -1},
       {"31 bytes", std::string(31, '\x03'), DbaseRefusal::kRead, -1},
   };

@@ -540,6 +540,19 @@ class Files(unittest.TestCase):
         self.assertEqual([line.split(",")[0] for line in exported.splitlines()[1:]], ["A", "11"])
         self.assertFalse(os.path.exists(self.path("WORK.BAK")))
 
+    def test_a_dbase_header_length_that_does_not_fit_its_fields_is_refused(self):
+        run(MOXTOOL, "convert", self.write("T.MOX", table(ROWS * 600)), self.path("T.DBF"))
+        data = bytearray(self.read("T.DBF"))
+        self.assertGreater(len(data), 0xFFFF)
+        struct.pack_into("<H", data, 8, 0xFFFF)
+        self.write("BAD.DBF", bytes(data))
+        for words in (["info", "{bad}"], ["convert", "{bad}", "{out}"]):
+            args = [w.format(bad=self.path("BAD.DBF"), out=self.path("OUT.MOX")) for w in words]
+            result = run(MOXTOOL, *args, check=False)
+            self.assertEqual(result.returncode, 1, words)
+            self.assertIn("its header does not agree with its fields", result.stderr, words)
+        self.assertFalse(os.path.exists(self.path("OUT.MOX")))
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

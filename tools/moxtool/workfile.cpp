@@ -14,6 +14,32 @@ namespace moxtool {
 
 namespace dos = platform::dos;
 
+namespace {
+
+const char* DbaseFailureText(tables::DbaseLoadFailure failure) {
+  switch (failure) {
+    case tables::DbaseLoadFailure::kOpen:
+      return "it cannot be opened";
+    case tables::DbaseLoadFailure::kRead:
+      return "its header does not agree with its fields or with the file's length";
+    case tables::DbaseLoadFailure::kMemo:
+      return "it has memo fields";
+    case tables::DbaseLoadFailure::kTooManyFields:
+      return "more than 14 fields";
+    case tables::DbaseLoadFailure::kTooWide:
+      return "a field wider than 60";
+    case tables::DbaseLoadFailure::kFieldType:
+      return "a field of a type other than C, N, F, L, D";
+    case tables::DbaseLoadFailure::kText:
+      return "text in neither CP949 nor UTF-8";
+    case tables::DbaseLoadFailure::kNone:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool OpenAsWorkFile(const std::string& path, const std::string& password) {
   const std::filesystem::path p = std::filesystem::absolute(path);
   dos::MapDrive(dos::kDriveC, p.parent_path().string());
@@ -22,7 +48,8 @@ bool OpenAsWorkFile(const std::string& path, const std::string& password) {
   if (tables::IsDbaseName(name)) {
     const tables::DbaseLoadResult result = tables::LoadDbaseFile(name);
     if (result.failure != tables::DbaseLoadFailure::kNone) {
-      std::cerr << "moxtool: " << path << ": not a dBASE file this program can use\n";
+      std::cerr << "moxtool: " << path << ": not a dBASE file this program can use ("
+                << DbaseFailureText(result.failure) << ")\n";
       return false;
     }
     return true;
