@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -20,7 +22,10 @@ struct flock WholeFile(short type) {
 
 bool HoldForWriting(int fd) {
   struct flock lock = WholeFile(F_WRLCK);
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+  // Only another holder refuses; a file system without these locks (or a
+  // system without them) leaves the file writable, unheld, as before.
+  return errno != EAGAIN && errno != EACCES;
 }
 
 bool HeldByAnother(int fd) {

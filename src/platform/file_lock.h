@@ -10,7 +10,7 @@
 namespace platform {
 
 // Takes the hold on `fd` (open for writing) → false when another open of the
-// file holds it.
+// file holds it (true, unheld, where the file system has no such locks).
 bool HoldForWriting(int fd);
 // True when an open of the file other than `fd` holds it.
 bool HeldByAnother(int fd);
