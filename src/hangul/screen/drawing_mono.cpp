@@ -2,15 +2,29 @@
 // addressed through platform::MonoRowOffset, so the bank interleave never
 // shows above this file. Whole bytes are set or copied a row at a time; only the two edge
 // bytes are merged under their masks.
-#include "hangul/screen/drawing_mono.h"
-
 #include <cstring>
 
 #include "hangul/screen/byte_columns.h"
+#include "hangul/screen/drawing_backends.h"
 #include "platform/video.h"
 
 namespace hangul::mono {
 namespace {
+
+constexpr int kRows = platform::kMonoRows;
+
+// Lines in both directions: black, dark grey and colour 13 are black, light
+// grey is dotted, every other colour white.
+constexpr std::array<std::uint8_t, 16> LinePattern = {
+    0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF};
+// Filled boxes: the pattern of a row, rotated one bit per row, so light grey
+// is a checkerboard whose phase follows the row parity.
+constexpr std::array<std::uint8_t, 16> FillPattern = {
+    0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xAA, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF};
+// Filled boxes: which rows get the pattern (a set bit, rotated one bit per
+// row); dark grey leaves every other row black.
+constexpr std::array<std::uint8_t, 16> FillRowMask = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // Colour 13 is the program's black: glyphs drawn in it erase their pixels.
 constexpr int kEraseColour = 13;
@@ -31,8 +45,8 @@ void PaintSpan(int y, const ColumnSpan& s, std::uint8_t pattern) {
 
 }  // namespace
 
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
-               int colour) {
+void BackEnd::PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+                        int colour) {
   const bool erase = (colour & 0x0F) == kEraseColour;
   ForEachBitmapByte(x, y, bitmap, width_bytes, height_rows, kRows, Row,
                     [&](std::uint8_t* row, int column, std::uint8_t bits) {
@@ -42,14 +56,14 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
   platform::MarkScreenChanged();
 }
 
-void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
+void BackEnd::PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
   PutBitmap(x, y, glyph, 2, 16, colour);
 }
-void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
+void BackEnd::PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
   PutBitmap(x, y, glyph, 1, 16, colour);
 }
 
-void FillBox(int x1, int y1, int x2, int y2, int colour) {
+void BackEnd::FillBox(int x1, int y1, int x2, int y2, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   if (r.Empty()) return;
   colour &= 0x0F;
@@ -69,14 +83,14 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   platform::MarkScreenChanged();
 }
 
-void DrawHLine(int x1, int x2, int y, int colour) {
+void BackEnd::DrawHLine(int x1, int x2, int y, int colour) {
   const ClippedRect r = ClipRect(x1, y, x2, y, kRows);
   if (r.Empty()) return;
   PaintSpan(r.y1, SplitColumns(r.x1, r.x2), LinePattern[colour & 0x0F]);
   platform::MarkScreenChanged();
 }
 
-void DrawVLine(int x, int y1, int y2, int colour) {
+void BackEnd::DrawVLine(int x, int y1, int y2, int colour) {
   const ClippedRect r = ClipRect(x, y1, x, y2, kRows);
   if (r.Empty()) return;
   const int column = r.x1 / 8;
@@ -97,18 +111,18 @@ void DrawVLine(int x, int y1, int y2, int colour) {
   platform::MarkScreenChanged();
 }
 
-std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) {
+std::uint16_t BackEnd::SaveRectSize(int x1, int y1, int x2, int y2) {
   return static_cast<std::uint16_t>(LayoutFor(ClipRect(x1, y1, x2, y2, kRows), 1).Size());
 }
 
-void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
+void BackEnd::SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, 1);
   if (!l.Savable()) return;
   SaveRows(r, l, RowOfPlane, buffer);
 }
 
-void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
+void BackEnd::RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, 1);
   if (!l.Savable()) return;
@@ -116,24 +130,24 @@ void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   platform::MarkScreenChanged();
 }
 
-void ScrollRectUp(int x1, int y1, int x2, int y2, int n, int colour) {
+void BackEnd::ScrollRectUp(int x1, int y1, int x2, int y2, int n, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   ScrollRows(r, n, ScrollDirection::Up, 1, RowOfPlane,
              [&](int top, int bottom) { FillBox(r.x1, top, r.x2, bottom, colour); });
 }
 
-void ScrollRectDown(int x1, int y1, int x2, int y2, int n, int colour) {
+void BackEnd::ScrollRectDown(int x1, int y1, int x2, int y2, int n, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   ScrollRows(r, n, ScrollDirection::Down, 1, RowOfPlane,
              [&](int top, int bottom) { FillBox(r.x1, top, r.x2, bottom, colour); });
 }
 
-void ClearAll(bool lit) {
-  platform::Vram().mono.fill(lit ? 0xFF : 0x00);
+void BackEnd::ClearAll(int colour) {
+  platform::Vram().mono.fill(colour != 0 ? 0xFF : 0x00);
   platform::MarkScreenChanged();
 }
 
-int ReadPixel(int x, int y) {
+int BackEnd::ReadPixel(int x, int y) {
   if (x < 0 || x >= kScreenWidthPixels || y < 0 || y >= kRows) return 0;
   return (Row(y)[x / 8] & (0x80 >> (x % 8))) ? 15 : 0;
 }

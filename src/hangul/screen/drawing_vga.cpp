@@ -3,16 +3,18 @@
 // and with the set/reset latch for glyphs comes down to the same thing here:
 // under a mask, plane p's bits become bit p of the colour. Whole bytes are
 // set or copied a row at a time; only the two edge bytes are merged.
-#include "hangul/screen/drawing_vga.h"
-
 #include <array>
 #include <cstring>
 
 #include "hangul/screen/byte_columns.h"
+#include "hangul/screen/drawing_backends.h"
 #include "platform/video.h"
 
 namespace hangul::vga {
 namespace {
+
+constexpr int kRows = platform::kVgaRows;
+constexpr int kPlanes = 4;
 
 std::uint8_t* PlaneRow(int plane, int y) {
   return platform::Vram().plane[plane].data() + y * kRowBytes;
@@ -34,8 +36,8 @@ void PaintSpan(int y, const ColumnSpan& s, int colour) {
 
 }  // namespace
 
-void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
-               int colour) {
+void BackEnd::PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+                        int colour) {
   colour &= 0x0F;
   auto& planes = platform::Vram().plane;
   // Which planes take the set bits and which lose them.
@@ -52,14 +54,14 @@ void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int he
   platform::MarkScreenChanged();
 }
 
-void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
+void BackEnd::PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) {
   PutBitmap(x, y, glyph, 2, 16, colour);
 }
-void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
+void BackEnd::PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) {
   PutBitmap(x, y, glyph, 1, 16, colour);
 }
 
-void FillBox(int x1, int y1, int x2, int y2, int colour) {
+void BackEnd::FillBox(int x1, int y1, int x2, int y2, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   if (r.Empty()) return;
   const ColumnSpan s = SplitColumns(r.x1, r.x2);
@@ -67,26 +69,26 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   platform::MarkScreenChanged();
 }
 
-void DrawHLine(int x1, int x2, int y, int colour) {
+void BackEnd::DrawHLine(int x1, int x2, int y, int colour) {
   FillBox(x1, y, x2, y, colour);
 }
 
-void DrawVLine(int x, int y1, int y2, int colour) {
+void BackEnd::DrawVLine(int x, int y1, int y2, int colour) {
   FillBox(x, y1, x, y2, colour);
 }
 
-std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) {
+std::uint16_t BackEnd::SaveRectSize(int x1, int y1, int x2, int y2) {
   return static_cast<std::uint16_t>(LayoutFor(ClipRect(x1, y1, x2, y2, kRows), kPlanes).Size());
 }
 
-void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
+void BackEnd::SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, kPlanes);
   if (!l.Savable()) return;
   SaveRows(r, l, PlaneRow, buffer);
 }
 
-void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
+void BackEnd::RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   const SaveLayout l = LayoutFor(r, kPlanes);
   if (!l.Savable()) return;
@@ -94,25 +96,25 @@ void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) {
   platform::MarkScreenChanged();
 }
 
-void ScrollRectUp(int x1, int y1, int x2, int y2, int n, int colour) {
+void BackEnd::ScrollRectUp(int x1, int y1, int x2, int y2, int n, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   ScrollRows(r, n, ScrollDirection::Up, kPlanes, PlaneRow,
              [&](int top, int bottom) { FillBox(r.x1, top, r.x2, bottom, colour); });
 }
 
-void ScrollRectDown(int x1, int y1, int x2, int y2, int n, int colour) {
+void BackEnd::ScrollRectDown(int x1, int y1, int x2, int y2, int n, int colour) {
   const ClippedRect r = ClipRect(x1, y1, x2, y2, kRows);
   ScrollRows(r, n, ScrollDirection::Down, kPlanes, PlaneRow,
              [&](int top, int bottom) { FillBox(r.x1, top, r.x2, bottom, colour); });
 }
 
-void ClearAll(int colour) {
+void BackEnd::ClearAll(int colour) {
   auto& planes = platform::Vram().plane;
   for (int p = 0; p < kPlanes; ++p) planes[p].fill(PlaneValue(colour, p));
   platform::MarkScreenChanged();
 }
 
-int ReadPixel(int x, int y) {
+int BackEnd::ReadPixel(int x, int y) {
   if (x < 0 || x >= kScreenWidthPixels || y < 0 || y >= kRows) return 0;
   const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
   int colour = 0;

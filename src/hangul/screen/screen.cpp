@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "hangul/screen/drawing_mono.h"
-#include "hangul/screen/drawing_vga.h"
+#include "hangul/screen/drawing_backends.h"
 #include "platform/video.h"
 
 namespace hangul {
@@ -31,44 +30,15 @@ constexpr int kMonoTextMode = 7;
 // The DAC register behind colour 13, blackened while the program runs.
 constexpr int kColour13Dac = platform::kColourToDac[13];
 
-constexpr DrawingSet VgaSet() {
-  DrawingSet d;
-  d.PutGlyph16 = vga::PutGlyph16;
-  d.PutGlyph8 = vga::PutGlyph8;
-  d.FillBox = vga::FillBox;
-  d.DrawHLine = vga::DrawHLine;
-  d.DrawVLine = vga::DrawVLine;
-  d.SaveRect = vga::SaveRect;
-  d.RestoreRect = vga::RestoreRect;
-  d.SaveRectSize = vga::SaveRectSize;
-  d.ScrollRectUp = vga::ScrollRectUp;
-  d.ScrollRectDown = vga::ScrollRectDown;
-  d.PutBitmap = vga::PutBitmap;
-  return d;
-}
-
-constexpr DrawingSet MonoSet() {
-  DrawingSet d;
-  d.PutGlyph16 = mono::PutGlyph16;
-  d.PutGlyph8 = mono::PutGlyph8;
-  d.FillBox = mono::FillBox;
-  d.DrawHLine = mono::DrawHLine;
-  d.DrawVLine = mono::DrawVLine;
-  d.SaveRect = mono::SaveRect;
-  d.RestoreRect = mono::RestoreRect;
-  d.SaveRectSize = mono::SaveRectSize;
-  d.ScrollRectUp = mono::ScrollRectUp;
-  d.ScrollRectDown = mono::ScrollRectDown;
-  d.PutBitmap = mono::PutBitmap;
-  return d;
-}
+vga::BackEnd vga_back_end;
+mono::BackEnd mono_back_end;
 
 ScreenState screen_state = [] {
   ScreenState s;
   s.screen_extent = s.viewport = kColourExtents[0];
   return s;
 }();
-DrawingSet drawing_set = VgaSet();
+DrawingSet* drawing_set = &vga_back_end;
 
 }  // namespace
 
@@ -79,11 +49,11 @@ ScreenState& Screen() {
 void ResetScreenState() {
   screen_state = ScreenState{};
   SelectVideoType(0);
-  drawing_set = VgaSet();
+  drawing_set = &vga_back_end;
 }
 
 DrawingSet& Drawing() {
-  return drawing_set;
+  return *drawing_set;
 }
 
 void DetectVideoType() {
@@ -109,7 +79,7 @@ void SetScreenState(int state) {
     platform::BiosSetVideoMode(s.monochrome ? kMonoTextMode : kColourTextMode);
   } else if (s.monochrome) {
     platform::SetMonoGraphics(true);
-    mono::ClearAll(false);
+    mono_back_end.ClearAll(0);
   } else {
     const int mode = kGraphicsMode[std::clamp<int>(s.video_type, 0, 4)];
     if (mode != kNoMode) platform::BiosSetVideoMode(mode);
@@ -128,9 +98,9 @@ void SetClearColour(std::uint8_t colour) {
 
 void ClearScreen() {
   if (IsHercules())
-    mono::ClearAll(screen_state.clear_colour != 0);
+    mono_back_end.ClearAll(screen_state.clear_colour);
   else
-    vga::ClearAll(screen_state.clear_colour & 0x0F);
+    vga_back_end.ClearAll(screen_state.clear_colour & 0x0F);
 }
 
 void BlackenColour13() {
@@ -187,25 +157,25 @@ std::int16_t ViewportBottom() {
 
 void InstallDrawingSet() {
   if (IsHercules()) {
-    drawing_set = MonoSet();
+    drawing_set = &mono_back_end;
   } else {
     BlackenColour13();
-    drawing_set = VgaSet();
+    drawing_set = &vga_back_end;
   }
 }
 
 void DrawEtchedHLine(int x1, int x2, int y) {
-  drawing_set.DrawHLine(x1, x2, y, 8);
-  drawing_set.DrawHLine(x1, x2, y + 1, 15);
+  drawing_set->DrawHLine(x1, x2, y, 8);
+  drawing_set->DrawHLine(x1, x2, y + 1, 15);
 }
 
 void DrawEtchedVLine(int x, int y1, int y2) {
-  drawing_set.DrawVLine(x, y1, y2, 15);
-  drawing_set.DrawVLine(x + 1, y1, y2, 8);
+  drawing_set->DrawVLine(x, y1, y2, 15);
+  drawing_set->DrawVLine(x + 1, y1, y2, 8);
 }
 
 int ReadPixel(int x, int y) {
-  return IsHercules() ? mono::ReadPixel(x, y) : vga::ReadPixel(x, y);
+  return IsHercules() ? mono_back_end.ReadPixel(x, y) : vga_back_end.ReadPixel(x, y);
 }
 
 }  // namespace hangul

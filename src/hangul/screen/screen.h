@@ -51,28 +51,34 @@ std::int16_t ViewportTop();
 std::int16_t ViewportRight();
 std::int16_t ViewportBottom();
 
-// The table of per-adapter drawing operations. Coordinates are inclusive;
-// callers keep them on the screen (anything off it is clipped, never written
-// outside video memory). A save buffer holds SaveRectSize bytes; a rectangle
-// whose save would exceed 65,535 bytes is neither saved nor restored.
-struct DrawingSet {
-  void (*PutGlyph16)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
-  void (*PutGlyph8)(int x, int y, const std::uint8_t* glyph, int colour) = nullptr;
-  void (*FillBox)(int x1, int y1, int x2, int y2, int colour) = nullptr;
-  void (*DrawHLine)(int x1, int x2, int y, int colour) = nullptr;
-  void (*DrawVLine)(int x, int y1, int y2, int colour) = nullptr;
-  void (*SaveRect)(int x1, int y1, int x2, int y2, std::uint8_t* buffer) = nullptr;
-  void (*RestoreRect)(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) = nullptr;
-  std::uint16_t (*SaveRectSize)(int x1, int y1, int x2, int y2) = nullptr;
-  void (*ScrollRectUp)(int x1, int y1, int x2, int y2, int n, int colour) = nullptr;
-  void (*ScrollRectDown)(int x1, int y1, int x2, int y2, int n, int colour) = nullptr;
-  // Not a slot of its own in the table's numbering, but per adapter too.
-  void (*PutBitmap)(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
-                    int colour) = nullptr;
+// The drawing operations, one back end per adapter (drawing_backends.h).
+// Coordinates are inclusive; callers keep them on the screen (anything off
+// it is clipped, never written outside video memory). A save buffer holds
+// SaveRectSize bytes; a rectangle whose save would exceed 65,535 bytes is
+// neither saved nor restored.
+class DrawingSet {
+ public:
+  virtual ~DrawingSet() = default;
+  virtual void PutGlyph16(int x, int y, const std::uint8_t* glyph, int colour) = 0;
+  virtual void PutGlyph8(int x, int y, const std::uint8_t* glyph, int colour) = 0;
+  virtual void PutBitmap(int x, int y, const std::uint8_t* bitmap, int width_bytes, int height_rows,
+                         int colour) = 0;
+  virtual void FillBox(int x1, int y1, int x2, int y2, int colour) = 0;
+  virtual void DrawHLine(int x1, int x2, int y, int colour) = 0;
+  virtual void DrawVLine(int x, int y1, int y2, int colour) = 0;
+  virtual void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) = 0;
+  virtual void RestoreRect(int x1, int y1, int x2, int y2, const std::uint8_t* buffer) = 0;
+  virtual std::uint16_t SaveRectSize(int x1, int y1, int x2, int y2) = 0;
+  virtual void ScrollRectUp(int x1, int y1, int x2, int y2, int n, int colour) = 0;
+  virtual void ScrollRectDown(int x1, int y1, int x2, int y2, int n, int colour) = 0;
+  // The whole screen in one colour (the monochrome screen lit unless 0).
+  virtual void ClearAll(int colour) = 0;
+  // One pixel's colour number: 0..15 on VGA, 0 or 15 on the monochrome screen.
+  virtual int ReadPixel(int x, int y) = 0;
 };
 DrawingSet& Drawing();
-// Fills the table: on VGA BlackenColour13 then the VGA variants; on the
-// monochrome screen the pattern tables, then the monochrome variants.
+// Picks the back end: on VGA after BlackenColour13 the VGA one, on the
+// monochrome screen the monochrome one.
 void InstallDrawingSet();
 
 // Convenience calls through the table.

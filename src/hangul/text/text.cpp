@@ -54,10 +54,8 @@ void PutMagnifiedGlyph(int x, int y, const std::uint8_t* glyph, int colour) {
 void PutGlyph(int kind, const std::uint8_t* glyph, int colour) {
   TextState& t = Text();
   t.glyph_kind = static_cast<std::int16_t>(kind);
-  const DrawingSet& d = Drawing();
-  if (d.PutGlyph8 == nullptr || d.PutGlyph16 == nullptr || d.PutBitmap == nullptr) {
-    // no screen set up yet: only the position moves
-  } else if (Magnified()) {
+  DrawingSet& d = Drawing();
+  if (Magnified()) {
     PutMagnifiedGlyph(t.x, t.y, glyph, colour);
   } else if (kind == 1) {
     d.PutGlyph8(t.x, t.y, glyph, colour);
