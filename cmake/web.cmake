@@ -40,6 +40,10 @@ target_include_directories(modaon_web_viewers PUBLIC
 target_link_libraries(modaon_web_viewers PUBLIC modaon_platform)
 
 add_executable(modaon src/main_web.cpp)
+# The link runs emscripten's JavaScript optimiser, which finds Debian's
+# acorn through NODE_PATH, also when the build is run by hand.
+set_target_properties(modaon PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_libraries(modaon PRIVATE modaon_core modaon_web modaon_web_viewers)
 set_target_properties(modaon PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(web_link_options

@@ -28,8 +28,6 @@ if [ ! -d "$EM_CACHE" ]; then
   : >"$EM_CACHE.part/cache.lock"
   mv "$EM_CACHE.part" "$EM_CACHE"
 fi
-# Its JavaScript optimiser finds Debian's acorn there.
-export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
   -DMODAON_HOST_BUILD="$build_dir/host" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
