@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "tables/conditions.h"
 
@@ -49,9 +50,13 @@ RecordsWritten Framed(const TableLayout& layout, const ReadAt& input, const Writ
 
 SlotMatches ConditionListTest(const Structure& structure) {
   if (ConditionList()[0].field == -1) return {};
-  return [&structure](std::span<const std::uint8_t> slot) {
-    const auto* values = reinterpret_cast<const char*>(slot.data() + 1);
-    return RecordMatches(structure, std::span<const char>(values, slot.size() - 1)) == 1;
+  // A slot holds the mark and the record buffer without its last byte,
+  // which is always NUL: the evaluator gets the whole buffer back, so the
+  // last field has its full place as in the work file's window.
+  return [&structure, record = std::vector<char>()](std::span<const std::uint8_t> slot) mutable {
+    record.assign(slot.begin() + (slot.empty() ? 0 : 1), slot.end());
+    record.push_back('\0');
+    return RecordMatches(structure, record) == 1;
   };
 }
 
@@ -95,7 +100,8 @@ RecordsWritten SplitTable(const TableLayout& layout, const ReadAt& input,
       if (!out.Put(slot)) return -1;
       Show(shown, ++written);
     }
-    return reader.failed() ? -1 : written;
+    if (reader.failed()) return -1;
+    return written;
   });
 }
 

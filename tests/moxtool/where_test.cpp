@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ TEST(Where, TextsGiveTheClausesTheMenuBuilds) {
        {{0, tables::kEqual, "it's", tables::kOr},
         {1, tables::kLess, "   5", tables::kConditionEnd}}},
       {"이름 = '$서울'", {{0, tables::kEqual, "$서울", tables::kConditionEnd}}},
+      // An empty number stays empty (it matches every record with =); a date
+      // typed as digits or with slashes goes into its template.
+      {"나이 = ''", {{1, tables::kEqual, "", tables::kConditionEnd}}},
+      {"BORN >= 930501", {{2, tables::kGreaterOrEqual, "93/05/01", tables::kConditionEnd}}},
+      {"BORN < 93/05", {{2, tables::kLess, "93/05/", tables::kConditionEnd}}},
   };
   const tables::Structure s = Fields();
   for (const auto& c : cases) {
@@ -92,6 +98,9 @@ TEST(Where, MalformedTextsSayWhatAndWhere) {
       {"이름 = a and", 11, "clause was expected"},
       {"나이 = 123456", 6, "longer than the field"},
       {"0 = 1", 1, "no field"},
+      {"나이 = 4a", 6, "only digits"},
+      {"BORN = 93/5/1", 8, "yymmdd"},
+      {"BORN = 9305011", 8, "longer than the field"},
   };
   const tables::Structure s = Fields();
   for (const auto& c : cases) {
@@ -101,6 +110,26 @@ TEST(Where, MalformedTextsSayWhatAndWhere) {
     EXPECT_EQ(error->column, c.column) << c.text << ": " << error->message;
     EXPECT_NE(error->message.find(c.message_part), std::string::npos)
         << c.text << ": " << error->message;
+  }
+}
+
+// Each operator over the stored numbers 29, 30 and 31 of a 4-wide field.
+TEST(Where, EachOperatorSelectsAsTheBuilderDoes) {
+  const tables::Structure s = Fields();
+  const char* stored[] = {"  29", "  30", "  31"};
+  const struct {
+    const char* op;
+    const char* selected;
+  } cases[] = {{"=", "010"}, {"<=", "110"}, {"<", "100"}, {">=", "011"}, {">", "001"}, {"<>", "101"}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(ParseWhere(std::string("나이 ") + c.op + " 30", s, tables::ConditionList()));
+    std::string selected;
+    for (const char* number : stored) {
+      std::vector<char> record(tables::RecordLengthOf(s), '\0');
+      std::memcpy(record.data() + s.fields[1].offset, number, 4);
+      selected += tables::RecordMatches(s, record) == 1 ? '1' : '0';
+    }
+    EXPECT_EQ(selected, c.selected) << c.op;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "harness/harness.h"
 #include "platform/johab.h"
+#include "tables/merge_split.h"
 #include "tables/mox_load.h"
 #include "tables/record_window.h"
 #include "tables/table_builder.h"
@@ -181,6 +182,36 @@ TEST_F(FindNextMatchTest, DollarTestsForAContainedWord) {
 TEST_F(FindNextMatchTest, PlainClausesAsInRecordMatches) {
   SetList({{kDate, kEqual, "93/", kAnd}, {kScore, kLessOrEqual, "  45", End}});
   EXPECT_EQ(Walk(), "1");
+}
+
+// Every evaluator sees the same record: the slot test of merge and split
+// (a slot holds the record without its last byte), RecordMatches on the
+// record buffer and FindNextMatch on the window, for each operator on the
+// first, a middle and the last field, with a value equal to the field's text
+// (d = 0) and one below it (d > 0).
+TEST_F(FindNextMatchTest, EveryEvaluatorAgreesOnEveryFieldAndOperator) {
+  const Structure s = Table();
+  const RecordBuffer record = Buffer(s, Records()[0]);
+  std::vector<std::uint8_t> slot(1, 0);
+  slot.insert(slot.end(), record.begin(), record.end() - 1);
+  const struct {
+    int field;
+    const char* equal;
+    const char* below;
+  } fields[] = {{kName, "김철수"_jb, "가"_jb}, {kScore, "  45", "  44"}, {kDate, "93/05/01", "93/04"}};
+  const RelOp ops[] = {kEqual, kLessOrEqual, kLess, kGreaterOrEqual, kGreater, kNotEqual};
+  for (const auto& f : fields)
+    for (const RelOp op : ops)
+      for (const int d : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "field " << f.field << " op " << op << " d " << d);
+        SetList({{f.field, op, d == 0 ? f.equal : f.below, End}});
+        const bool expected = RelationHolds(op, d);
+        EXPECT_EQ(RecordMatches(s, record) == 1, expected);
+        EXPECT_EQ(ConditionListTest(s)(slot), expected);
+        tables::Work().current_record = 1;
+        const RecordNode* found = FindNextMatch(tables::WindowFirst());
+        EXPECT_EQ(found != nullptr && found->record == 1, expected);
+      }
 }
 
 TEST(CompareClause, StopsAtTheValuesLength) {

@@ -124,5 +124,25 @@ TEST(SplitTable, CopiesTheMatchingRecordsInFileOrder) {
             -1);
 }
 
+// A read that fails part way through an input (after the header) fails the
+// whole command, whichever input it is; nothing counts as written.
+TEST(MergeSplit, AReadErrorInAnInputIsAFailure) {
+  const Table p = Make({"A", "B", "C"}), q = Make({"B", "D"});
+  const auto failing_after = [](const Table& t, std::uint64_t limit) -> ReadAt {
+    return [&t, limit](std::uint64_t at, std::span<std::uint8_t> out) {
+      return at + out.size() <= limit && Reader(t)(at, out);
+    };
+  };
+  const auto keep = [](std::span<const std::uint8_t>) { return true; };
+  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), {}, keep), -1);
+  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), KeyStartsWith('Z'), keep), -1);
+  EXPECT_EQ(MergeTables(p.layout, failing_after(p, kHeader + kSlot), q.layout, Reader(q),
+                        SortKey{0, 6}, {}, keep),
+            -1);
+  EXPECT_EQ(MergeTables(p.layout, Reader(p), q.layout, failing_after(q, kHeader + kSlot),
+                        SortKey{0, 6}, {}, keep),
+            -1);
+}
+
 }  // namespace
 }  // namespace tables

@@ -211,11 +211,18 @@ class Files(unittest.TestCase):
                                 "MM.MOX")
         menu_split = self.drive(
             files, "<Ctrl-S> <Enter> <Enter> <Shift-Space> B <Enter> <Enter> MP <Enter>", "MP.MOX")
+        # A condition on the last field: NUM >= 3.
+        menu_last = self.drive(
+            files, "<Ctrl-S> <Down> <Enter> <Down> <Down> <Down> <Enter> 3 <Enter> <Enter> <Shift-Space> ML <Enter>",
+            "ML.MOX")
         w = self.write("WORK.MOX", files["WORK.MOX"])
         z = self.write("ZOTHER.MOX", files["ZOTHER.MOX"])
         run(MOXTOOL, "sort", w, "-k", "KEY,2", "-o", self.path("TS.MOX"))
         run(MOXTOOL, "merge", w, z, "-o", self.path("TM.MOX"))
         run(MOXTOOL, "split", w, "--where", "KEY = B", "-o", self.path("TP.MOX"))
+        run(MOXTOOL, "split", w, "--where", "NUM >= 3", "-o", self.path("TL.MOX"))
+        self.assertEqual(self.read("TL.MOX"), menu_last)
+        self.assertEqual(struct.unpack_from("<I", menu_last, 87)[0], 4)
         self.assertEqual(self.read("TS.MOX"), menu_sort)
         self.assertEqual(self.read("TM.MOX"), menu_merge)
         self.assertEqual(self.read("TP.MOX"), menu_split)

@@ -111,19 +111,77 @@ std::optional<int> FieldByNameOrNumber(std::string_view word, const tables::Stru
 
 namespace {
 
-// The value as the menu's value input leaves it in the clause.
+// The characters the menu's value input would store for a typed field, in
+// the order typed: a number takes digits and '-'; a date takes digits and
+// '-' into its template's places, its separators written or left out (a
+// '/' only where the template has one, blanks skipped as the input skips
+// them); a logical field T or F in either case. nullopt when the text holds
+// a character the field's input refuses.
+std::optional<std::string> TypedCharacters(const std::string& text, tables::FieldType type) {
+  const auto number_char = [](char c) { return (c >= '0' && c <= '9') || c == '-'; };
+  std::string out;
+  switch (type) {
+    case tables::FieldType::kNumeric:
+    case tables::FieldType::kComputed:
+      if (!std::all_of(text.begin(), text.end(), number_char)) return std::nullopt;
+      return text;
+    case tables::FieldType::kDate:
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || (text[i] == '/' && (i == 2 || i == 5))) continue;
+        if (!number_char(text[i])) return std::nullopt;
+        out += text[i];
+      }
+      return out;
+    case tables::FieldType::kLogical:
+      for (const char c : text) {
+        const char u = c == 't' ? 'T' : c == 'f' ? 'F' : c;
+        if (u != 'T' && u != 'F') return std::nullopt;
+        out += u;
+      }
+      return out;
+    default:
+      return text;
+  }
+}
+
+std::string_view RefusedText(tables::FieldType type) {
+  switch (type) {
+    case tables::FieldType::kDate:
+      return "a date is written yymmdd or yy/mm/dd";
+    case tables::FieldType::kLogical:
+      return "a logical value is T or F";
+    default:
+      return "a number holds only digits and '-'";
+  }
+}
+
+// The value as the menu's value input leaves it in the clause: a number
+// right-aligned in the field's width (an empty one stays empty), a date in
+// its template "  /  /  " and then normalised.
 std::optional<WhereError> StoreValue(const Token& token, const tables::Structure& structure,
                                      tables::Condition& clause) {
   const std::optional<std::string> johab = platform::johab::FromUtf8(token.text);
   if (!johab) return WhereError{token.column, "the value holds characters a data file cannot hold"};
   const tables::FieldDef& field = structure.fields[static_cast<std::size_t>(clause.field)];
-  const auto width = static_cast<std::size_t>(std::max<int>(field.width, 1));
-  if (johab->size() > std::min(width, tables::kConditionValueSize - 1))
+  const std::optional<std::string> typed = TypedCharacters(*johab, field.type);
+  if (!typed) return WhereError{token.column, std::string(RefusedText(field.type))};
+  const bool date = field.type == tables::FieldType::kDate;
+  const std::size_t room =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(field.width, 1)),
+                            tables::kConditionValueSize - 4);
+  if ((date ? typed->size() > 6 : typed->size() > room))
     return WhereError{token.column, "the value is longer than the field"};
   clause.value.fill('\0');
-  std::memcpy(clause.value.data(), johab->data(), johab->size());
-  if (field.type == tables::FieldType::kNumeric || field.type == tables::FieldType::kComputed)
-    tables::RightAlign(clause.value, static_cast<int>(width));
+  if (date) {
+    static constexpr std::size_t kDigitPlaces[] = {0, 1, 3, 4, 6, 7};
+    std::memcpy(clause.value.data(), "  /  /  ", 8);
+    for (std::size_t i = 0; i < typed->size(); ++i) clause.value[kDigitPlaces[i]] = (*typed)[i];
+  } else {
+    std::memcpy(clause.value.data(), typed->data(), typed->size());
+  }
+  if (!typed->empty() &&
+      (field.type == tables::FieldType::kNumeric || field.type == tables::FieldType::kComputed))
+    tables::RightAlign(clause.value, static_cast<int>(room));
   tables::NormaliseDateValue(structure, clause);
   return std::nullopt;
 }
