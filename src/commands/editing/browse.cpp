@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/editing/batch_totals.h"
@@ -9,6 +10,7 @@
 #include "commands/editing/recalculate.h"
 #include "commands/editing/record_editing.h"
 #include "commands/editing/record_find.h"
+#include "commands/editing/record_screen.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/line_editor.h"
@@ -62,7 +64,7 @@ enum class Left {
   kGivenUp,  // an unchanged new row: nothing written, N still past the end
 };
 
-class Browse {
+class Browse final : public RecordScreen {
  public:
   Browse()
       : work_(tables::Work()),
@@ -72,10 +74,12 @@ class Browse {
   int Run();
 
  private:
-  const tables::FieldDef& Def(int i) const {
+  const tables::FieldDef& Def(int i) const override {
     return work_.structure.fields[static_cast<std::size_t>(i)];
   }
   bool OnNewRow() const { return n_ > work_.record_count; }
+  bool OnNewRecord() const override { return OnNewRow(); }
+  std::uint32_t RecordNumber() const override { return n_; }
   std::int64_t Count() const { return work_.record_count; }
   // The record number in the top row.
   std::int64_t Top() const { return static_cast<std::int64_t>(n_) - (row_ - origin_); }
@@ -107,26 +111,27 @@ class Browse {
   bool WriteIfDirty();
   void Reload();
 
-  // The field loop and its keys.
-  hangul::KeyCode EditCurrentField();
-  void ComputeCurrentField();
-  void Dispatch(hangul::KeyCode k);
-  // Leaves the record as a move to another would leave it, then stops.
-  [[noreturn]] void Stop();
-  void Enter();
-  void Down(bool by_enter);
-  void Up();
-  void PageUp();
-  void PageDown();
-  void FirstRecord();
+  // The field loop's screen-side steps and its keys.
+  std::optional<int> FieldToBackUpTo() const override;
+  hangul::KeyCode EditCurrentField() override;
+  void ComputeCurrentField() override;
+  bool DispatchOwn(hangul::KeyCode k) override;
+  [[noreturn]] void Stop() override;
+  void Enter() override;
+  void Down() override { MoveDown(false); }
+  void MoveDown(bool by_enter);
+  void Up() override;
+  void PageUp() override;
+  void PageDown() override;
+  void FirstRecord() override;
   void ShowFirstRecord();
-  void LastRecord();
+  void LastRecord() override;
   void Shift(int step);
   void Tab();
-  void Find();
-  void Batch();
-  void Recalculate();
-  void Escape();
+  void Find() override;
+  void Batch() override;
+  void Recalculate() override;
+  void Escape() override;
 
   tables::WorkFile& work_;
   const int count_;
@@ -134,12 +139,8 @@ class Browse {
   BrowseColumns columns_;
   std::uint32_t n_ = 1;
   int row_ = 0;
-  int cursor_ = 0;
   RecordBuffer record_;  // the current record
   RecordBuffer copy_;    // what the current row shows when the cursor leaves it
-  bool auto_calculation_ = true;
-  hangul::KeyCode last_key_ = key::kEnter;
-  bool done_ = false;
 };
 
 void Browse::LayOut() {
@@ -286,35 +287,7 @@ int Browse::Run() {
   hangul::EditorSwitches().record_modified = 0;
   ShowPage(1, origin_);
   cursor_ = 0;
-  while (!done_) {
-    hangul::KeyCode k = key::kEnter;
-    try {
-      if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
-        if (last_key_ == key::kUp) {
-          int left = cursor_ - 1;
-          while (left >= columns_.first && Def(left).type == FieldType::kComputed) --left;
-          if (left >= columns_.first) {
-            cursor_ = left;
-            continue;
-          }
-        }
-        ComputeCurrentField();
-      } else {
-        k = EditCurrentField();
-        if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kBrowseMenu);
-      }
-      Dispatch(k);
-    } catch (const platform::ProgramStop&) {
-      // Stopped in one of the grid's boxes (its menu, a question): the
-      // typing is kept too. After a stop that came as a key the user has
-      // not let a refused text go: nothing more is written.
-      if (platform::StopCameAsKey()) throw;
-      Stop();
-    }
-    // Asked to stop: once the field's text has been taken (a refused text
-    // waits for the user, with the box that said why).
-    if (k != 0 && platform::StopRequested()) Stop();
-  }
+  RunFields(kBrowseMenu);
   return status::kCancelled;
 }
 
@@ -323,75 +296,40 @@ void Browse::Stop() {
   throw platform::ProgramStop{};
 }
 
-void Browse::Dispatch(hangul::KeyCode k) {
-  last_key_ = k;
+std::optional<int> Browse::FieldToBackUpTo() const {
+  if (last_key_ != key::kUp) return std::nullopt;
+  int left = cursor_ - 1;
+  while (left >= columns_.first && Def(left).type == FieldType::kComputed) --left;
+  if (left >= columns_.first) return left;
+  return std::nullopt;
+}
+
+bool Browse::DispatchOwn(hangul::KeyCode k) {
   switch (k) {
-    case key::kEnter:
-      Enter();
-      break;
-    case key::kDown:
-      Down(false);
-      break;
-    case key::kUp:
-      Up();
-      break;
-    case key::kPgUp:
-      PageUp();
-      break;
-    case key::kPgDn:
-      PageDown();
-      break;
-    case key::kCtrlPgUp:
-      FirstRecord();
-      break;
-    case key::kCtrlPgDn:
-      LastRecord();
-      break;
     case key::kCtrlRight:
       Shift(1);
-      break;
+      return true;
     case key::kCtrlLeft:
       Shift(-1);
-      break;
+      return true;
     case key::kTab:
       Tab();
-      break;
-    case key::kAltF:
-      Find();
-      break;
-    case key::kCtrlD:
-      if (OnNewRow())
-        Refuse();
-      else
-        ToggleRecordDeletion(n_);
-      break;
-    case key::kCtrlA:
-      ToggleAutoCalculation(auto_calculation_);
-      break;
-    case key::kAltC:
-      Batch();
-      break;
-    case key::kAltR:
-      Recalculate();
-      break;
-    case key::kEsc:
-      Escape();
-      break;
-    default:  // 0 (a date refused) and any other key: the field again
-      break;
+      return true;
+    default:
+      return false;
   }
 }
 
 void Browse::Enter() {
   if (++cursor_ >= columns_.end) {
     cursor_ = columns_.first;
-    Down(true);
+    MoveDown(true);
     return;
   }
   WriteIfDirty();
 }
 
-void Browse::Down(bool by_enter) {
+void Browse::MoveDown(bool by_enter) {
   if (n_ < work_.record_count) {
     if (LeaveRecord() == Left::kFailed) return;
     const tables::RecordNode* node = tables::WindowNext(RecordNodeAt(n_));
@@ -615,7 +553,7 @@ void Browse::Escape() {
   if (dialogs::QuestionBox({"자료요약 작업을 끝내시겠습니까 ?"_jb}) != dialogs::kAnswerYes) return;
   // What was changed reaches the file; a failed write has been reported.
   if (Dirty()) LeaveRecord();
-  done_ = true;
+  Finish();
 }
 
 }  // namespace

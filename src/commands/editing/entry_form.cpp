@@ -1,12 +1,14 @@
 #include "commands/editing/entry_form.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "commands/editing/batch_totals.h"
 #include "commands/editing/recalculate.h"
 #include "commands/editing/record_editing.h"
 #include "commands/editing/record_find.h"
+#include "commands/editing/record_screen.h"
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "hangul/input/line_editor.h"
@@ -43,7 +45,7 @@ constexpr EditingMenuItem kFormMenu[] = {
     {"재계산             @R"_jb, key::kAltR},     {"추가 끝내기       ESC"_jb, key::kEsc},
 };
 
-class EntryForm {
+class EntryForm final : public RecordScreen {
  public:
   EntryForm()
       : work_(tables::Work()),
@@ -56,10 +58,12 @@ class EntryForm {
   int Run();
 
  private:
-  const tables::FieldDef& Def(int i) const {
+  const tables::FieldDef& Def(int i) const override {
     return work_.structure.fields[static_cast<std::size_t>(i)];
   }
   bool Appending() const { return n_ > work_.record_count; }
+  bool OnNewRecord() const override { return Appending(); }
+  std::uint32_t RecordNumber() const override { return n_; }
   int Y(int field) const { return kRowHeight * (field + 2); }
   int TextX() const { return 8 * column_ + 4; }
 
@@ -87,25 +91,25 @@ class EntryForm {
   void ShowNext(int cursor_field);
   bool WriteBack();
 
-  // The field loop and its keys.
-  hangul::KeyCode EditCurrentField();
-  void ComputeCurrentField();
+  // The field loop's screen-side steps and its keys.
+  std::optional<int> FieldToBackUpTo() const override;
+  hangul::KeyCode EditCurrentField() override;
+  void ComputeCurrentField() override;
   int NearestEditableAbove(int field) const;
-  void Dispatch(hangul::KeyCode key);
-  void Up();
-  void Down();
-  void Enter();
+  void Up() override;
+  void Down() override;
+  void Enter() override;
   void EndOfAppendedRecord();
-  void PageUp();
-  void PageDown();
-  void FirstRecord();
-  void LastRecord();
-  void Recalculate();
-  void Find();
-  void Batch();
-  void Escape();
-  void Finish();
-  [[noreturn]] void Stop();
+  void PageUp() override;
+  void PageDown() override;
+  void FirstRecord() override;
+  void LastRecord() override;
+  void Recalculate() override;
+  void Find() override;
+  void Batch() override;
+  void Escape() override;
+  void EndForm();  // the last record number set, the loop ended
+  [[noreturn]] void Stop() override;
   void AppendTyped(RecordBuffer& record);
 
   tables::WorkFile& work_;
@@ -115,11 +119,7 @@ class EntryForm {
   RecordBuffer record_;     // the record on the screen
   RecordBuffer set_aside_;  // the record being appended while stored ones are shown
   int set_aside_cursor_ = 0;
-  int cursor_ = 0;
   int reached_ = 0;
-  bool auto_calculation_ = true;
-  hangul::KeyCode last_key_ = key::kEnter;
-  bool done_ = false;
 };
 
 void EntryForm::DrawForm() const {
@@ -228,6 +228,13 @@ int EntryForm::NearestEditableAbove(int field) const {
   return -1;
 }
 
+std::optional<int> EntryForm::FieldToBackUpTo() const {
+  const bool back_up = last_key_ == key::kUp || (last_key_ == key::kDown && Appending());
+  const int above = back_up ? NearestEditableAbove(cursor_) : -1;
+  if (above >= 0) return above;
+  return std::nullopt;
+}
+
 int EntryForm::Run() {
   const RecordEditingSettings settings;
   const hangul::ScopedTextStyle colours(13, 15);
@@ -241,84 +248,8 @@ int EntryForm::Run() {
   hangul::EditorSwitches().record_modified = 0;
   NewRecord();
   DrawRecord();
-  while (!done_) {
-    hangul::KeyCode k = key::kEnter;
-    try {
-      if (Def(cursor_).type == FieldType::kComputed && auto_calculation_) {
-        const bool back_up = last_key_ == key::kUp || (last_key_ == key::kDown && Appending());
-        const int above = back_up ? NearestEditableAbove(cursor_) : -1;
-        if (above >= 0) {
-          cursor_ = above;
-          continue;
-        }
-        ComputeCurrentField();
-      } else {
-        k = EditCurrentField();
-        if (k == key::kF10 || k == key::kF1) k = ChooseEditingFunction(kFormMenu);
-      }
-      Dispatch(k);
-    } catch (const platform::ProgramStop&) {
-      // Stopped in one of the form's boxes (its menu, a question): the
-      // typing is kept too. After a stop that came as a key the user has
-      // not let a refused text go: nothing more is written.
-      if (platform::StopCameAsKey()) throw;
-      Stop();
-    }
-    // Asked to stop: once the field's text has been taken (a refused text
-    // waits for the user, with the box that said why).
-    if (k != 0 && platform::StopRequested()) Stop();
-  }
+  RunFields(kFormMenu);
   return status::kCancelled;
-}
-
-void EntryForm::Dispatch(hangul::KeyCode k) {
-  last_key_ = k;
-  switch (k) {
-    case key::kUp:
-      Up();
-      break;
-    case key::kDown:
-      Down();
-      break;
-    case key::kEnter:
-      Enter();
-      break;
-    case key::kPgUp:
-      PageUp();
-      break;
-    case key::kPgDn:
-      PageDown();
-      break;
-    case key::kCtrlPgUp:
-      FirstRecord();
-      break;
-    case key::kCtrlPgDn:
-      LastRecord();
-      break;
-    case key::kCtrlD:
-      if (Appending())
-        Refuse();
-      else
-        ToggleRecordDeletion(n_);
-      break;
-    case key::kAltF:
-      Find();
-      break;
-    case key::kCtrlA:
-      ToggleAutoCalculation(auto_calculation_);
-      break;
-    case key::kAltC:
-      Batch();
-      break;
-    case key::kAltR:
-      Recalculate();
-      break;
-    case key::kEsc:
-      Escape();
-      break;
-    default:  // 0 (a date refused) and any other key: the field again
-      break;
-  }
 }
 
 void EntryForm::Up() {
@@ -380,7 +311,7 @@ void EntryForm::Enter() {
 
 void EntryForm::EndOfAppendedRecord() {
   if (AllFieldsEmpty(record_)) {
-    Finish();
+    EndForm();
     return;
   }
   if (!AppendNewRecord(record_)) {
@@ -508,7 +439,7 @@ void EntryForm::Escape() {
   if (dialogs::QuestionBox({"추가작업을 끝내시겠습니까 ?"_jb}) != dialogs::kAnswerYes) return;
   // A stored record keeps its changes; a failed write has been reported.
   if (!Appending() && hangul::EditorSwitches().record_modified != 0) RewriteRecord(record_);
-  Finish();
+  EndForm();
 }
 
 void EntryForm::Stop() {
@@ -536,10 +467,10 @@ void EntryForm::AppendTyped(RecordBuffer& record) {
   AppendNewRecord(record);
 }
 
-void EntryForm::Finish() {
+void EntryForm::EndForm() {
   if (Appending()) SetRecordNumber(work_.record_count);
   set_aside_.clear();
-  done_ = true;
+  Finish();
 }
 
 }  // namespace
