@@ -106,7 +106,7 @@ std::string NewDataFileName(std::string_view typed) {
   return name + ".MOX";
 }
 
-std::optional<std::string> AskNewDataFileName(const char* prompt) {
+std::optional<std::string> AskNewDataFileName(const char* prompt, const NameRefusal& refused) {
   while (true) {
     std::vector<char> buffer(kNewNameLength + 4, '\0');
     const hangul::KeyCode key = dialogs::Prompt(prompt, buffer, kNewNameLength, dialogs::kFreeText);
@@ -119,6 +119,7 @@ std::optional<std::string> AskNewDataFileName(const char* prompt) {
       return std::nullopt;
     }
     const std::string name = NewDataFileName(typed);
+    if (refused && refused(name)) return std::nullopt;
     if (ConfirmOverwrite(name) == 1) return name;
   }
 }

@@ -3,6 +3,7 @@
 // without extension, in the current directory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,9 @@ std::string NewDataFileName(std::string_view typed);
 // free text) → NewDataFileName(typed), or nullopt for ESC, an empty name or
 // a name refused with the "화일이름이 잘못되었음" box. When the file
 // exists, the overwrite question decides: 예 takes the name, any other
-// answer asks for the name again.
-std::optional<std::string> AskNewDataFileName(const char* prompt);
+// answer asks for the name again. `refused`, when given, sees the name
+// before that question: true (after its own box) gives the prompt up.
+using NameRefusal = std::function<bool(std::string_view name)>;
+std::optional<std::string> AskNewDataFileName(const char* prompt, const NameRefusal& refused = {});
 
 }  // namespace dialogs

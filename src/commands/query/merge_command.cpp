@@ -138,11 +138,11 @@ int MergeFiles() {
                          "화일병합 작업은 취소됩니다."_jb, "<ESC>키를 누르세요."_jb});
     return status::kFailed;
   }
-  const std::optional<std::string> asked =
-      dialogs::AskNewDataFileName("병합해서 저장할 화일 이름은 ?"_jb);
+  const std::optional<std::string> asked = dialogs::AskNewDataFileName(
+      "병합해서 저장할 화일 이름은 ?"_jb,
+      [&other](std::string_view name) { return RefuseOutputOverInput(name, *other); });
   if (!asked) return status::kCancelled;
   const std::string& name = *asked;
-  if (RefuseOutputOverInput(name, *other)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, "화일병합 작업은 취소됩니다."_jb);
   if (!output) return status::kFailed;
   if (!ChooseMergeCondition()) return status::kCancelled;
@@ -168,11 +168,11 @@ int SplitFile() {
   }
   if (dialogs::BuildConditions("분리할 조건을 입력하세요."_jb) == status::kCancelled)
     return status::kCancelled;
-  const std::optional<std::string> asked =
-      dialogs::AskNewDataFileName("분리해서 저장할 화일 이름은 ?"_jb);
+  const std::optional<std::string> asked = dialogs::AskNewDataFileName(
+      "분리해서 저장할 화일 이름은 ?"_jb,
+      [](std::string_view name) { return RefuseOutputOverInput(name); });
   if (!asked) return status::kCancelled;
   const std::string& name = *asked;
-  if (RefuseOutputOverInput(name)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, nullptr);
   if (!output) return status::kFailed;
   tables::RecordsWritten written;

@@ -75,12 +75,13 @@ int SortWorkFile() {
   // One pick table served the sort and the listing: the listing's fields
   // left out are those the sort picked (also when ESC ended the pick).
   std::copy(pick.flags.begin(), pick.flags.end(), tables::IncludeFlags().begin());
-  if (pick.cancelled) return status::kCancelled;
-  const std::optional<std::string> asked =
-      dialogs::AskNewDataFileName("정렬해서 저장할 화일 이름은 ?"_jb);
+  // A pick ended before any field was picked gives no key: as ESC.
+  if (pick.cancelled || pick.order.empty()) return status::kCancelled;
+  const std::optional<std::string> asked = dialogs::AskNewDataFileName(
+      "정렬해서 저장할 화일 이름은 ?"_jb,
+      [](std::string_view name) { return RefuseOutputOverInput(name); });
   if (!asked) return status::kCancelled;
   const std::string& name = *asked;
-  if (RefuseOutputOverInput(name)) return status::kFailed;
   std::optional<OutputFile> output = OutputFile::Begin(name, nullptr);
   if (!output) return status::kFailed;
 

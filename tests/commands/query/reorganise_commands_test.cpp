@@ -112,14 +112,36 @@ TEST_F(Reorganise, MoreThanAThousandRecordsShowTheProgressWindow) {
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 
-TEST_F(Reorganise, AnOutputNamedAfterTheWorkFileIsRefusedAndNothingIsWritten) {
+TEST_F(Reorganise, AnOutputNamedAfterAnInputIsRefusedBeforeTheOverwriteQuestion) {
   const std::string work = TableOf({{"B", "2"}, {"A", "1"}});
-  cwd.WriteFile("WORK.MOX", work);
-  // The name prompt's overwrite question is answered yes; the sort refuses.
-  RunProgramWith(std::string(kLoad) +
-                 "<Alt-S> <Enter> <Right> <Shift-Space> WORK <Enter> <Enter> <Esc>");
-  EXPECT_TRUE(TraceHas("화일이름이 같음"));
-  EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+  const char* cases[] = {
+      "<Alt-S> <Enter> <Right> <Shift-Space> WORK <Enter> <Esc>",
+      "<Alt-M> <Right> <Enter> <Shift-Space> WORK <Enter> <Esc>",
+      "<Alt-M> <Right> <Enter> <Shift-Space> ZOTHER <Enter> <Esc>",
+      "<Ctrl-S> <Enter> <Enter> <Shift-Space> A <Enter> <Enter> WORK <Enter> <Esc>",
+  };
+  for (const char* keys : cases) {
+    SCOPED_TRACE(keys);
+    SetUp();
+    cwd.WriteFile("WORK.MOX", work);
+    cwd.WriteFile("ZOTHER.MOX", TableOf({{"C", "3"}}));
+    RunProgramWith(std::string(kLoad) + keys);
+    EXPECT_TRUE(harness::ScriptDone());
+    EXPECT_TRUE(TraceHas("화일이름이 같음"));
+    EXPECT_FALSE(TraceHas("덮어 씌울까요"));
+    EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), work);
+    EXPECT_EQ(Read(cwd.path() + "/ZOTHER.MOX"), TableOf({{"C", "3"}}));
+  }
+}
+
+TEST_F(Reorganise, ASortPickEndedBeforeAnyKeyWritesNothing) {
+  cwd.WriteFile("WORK.MOX", TableOf({{"B", "2"}, {"A", "1"}}));
+  RunProgramWith(std::string(kLoad) + "<Alt-S> <Right>");
+  EXPECT_TRUE(harness::ScriptDone());
+  EXPECT_FALSE(TraceHas("정렬해서 저장할 화일 이름은"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd.path())) ++files;
+  EXPECT_EQ(files, 2u);  // WORK.MOX and MOA.CFG
 }
 
 TEST_F(Reorganise, MergeTakesTheOtherFilesEqualRecordFirstAndKeepsMarks) {
