@@ -5,11 +5,6 @@
 namespace tables {
 namespace {
 
-DateCheckHook& TheDateCheck() {
-  static DateCheckHook hook = nullptr;
-  return hook;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\0';
 }
@@ -29,22 +24,6 @@ int IsValidDateText(const char* text) {
     if (day_low || day_30s) return 1;
   }
   return IsBlank(d[0]) && IsBlank(d[1]) ? 1 : 0;
-}
-
-void SetDateCheckHook(DateCheckHook hook) {
-  TheDateCheck() = hook;
-}
-
-DateCheckHook DateCheckInForce() {
-  return TheDateCheck();
-}
-
-int CheckDate(const char* text) {
-  return TheDateCheck() != nullptr ? TheDateCheck()(text) : IsValidDateText(text);
-}
-
-void ResetFieldRules() {
-  TheDateCheck() = nullptr;
 }
 
 }  // namespace tables

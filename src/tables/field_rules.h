@@ -1,5 +1,5 @@
 // The rules a field's type sets for the line editor: the type codes as the
-// editor sees them and the date rule with its check.
+// editor sees them and the date rule.
 #pragma once
 
 namespace tables {
@@ -15,14 +15,5 @@ inline constexpr int kComputedField = 5;
 // is not tested and the day is not compared with the month; an empty date
 // (blank year) is valid.
 int IsValidDateText(const char* text);
-// The check the editor runs: 1 valid, 0 invalid. The entry form replaces it
-// by one that also tells the user; the default is the rule alone.
-using DateCheckHook = int (*)(const char* text);
-void SetDateCheckHook(DateCheckHook hook);
-// The check set last (nullptr: the rule alone).
-DateCheckHook DateCheckInForce();
-int CheckDate(const char* text);
-
-void ResetFieldRules();
 
 }  // namespace tables

@@ -57,14 +57,14 @@ void SetRecordSwitches(std::int16_t on) {
 
 }  // namespace
 
-RecordEditingSettings::RecordEditingSettings() : previous_date_check_(tables::DateCheckInForce()) {
+RecordEditingSettings::RecordEditingSettings() : previous_date_check_(hangul::DateCheckInForce()) {
   SetRecordSwitches(1);
-  tables::SetDateCheckHook(&CheckDateWithMessage);
+  hangul::SetDateCheckHook(&CheckDateWithMessage);
 }
 
 RecordEditingSettings::~RecordEditingSettings() {
   SetRecordSwitches(0);
-  tables::SetDateCheckHook(previous_date_check_);
+  hangul::SetDateCheckHook(previous_date_check_);
 }
 
 int CheckDateWithMessage(const char* text) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "tables/field_rules.h"
 #include "tables/workfile.h"
@@ -26,7 +27,7 @@ class RecordEditingSettings {
   RecordEditingSettings& operator=(const RecordEditingSettings&) = delete;
 
  private:
-  tables::DateCheckHook previous_date_check_;
+  hangul::DateCheckHook previous_date_check_;
 };
 
 // The date check of a "yy/mm/dd" text → 1 valid, 0 invalid after the

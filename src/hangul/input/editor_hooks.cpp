@@ -9,6 +9,7 @@ struct Hooks {
   IndicatorHook indicator = nullptr;
   FieldTypeHook field_type = nullptr;
   std::optional<int> field_type_override;
+  DateCheckHook date_check = nullptr;
 };
 
 Hooks& TheHooks() {
@@ -42,6 +43,19 @@ ScopedFieldType::ScopedFieldType(int type) : previous_(TheHooks().field_type_ove
 
 ScopedFieldType::~ScopedFieldType() {
   TheHooks().field_type_override = previous_;
+}
+
+void SetDateCheckHook(DateCheckHook hook) {
+  TheHooks().date_check = hook;
+}
+
+DateCheckHook DateCheckInForce() {
+  return TheHooks().date_check;
+}
+
+int CheckDate(const char* text) {
+  const DateCheckHook check = TheHooks().date_check;
+  return check != nullptr ? check(text) : tables::IsValidDateText(text);
 }
 
 void ResetEditorHooks() {

@@ -1,5 +1,5 @@
 // What the line editor needs from the modules above it: the status-line
-// indicator redraws and the type of the current field. The modules that own
+// indicator redraws, the type of the current field and the date check. The modules that own
 // these set the hooks at start-up; until then the indicators are not drawn
 // and every field is a character field.
 #pragma once
@@ -33,6 +33,15 @@ class ScopedFieldType {
  private:
   std::optional<int> previous_;
 };
+
+// The date check the editor runs on a date field's exit: 1 valid, 0
+// invalid. The record screens replace it by one that also tells the user;
+// nullptr: the rule alone (tables::IsValidDateText).
+using DateCheckHook = int (*)(const char* text);
+void SetDateCheckHook(DateCheckHook hook);
+// The check set last (nullptr: the rule alone).
+DateCheckHook DateCheckInForce();
+int CheckDate(const char* text);
 
 void ResetEditorHooks();
 

@@ -478,7 +478,7 @@ KeyCode EditField(int x, int y, std::span<char> text, int n) {
     RedrawIndicator(Indicator::kInputMode);
   }
   if (e.DateField() && k != key::kEsc && EditorSwitches().validate_date_on_exit != 0 &&
-      tables::CheckDate(text.data()) == 0)
+      CheckDate(text.data()) == 0)
     return 0;
   return k;
 }

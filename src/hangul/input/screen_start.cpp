@@ -6,7 +6,6 @@
 #include "hangul/screen/screen.h"
 #include "hangul/text/font.h"
 #include "hangul/text/text.h"
-#include "tables/field_rules.h"
 
 namespace hangul {
 
@@ -24,7 +23,6 @@ void ResetTextAndInput() {
   ResetInputMode();
   ResetLineEditor();
   ResetEditorHooks();
-  tables::ResetFieldRules();
 }
 
 }  // namespace hangul
