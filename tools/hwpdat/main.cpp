@@ -1,6 +1,6 @@
 // modaon-hwpdat OUT: writes the template "hwp.dat" the table export makes
 // its documents from. Every byte of it is set below by name; the layouts are
-// those of output/hwp_format.h.
+// those of tables/hwp_format.h.
 //
 // The file is itself a document of one empty paragraph:
 //

@@ -1,5 +1,5 @@
 // Reading the documents the table export writes (the layouts are in
-// output/hwp_format.h): the signature, the page set-up of the information
+// tables/hwp_format.h): the signature, the page set-up of the information
 // block, and one paragraph record after another. Anything else is refused
 // with a reason.
 #pragma once
