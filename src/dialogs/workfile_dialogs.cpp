@@ -3,6 +3,7 @@
 // work done in mox_load.cpp and mox_format.cpp.
 #include "dialogs/workfile_dialogs.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "platform/status.h"
+#include "tables/field_values.h"
 #include "tables/file_names.h"
 #include "tables/mox_format.h"
 #include "tables/mox_load.h"
@@ -35,8 +37,10 @@ constexpr int kNamePromptLength = 20;
 
 }  // namespace
 
-std::optional<std::string> AskText(const char* prompt, int len) {
+std::optional<std::string> AskText(const char* prompt, int len, std::string_view offered) {
   std::vector<char> buffer(static_cast<std::size_t>(len) + 4, '\0');
+  const std::size_t n = tables::JohabPrefixLength(offered, static_cast<std::size_t>(len));
+  std::copy_n(offered.begin(), n, buffer.begin());
   const int key = dialogs::Prompt(prompt, buffer, len);
   if (key == status::kCancelled || key == 0) return std::nullopt;
   return std::string(buffer.data());
@@ -106,12 +110,13 @@ int FloppyReady(int drive) {
   return 1;
 }
 
-std::optional<tables::HeaderTexts> AskHeaderTexts() {
+std::optional<tables::HeaderTexts> AskHeaderTexts(const tables::HeaderTexts& offered) {
   hangul::SetHangulInput();
-  const std::optional<std::string> title = AskText("제목 기입"_jb, kTitlePromptLength);
+  const std::optional<std::string> title =
+      AskText("제목 기입"_jb, kTitlePromptLength, offered.title);
   if (!title) return std::nullopt;
   const std::optional<std::string> password =
-      AskText("암호 설정"_jb, tables::kPasswordPromptLength);
+      AskText("암호 설정"_jb, tables::kPasswordPromptLength, offered.password);
   if (!password) return std::nullopt;
   return tables::HeaderTexts{*title, *password};
 }
@@ -169,7 +174,7 @@ int CreateWorkFile() {
     w.name = tables::WithExtension(w.name, "MOX");
   }
   const std::string name = w.name;
-  const tables::CreateFailure failure = CreateMoxFile(name, &AskHeaderTexts);
+  const tables::CreateFailure failure = tables::CreateMoxFile(name, [] { return AskHeaderTexts(); });
   if (failure == tables::CreateFailure::kOpen || failure == tables::CreateFailure::kWrite)
     dialogs::ShowFileNameFailure();
   return failure == tables::CreateFailure::kNone ? 1 : 0;

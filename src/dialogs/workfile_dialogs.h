@@ -4,17 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tables/mox_format.h"
 
 namespace dialogs {
 
 // Asks for the title ("제목 기입", 30 bytes) and the password ("암호 설정",
-// 16 bytes) of a new header; nullopt for ESC at either prompt.
-std::optional<tables::HeaderTexts> AskHeaderTexts();
-// The text typed at the centred prompt (len bytes of free text), or nullopt
-// for ESC (or a prompt that could not open).
-std::optional<std::string> AskText(const char* prompt, int len);
+// 16 bytes) of a new header, each prompt starting from the text `offered`
+// holds for it (the user edits or confirms it; an empty answer is none);
+// nullopt for ESC at either prompt.
+std::optional<tables::HeaderTexts> AskHeaderTexts(const tables::HeaderTexts& offered = {});
+// The text typed at the centred prompt (len bytes of free text, starting
+// from `offered` cut to len bytes), or nullopt for ESC (or a prompt that
+// could not open).
+std::optional<std::string> AskText(const char* prompt, int len, std::string_view offered = {});
 
 // The box "읽기 전용 화일입니다.".
 void ShowReadOnlyBox();

@@ -42,6 +42,20 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
 
 }  // namespace
 
+HeaderTexts WorkHeaderTexts() {
+  const WorkFile& w = Work();
+  if (!w.open || w.dbase || w.file < 0) return {};
+  const long length = dos::FileLength(w.file);
+  if (length <= 0) return {};
+  std::vector<std::uint8_t> bytes(
+      std::min<std::size_t>(static_cast<std::size_t>(length), kMaxHeaderSize));
+  MoxHeader header;
+  if (!dos::ReadAt(w.file, 0, bytes.data(), bytes.size()) ||
+      ParseHeader(bytes, static_cast<std::uint64_t>(length), header) == HeaderStatus::kInvalid)
+    return {};
+  return {header.title, header.password};
+}
+
 LoadFailure LoadMoxFile(std::string_view name, bool check_password,
                         const PasswordQuestion& ask_password) {
   CloseWorkFile();

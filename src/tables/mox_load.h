@@ -32,6 +32,10 @@ using PasswordQuestion = std::function<std::optional<std::string>()>;
 LoadFailure LoadMoxFile(std::string_view name, bool check_password,
                         const PasswordQuestion& ask_password);
 
+// The title and password stored in the work file's header (none for a
+// dBASE work file or a header that cannot be read).
+HeaderTexts WorkHeaderTexts();
+
 enum class CreateFailure {
   kNone,
   kOpen,       // the file cannot be created or reopened

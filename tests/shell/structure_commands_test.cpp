@@ -124,6 +124,35 @@ TEST_F(StructureCommands, StructureChangeRewritesEveryRecord) {
   EXPECT_TRUE(TraceHas("자료틀을 수정하고 있습니다."));
 }
 
+// The structure change offers the stored title and password: confirmed,
+// they stay (the file still asks for its password); erased, there is none.
+TEST_F(StructureCommands, StructureChangeOffersTheTitleAndPassword) {
+  std::string bytes = ThreeRecords();
+  const std::vector<std::uint8_t> header = tables::EncodeHeader(
+      NameAndNumber(), 18, 0, 3, "성적표"_jb, "k");
+  bytes.replace(0, tables::MoxDataStart(2) - 1,
+                std::string(header.begin(), header.begin() + (tables::MoxDataStart(2) - 1)));
+  const struct {
+    const char* answers;
+    const char* title;
+    const char* password;
+  } cases[] = {
+      {"<Enter> <Enter>", "성적표"_jb, "k"},
+      {"<Del> <Del> <Del> <Enter> <Del> <Enter>", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    SetUp();
+    cwd.WriteFile("T.MOX", bytes);
+    RunProgramWith(std::string("<Esc> <Alt-O> <Enter> <Enter> <Shift-Space> k <Enter> ") +
+                   "<Alt-E> <Alt-S> " + c.answers);
+    EXPECT_TRUE(TraceHas("자료틀을 수정하고 있습니다."));
+    const tables::MoxHeader after = HeaderOf(cwd.ReadFile("T.MOX"));
+    EXPECT_EQ(after.title, c.title);
+    EXPECT_EQ(after.password, c.password);
+  }
+}
+
 TEST_F(StructureCommands, NarrowedNumberAsksAndStars) {
   cwd.WriteFile("T.MOX", ThreeRecords());
   // NUM narrowed to 2: "  12" and "   7" fit, "1234" does not.

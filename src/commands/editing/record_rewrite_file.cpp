@@ -12,6 +12,7 @@
 #include "platform/johab.h"
 #include "platform/status.h"
 #include "tables/mox_format.h"
+#include "tables/mox_load.h"
 #include "tables/rebuild.h"
 #include "tables/record_rewrite.h"
 #include "tables/record_rewrite_work.h"
@@ -38,7 +39,8 @@ int RewriteRecords(const tables::RewritePlan& plan) {
     return status::kCancelled;
   }
   if (!KeepDespiteOverflow(*overflow)) return status::kCancelled;
-  const std::optional<tables::HeaderTexts> texts = dialogs::AskHeaderTexts();
+  const std::optional<tables::HeaderTexts> texts =
+      dialogs::AskHeaderTexts(tables::WorkHeaderTexts());
   if (!texts) return status::kCancelled;
   ShowRewriteProgressBox();
   const tables::RebuildResult result =

@@ -31,7 +31,7 @@ int ConvertCommand() {
     if (!other) return status::kDone;
     name = *other;
   }
-  switch (tables::ConvertToMox(name, &dialogs::AskHeaderTexts)) {
+  switch (tables::ConvertToMox(name, [] { return dialogs::AskHeaderTexts(); })) {
     case tables::ConversionFailure::kOpen:
       dialogs::MessageBox("화일을 열 수 없습니다."_jb,
                           {"디스크에 이상이 있어서 화일을 열 수 없습니다."_jb,
