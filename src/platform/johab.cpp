@@ -3,7 +3,6 @@
 #include "platform/code_tables.h"
 
 namespace platform::johab {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -23,6 +22,8 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
 // The Unicode code point of a two-byte Johab code outside the syllables and
 // jamo (a symbol, a Hanja), from the code tables.
 std::optional<char32_t> TableCharacter(std::uint16_t code) {
@@ -35,10 +36,11 @@ std::optional<char32_t> TableCharacter(std::uint16_t code) {
 // syllables and jamo, from the code tables.
 std::optional<std::uint16_t> TableCode(char32_t c) {
   if (c >= 0x10000) return std::nullopt;
+  // The won sign's one-byte form (5C) reads back as the backslash: it is
+  // kept as the full-width won sign of KS X 1001 instead.
+  if (c == 0x20A9) c = 0xFFE6;
   if (const std::uint16_t code = code_tables::TheLookups().unicode_to_johab[c]; code != 0)
     return code;
-  for (const code_tables::OneByteForm& form : code_tables::OneByteForms())
-    if (form.unicode == c) return form.johab;
   return std::nullopt;
 }
 

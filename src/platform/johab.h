@@ -178,7 +178,10 @@ struct JohabStorage {
 std::string ToUtf8(std::string_view johab);
 // The same, appended to `out` (for long runs of text without a copy each).
 void AppendAsUtf8(std::string& out, std::string_view johab);
-// UTF-8 -> Johab; nullopt when some character has no Johab form or the
+// Appends code point c as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+// UTF-8 -> Johab (the won sign U+20A9 as the full-width won sign, whose
+// Johab form reads back as U+FFE6); nullopt when some character has no Johab form or the
 // UTF-8 is malformed.
 std::optional<std::string> FromUtf8(std::string_view utf8);
 

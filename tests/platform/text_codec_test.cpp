@@ -90,9 +90,13 @@ TEST(TextCodec, EveryCodeConvertsAsIconvConvertsIt) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const std::string utf8 = Utf8Of(c);
     const std::optional<std::string> johab = utf8_to_johab(utf8);
+    // The won sign's one-byte form is the backslash: no table text holds
+    // it, and the typed text keeps it as the full-width won sign.
+    if (johab && johab->size() == 1) {
+      ASSERT_EQ(johab::FromUtf8(utf8), johab::FromUtf8("\uFFE6")) << std::hex << static_cast<unsigned>(c);
+      continue;
+    }
     ASSERT_EQ(johab::FromUtf8(utf8), johab) << std::hex << static_cast<unsigned>(c);
-    // The won sign's one-byte form is the backslash: no table text holds it.
-    if (johab && johab->size() == 1) continue;
     ASSERT_EQ(IsValid(TextEncoding::kUtf8, utf8), johab.has_value());
     if (johab) {
       ASSERT_EQ(ToJohab(TextEncoding::kUtf8, utf8), *johab);

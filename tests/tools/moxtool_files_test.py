@@ -138,7 +138,7 @@ class Files(unittest.TestCase):
         self.assertEqual(len(records), 3)  # the deleted record left out
         self.assertEqual(records[0], {"이름": "홍길동", "나이": 42, "결혼": True,
                                       "생일": "1983-05-17", "점수": 100})
-        self.assertEqual(records[1], {"이름": None, "나이": None, "결혼": None, "생일": None,
+        self.assertEqual(records[1], {"이름": "", "나이": None, "결혼": None, "생일": None,
                                       "점수": None})
         self.assertEqual(records[2]["생일"], "1945-04-28")
 

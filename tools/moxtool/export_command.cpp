@@ -30,6 +30,7 @@ enum class Deleted { kInclude, kExclude, kOnly };
 struct ExportArgs {
   std::string file, output, format = "csv", deleted = "exclude", password;
   int pivot = 1950;
+  bool bom = false;
 };
 
 // One field's value, read for the export.
@@ -40,11 +41,21 @@ struct Cell {
   bool truth = false;
 };
 
+// The format a cell goes to: each holds numbers exactly up to its own limit.
+enum class Target { kDelimited, kJson, kWorkbook };
+
+// The largest integer every JSON reader and a spreadsheet's cell hold
+// exactly (2^53), and the significant digits a workbook's number keeps.
+constexpr long long kExactInteger = 9007199254740992LL;
+constexpr std::size_t kWorkbookDigits = 15;
+
 class Exporter {
  public:
-  Exporter(const Table& t, int pivot) : t_(t), pivot_(pivot) {}
+  Exporter(const Table& t, int pivot, Target target) : t_(t), pivot_(pivot), target_(target) {}
 
-  // Fills `c` (its text's room reused from call to call).
+  // Fills `c` (its text's room reused from call to call). A value the
+  // target cannot hold as it is goes out as text, with a warning naming the
+  // record and field.
   void Read(int field, std::span<const std::uint8_t> values, std::uint32_t record, Cell& c) {
     const tables::FieldDef& f = t_.header.structure.fields[static_cast<std::size_t>(field)];
     const std::string_view stored = FieldView(t_.header.structure, field, values);
@@ -54,33 +65,53 @@ class Exporter {
       c.kind = Cell::kText;
       platform::johab::AppendAsUtf8(c.text, stored);
     };
+    auto warn = [&](const char* what) {
+      const std::size_t first = std::min(stored.find_first_not_of(' '), stored.size());
+      const std::size_t end = stored.find_last_not_of(' ') + 1;
+      std::cerr << "moxtool: warning: record " << record << ", field " << (field + 1) << ": '"
+                << platform::johab::ToUtf8(stored.substr(first, end - first)) << "' " << what
+                << "\n";
+    };
     switch (f.type) {
       case tables::FieldType::kNumeric:
       case tables::FieldType::kComputed:
         if (const auto n = StoredNumber(stored)) {
           c.kind = Cell::kNumber;
           c.number = *n;
+          if (target_ != Target::kDelimited && (*n > kExactInteger || *n < -kExactInteger)) {
+            warn("is beyond the numbers the format holds exactly; exported as text");
+            c.kind = Cell::kText;
+            c.text = std::to_string(*n);
+          }
         } else if (const auto decimal = StoredDecimal(stored)) {
           c.kind = Cell::kDecimal;
           c.text = *decimal;
+          if ((target_ == Target::kJson && decimal->find('.') == std::string_view::npos) ||
+              (target_ == Target::kWorkbook && SignificantDigits(*decimal) > kWorkbookDigits)) {
+            warn("is beyond the numbers the format holds exactly; exported as text");
+            c.kind = Cell::kText;
+          }
         } else if (IsOverflowMarker(stored)) {
           std::cerr << "moxtool: warning: record " << record << ", field " << (field + 1)
                     << ": the value did not fit its field ('*'); exported empty\n";
-        } else if (stored.find_first_not_of(' ') != std::string_view::npos) {
+        } else if (stored.find_first_not_of(" .") != std::string_view::npos) {
+          warn("is not a number; exported as text");
           as_text();
         }
         break;
       case tables::FieldType::kLogical:
-        if (stored == "T" || stored == "F") {
+        if (const auto truth = StoredTruth(stored)) {
           c.kind = Cell::kBool;
-          c.truth = stored == "T";
-        } else if (stored.find_first_not_of(' ') != std::string_view::npos) {
+          c.truth = *truth;
+        } else if (stored.find_first_not_of(" ?") != std::string_view::npos) {
+          warn("is not true or false; exported as text");
           as_text();
         }
         break;
       case tables::FieldType::kDate:
         if (const auto iso = IsoDate(stored, pivot_)) {
           if (*iso == stored) {
+            warn("is no date; exported as text");
             as_text();
           } else {
             c.kind = Cell::kDate;
@@ -89,7 +120,9 @@ class Exporter {
         }
         break;
       default:
-        if (!stored.empty()) as_text();
+        // JSON writes an empty text as "", as CSV writes it: only numbers,
+        // truth values and dates are null when empty.
+        if (!stored.empty() || target_ == Target::kJson) as_text();
         break;
     }
   }
@@ -97,6 +130,7 @@ class Exporter {
  private:
   const Table& t_;
   int pivot_;
+  Target target_;
 };
 
 // Appends a value for CSV/TSV, quoted as RFC 4180 says when it holds the
@@ -197,7 +231,7 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
   const bool json = a.format == "json";
   const char sep = a.format == "tsv" ? '\t' : ',';
   const bool mark_column = which == Deleted::kInclude;
-  Exporter exporter(t, a.pivot);
+  Exporter exporter(t, a.pivot, json ? Target::kJson : Target::kDelimited);
   Cell cell;
   // Room for the lines at about twice the records' size, so the text is
   // seldom moved while it grows.
@@ -242,7 +276,7 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables
   const bool json = a.format == "json";
   const char sep = a.format == "tsv" ? '\t' : ',';
   const std::vector<std::string> names = FieldNames(t);
-  std::string head;
+  std::string head = a.bom && !json ? "\xEF\xBB\xBF" : "";
   if (json) {
     head = "[";
   } else {
@@ -320,6 +354,9 @@ class SheetWriter {
   void Boolean(lxw_row_t row, lxw_col_t col, bool value) {
     Check(worksheet_write_boolean(sheet_, row, col, value, nullptr));
   }
+  void Blank(lxw_row_t row, lxw_col_t col, lxw_format* format) {
+    Check(worksheet_write_blank(sheet_, row, col, format));
+  }
   void Date(lxw_row_t row, lxw_col_t col, lxw_datetime& date, lxw_format* format) {
     Check(worksheet_write_datetime(sheet_, row, col, &date, format));
   }
@@ -335,14 +372,14 @@ class SheetWriter {
 // Fills the sheet with the heading line and the wanted records.
 void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
                 const std::vector<std::uint8_t>& slots, SheetWriter& out, lxw_format* bold,
-                lxw_format* date) {
+                lxw_format* date, lxw_format* plain) {
   const std::vector<std::string> names = FieldNames(t);
   const bool mark_column = which == Deleted::kInclude;
   const lxw_col_t first_col = mark_column ? 1 : 0;
   if (mark_column) out.String(0, 0, "_deleted", bold);
   for (std::size_t i = 0; i < names.size(); ++i)
     out.String(0, static_cast<lxw_col_t>(first_col + i), names[i], bold);
-  Exporter exporter(t, a.pivot);
+  Exporter exporter(t, a.pivot, Target::kWorkbook);
   Progress progress("exporting", t.header.record_count);
   Cell c;
   lxw_row_t row = 1;
@@ -353,9 +390,11 @@ void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
     const bool deleted = slot[0] == '*';
     if (!Wanted(which, deleted)) continue;
     if (mark_column) out.Boolean(row, 0, deleted);
+    bool empty = !mark_column;
     for (int i = 0; i < t.header.structure.count; ++i) {
       exporter.Read(i, slot.subspan(1), k + 1, c);
       const auto col = static_cast<lxw_col_t>(first_col + i);
+      if (c.kind != Cell::kEmpty && !(c.kind == Cell::kText && c.text.empty())) empty = false;
       switch (c.kind) {
         case Cell::kEmpty:
           break;
@@ -377,10 +416,13 @@ void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
           break;
         }
         case Cell::kText:
-          out.String(row, col, c.text, nullptr);
+          if (!c.text.empty()) out.String(row, col, c.text, nullptr);
           break;
       }
     }
+    // A record with every field empty keeps its row: one blank cell that
+    // carries a format is written where a bare one would be left out.
+    if (empty) out.Blank(row, 0, plain);
     ++row;
     if (k % 4096 == 0) progress.Update(k);
   }
@@ -396,6 +438,14 @@ bool Refused(const std::string& path, const std::string& why) {
 bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
   const auto slots = t.ReadSlots();
   if (!slots) return Refused(path, "the records of " + t.path + " cannot be read");
+  // A sheet holds 1,048,576 rows, the heading one of them.
+  std::uint32_t rows = 0;
+  for (std::uint32_t k = 0; k < t.header.record_count; ++k)
+    rows += Wanted(which, (*slots)[static_cast<std::size_t>(k) * t.header.record_length] == '*');
+  if (rows > LXW_ROW_MAX - 1)
+    return Refused(path, std::to_string(rows) + " records are more than the " +
+                             std::to_string(LXW_ROW_MAX - 1) +
+                             " rows a sheet holds below its heading (export them as CSV)");
   // libxlsxwriter writes the workbook by name: it goes into an unnamed
   // scratch file, then through the replacement like every output. Its own
   // temporary files go to a scratch directory beside the output, on the
@@ -414,11 +464,13 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_format* bold = workbook_add_format(book);
   lxw_format* date = workbook_add_format(book);
+  lxw_format* plain = workbook_add_format(book);
   SheetWriter out(sheet);
-  if (sheet != nullptr && bold != nullptr && date != nullptr) {
+  if (sheet != nullptr && bold != nullptr && date != nullptr && plain != nullptr) {
     format_set_bold(bold);
     format_set_num_format(date, "yyyy-mm-dd");
-    WriteSheet(t, a, which, *slots, out, bold, date);
+    format_set_num_format(plain, "General");
+    WriteSheet(t, a, which, *slots, out, bold, date, plain);
   } else {
     out.Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
@@ -485,6 +537,9 @@ void AddExport(CLI::App& app, int& status) {
                   "records marked deleted: include (with a _deleted column), exclude, only")
       ->check(CLI::IsMember({"include", "exclude", "only"}));
   sub->add_option("--password", a->password, "the file's password, if it has one");
+  sub->add_flag("--bom", a->bom,
+                "begin CSV/TSV with the UTF-8 byte order mark, by which spreadsheets take\n"
+                "the file for UTF-8");
   sub->add_option("--century-pivot", a->pivot,
                   "first year of the century window for two-digit years (default 1950: 1950-2049)")
       ->check(CLI::Range(1000, 9000));

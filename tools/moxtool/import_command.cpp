@@ -1,6 +1,7 @@
 // import: a CSV file (with a heading line of field names) into a new data
 // file, of the structure of another data file or of a field list.
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "output_file.h"
 #include "platform/johab.h"
+#include "platform/text_codec.h"
 #include "progress.h"
 #include "table.h"
 #include "tables/field_values.h"
@@ -21,8 +23,9 @@ namespace moxtool {
 namespace {
 
 struct ImportArgs {
-  std::string csv, output, like, fields, title, password;
+  std::string csv, output, like, fields, title, password, encoding;
   bool skip_bad = false;
+  int pivot = 1950;
 };
 
 // Reads CSV rows as RFC 4180 writes them (quotes doubled inside quoted
@@ -146,6 +149,12 @@ std::optional<tables::Structure> StructureOf(const std::string& list, std::strin
       return std::nullopt;
     }
     const std::optional<tables::FieldType> type = TypeOf(parts[1]);
+    for (int i = 0; i < s.count; ++i)
+      if (platform::johab::FromUtf8(parts[0]) ==
+          tables::FieldName(s.fields[static_cast<std::size_t>(i)])) {
+        error = "'" + parts[0] + "': two fields with one name";
+        return std::nullopt;
+      }
     const std::optional<std::string> name = platform::johab::FromUtf8(parts[0]);
     if (!type || !name || name->empty() || name->size() > tables::kMaxFieldNameLength) {
       error = "'" + item + "': the name (at most 10 bytes) or the type (C, N, L, D) is not usable";
@@ -177,9 +186,72 @@ std::optional<tables::Structure> StructureOf(const std::string& list, std::strin
   return s;
 }
 
-// Stores one CSV value into the record's field → an error text, or empty.
-std::string StoreValue(const tables::FieldDef& f, const std::string& value,
-                       std::vector<char>& record) {
+// A CSV date (ISO "YYYY-MM-DD", or as the data file stores it, "YY/MM/DD")
+// as the data file stores it → false with `error` set when it is no date or
+// its year lies outside the century window from `pivot`.
+bool StoredDate(const std::string& value, int pivot, std::string& stored, std::string& error) {
+  if (value.empty()) {
+    stored = "  /  /  ";
+    return true;
+  }
+  stored = value;
+  if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
+    stored = value.substr(2, 2) + "/" + value.substr(5, 2) + "/" + value.substr(8, 2);
+    const std::optional<std::string> iso = IsoDate(stored, pivot);
+    if (iso && *iso != stored && *iso != value) {
+      error = "'" + value + "' lies outside the years " + std::to_string(pivot) + " to " +
+              std::to_string(pivot + 99) +
+              " that a two-digit year holds (give --century-pivot)";
+      return false;
+    }
+  }
+  const std::optional<std::string> iso = IsoDate(stored, pivot);
+  if (!iso || *iso == stored) {
+    error = "'" + value + "' is not a date (YYYY-MM-DD)";
+    return false;
+  }
+  return true;
+}
+
+// What a value must be to be stored unchanged: the century window's first
+// year, and the decimals each numeric field's values carry (a table
+// converted from dBASE has them; the editor types whole numbers only).
+struct ValueRules {
+  int pivot = 1950;
+  std::array<std::size_t, tables::kMaxFields> decimals{};
+};
+
+std::size_t DecimalsOf(std::string_view decimal) {
+  const std::size_t point = decimal.find('.');
+  return point == std::string_view::npos ? 0 : decimal.size() - point - 1;
+}
+
+// The decimals the numeric fields of a table's records carry, at most.
+std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t) {
+  std::array<std::size_t, tables::kMaxFields> decimals{};
+  const std::optional<std::vector<std::uint8_t>> slots = t.ReadSlots();
+  if (!slots) return decimals;
+  const tables::Structure& s = t.header.structure;
+  for (std::size_t at = 0; at + t.header.record_length <= slots->size();
+       at += t.header.record_length) {
+    const std::span<const std::uint8_t> values(slots->data() + at + 1,
+                                               t.header.record_length - 1u);
+    for (int i = 0; i < s.count; ++i) {
+      if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
+      if (const auto d = StoredDecimal(FieldView(s, i, values)))
+        decimals[static_cast<std::size_t>(i)] =
+            std::max(decimals[static_cast<std::size_t>(i)], DecimalsOf(*d));
+    }
+  }
+  return decimals;
+}
+
+// Stores one CSV value into field `field` of the record → an error text, or
+// empty.
+std::string StoreValue(const tables::Structure& structure, int field, const std::string& value,
+                       const ValueRules& rules, std::vector<char>& record) {
+  const tables::FieldDef& f = structure.fields[static_cast<std::size_t>(field)];
+  const int pivot = rules.pivot;
   std::string stored;
   switch (f.type) {
     case tables::FieldType::kNumeric:
@@ -188,47 +260,46 @@ std::string StoreValue(const tables::FieldDef& f, const std::string& value,
         if (const auto n = StoredNumber(value))
           stored = std::to_string(*n);
         else if (const auto decimal = StoredDecimal(value);
-                 decimal && f.type == tables::FieldType::kNumeric)
+                 decimal && decimal->find('.') != std::string_view::npos) {
+          const std::size_t room = rules.decimals[static_cast<std::size_t>(field)];
+          if (f.type != tables::FieldType::kNumeric || DecimalsOf(*decimal) > room)
+            return "'" + value + "' has a fraction; the field holds " +
+                   (room == 0 ? std::string("whole numbers")
+                              : "numbers of " + std::to_string(room) + " decimals at most");
           stored = *decimal;  // a number with a fraction, kept as written
-        else
+        } else {
           return "'" + value + "' is not a number";
+        }
       }
       break;
     case tables::FieldType::kLogical:
-      if (value == "true" || value == "T" || value == "t")
-        stored = "T";
-      else if (value == "false" || value == "F" || value == "f")
-        stored = "F";
+      if (const std::optional<bool> truth = TruthWord(value))
+        stored = *truth ? "T" : "F";
       else if (!value.empty())
         return "'" + value + "' is not true or false";
       break;
-    case tables::FieldType::kDate:
-      if (value.empty()) {
-        stored = "  /  /  ";
-      } else if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
-        stored = value.substr(2, 2) + "/" + value.substr(5, 2) + "/" + value.substr(8, 2);
-      } else {
-        stored = value;
-      }
-      if (!IsoDate(stored, 1950) || *IsoDate(stored, 1950) == stored)
-        if (value.size() > 0) return "'" + value + "' is not a date (YYYY-MM-DD)";
+    case tables::FieldType::kDate: {
+      std::string error;
+      if (!StoredDate(value, pivot, stored, error)) return error;
       break;
+    }
     default: {
-      const std::optional<std::string> johab = platform::johab::FromUtf8(value);
-      if (!johab) return "holds characters a data file cannot hold";
+      const std::string composed = ComposeHangul(value);
+      const std::optional<std::string> johab = platform::johab::FromUtf8(composed);
+      if (!johab) return "'" + value + "': a data file cannot hold " + UnheldCharacter(composed);
       stored = *johab;
       break;
     }
   }
   if (stored.size() > static_cast<std::size_t>(f.width))
     return "'" + value + "' is longer than the field's " + std::to_string(f.width) + " bytes";
-  char* field = record.data() + f.offset;
-  std::fill_n(field, f.width + tables::kFieldPad, '\0');
-  std::copy(stored.begin(), stored.end(), field);
+  char* place = record.data() + f.offset;
+  std::fill_n(place, f.width + tables::kFieldPad, '\0');
+  std::copy(stored.begin(), stored.end(), place);
   if ((f.type == tables::FieldType::kNumeric || f.type == tables::FieldType::kComputed) &&
       !stored.empty())
     tables::RightAlign(
-        std::span<char>(field, static_cast<std::size_t>(f.width + tables::kFieldPad)), f.width);
+        std::span<char>(place, static_cast<std::size_t>(f.width + tables::kFieldPad)), f.width);
   return {};
 }
 
@@ -245,7 +316,7 @@ struct ParsedPiece {
 };
 
 ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
-                      const RowLayout& columns) {
+                      const RowLayout& columns, const ValueRules& rules) {
   ParsedPiece out;
   const auto length = tables::RecordLengthOf(structure);
   // A fresh record: NUL everywhere, the blank date in date fields.
@@ -277,7 +348,7 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
         continue;
       }
       const std::string e =
-          StoreValue(structure.fields[static_cast<std::size_t>(columns.field[c])], row[c], record);
+          StoreValue(structure, columns.field[c], row[c], rules, record);
       if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
     }
     if (!problem.empty()) {
@@ -291,8 +362,32 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
   return out;
 }
 
+// The file's text as UTF-8: read from CP949 when --encoding says so; a file
+// that is not UTF-8 is refused, saying so (and naming CP949 when it reads as
+// that) → false after the message.
+bool ReadableText(const ImportArgs& a, std::string& text) {
+  using platform::text_codec::TextEncoding;
+  if (a.encoding == "cp949") {
+    if (!platform::text_codec::IsValid(TextEncoding::kCp949, text)) {
+      std::cerr << "moxtool: " << a.csv << ": the file is not CP949\n";
+      return false;
+    }
+    text = platform::johab::ToUtf8(platform::text_codec::ToJohab(TextEncoding::kCp949, text));
+    return true;
+  }
+  const std::optional<std::size_t> bad = FirstNonUtf8(text);
+  if (!bad) return true;
+  if (platform::text_codec::IsValid(TextEncoding::kCp949, text))
+    std::cerr << "moxtool: " << a.csv << ": the file is not UTF-8; give --encoding cp949\n";
+  else
+    std::cerr << "moxtool: " << a.csv << ": the file is not UTF-8 (byte " << (*bad + 1) << ")\n";
+  return false;
+}
+
 int RunImport(const ImportArgs& a) {
   tables::Structure structure;
+  ValueRules rules;
+  rules.pivot = a.pivot;
   // The title in Johab: the one given, else the --like file's own.
   std::optional<std::string> johab_title = platform::johab::FromUtf8(a.title);
   if (!johab_title) {
@@ -303,6 +398,7 @@ int RunImport(const ImportArgs& a) {
     const std::optional<Table> like = OpenSoundTable(a.like, a.password);
     if (!like) return 1;
     structure = like->header.structure;
+    rules.decimals = DecimalsIn(*like);
     if (a.title.empty()) johab_title = like->header.title;
   } else {
     std::string error;
@@ -327,6 +423,7 @@ int RunImport(const ImportArgs& a) {
     std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
     return 1;
   }
+  if (!ReadableText(a, text)) return 1;
   std::string_view body = text;
   if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
   // The heading line names the fields; a column _deleted holds the marks.
@@ -351,6 +448,12 @@ int RunImport(const ImportArgs& a) {
     for (int i = 0; i < structure.count && name; ++i)
       if (tables::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
         columns.field[c] = i;
+    for (std::size_t d = 0; d < c && columns.field[c] >= 0; ++d)
+      if (columns.field[d] == columns.field[c]) {
+        std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1) << ": '" << row[c]
+                  << "' names a field that column " << (d + 1) << " fills already\n";
+        return 1;
+      }
     if (columns.field[c] < 0) {
       std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
                 << ": no field is called '" << row[c] << "'\n";
@@ -367,7 +470,7 @@ int RunImport(const ImportArgs& a) {
   for (std::size_t first = 0; first < pieces.size(); first += threads) {
     std::vector<std::jthread> workers;
     for (std::size_t i = first; i < std::min(pieces.size(), first + threads); ++i)
-      workers.emplace_back([&, i] { parsed[i] = ParseRows(pieces[i], structure, columns); });
+      workers.emplace_back([&, i] { parsed[i] = ParseRows(pieces[i], structure, columns, rules); });
     workers.clear();
     progress.Update(first);
   }
@@ -412,6 +515,12 @@ void AddImport(CLI::App& app, int& status) {
   like->excludes(fields);
   sub->add_option("--title", a->title, "the new file's title");
   sub->add_option("--password", a->password, "the --like file's password, if it has one");
+  sub->add_option("--encoding", a->encoding, "the CSV file's text: utf-8 (default) or cp949")
+      ->check(CLI::IsMember({"utf-8", "cp949"}));
+  sub->add_option("--century-pivot", a->pivot,
+                  "first year of the century window a two-digit year holds (default 1950:\n"
+                  "1950-2049); a date outside it is refused")
+      ->check(CLI::Range(1000, 9000));
   sub->add_flag("--skip-bad", a->skip_bad, "leave out (and list) the rows that do not fit");
   sub->callback([a, like, fields, &status] {
     if (like->count() == 0 && fields->count() == 0) {

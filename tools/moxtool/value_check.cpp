@@ -1,8 +1,11 @@
 #include "value_check.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/johab.h"
 #include "table.h"
 #include "tables/field_rules.h"
 
@@ -32,8 +35,7 @@ std::optional<std::string_view> StoredDecimal(std::string_view text) {
   const auto digits = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (point == std::string_view::npos || (whole.empty() && fraction.empty()) || !digits(whole) ||
-      !digits(fraction))
+  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction))
     return std::nullopt;
   return number;
 }
@@ -54,13 +56,34 @@ std::optional<long long> StoredNumber(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
   std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size() || text.size() > 18) return std::nullopt;
+  if (i == text.size() || text.size() - i > 18) return std::nullopt;
   long long v = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
     v = v * 10 + (text[i] - '0');
   }
   return text[0] == '-' ? -v : v;
+}
+
+std::size_t SignificantDigits(std::string_view number) {
+  std::size_t n = 0;
+  bool leading = true;
+  for (const char c : number) {
+    if (c < '0' || c > '9') continue;
+    if (c != '0') leading = false;
+    if (!leading) ++n;
+  }
+  return n;
+}
+
+std::optional<bool> StoredTruth(std::string_view text) {
+  text = Trim(text);
+  if (text.size() != 1) return std::nullopt;
+  switch (text[0]) {
+    case 'T': case 't': case 'Y': case 'y': return true;
+    case 'F': case 'f': case 'N': case 'n': return false;
+    default: return std::nullopt;
+  }
 }
 
 bool IsOverflowMarker(std::string_view text) {
@@ -86,7 +109,68 @@ std::optional<std::string> IsoDate(std::string_view text, int pivot) {
   const int century_start = pivot - pivot % 100;
   int year = century_start + yy;
   if (year < pivot) year += 100;
+  if (!RealDay(year, std::stoi(padded.substr(3, 2)), std::stoi(padded.substr(6, 2))))
+    return std::string(text);
   return std::to_string(year) + "-" + padded.substr(3, 2) + "-" + padded.substr(6, 2);
+}
+
+bool RealDay(int year, int month, int day) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::optional<bool> TruthWord(std::string_view text) {
+  std::string word(text);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* yes : {"true", "yes", "t", "y", "1"})
+    if (word == yes) return true;
+  for (const char* no : {"false", "no", "f", "n", "0"})
+    if (word == no) return false;
+  return std::nullopt;
+}
+
+std::string ComposeHangul(std::string_view utf8) {
+  std::u32string chars;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto c = platform::johab::NextUtf8(utf8, pos);
+    if (!c) return std::string(utf8);  // not UTF-8: left for the caller to refuse
+    const char32_t last = chars.empty() ? 0 : chars.back();
+    if (*c >= 0x1161 && *c <= 0x1175 && last >= 0x1100 && last <= 0x1112) {
+      chars.back() = 0xAC00 + ((last - 0x1100) * 21 + (*c - 0x1161)) * 28;
+    } else if (*c >= 0x11A8 && *c <= 0x11C2 && last >= 0xAC00 && last <= 0xD7A3 &&
+               (last - 0xAC00) % 28 == 0) {
+      chars.back() = last + (*c - 0x11A7);
+    } else {
+      chars.push_back(*c);
+    }
+  }
+  std::string out;
+  for (const char32_t c : chars) platform::johab::AppendUtf8(out, c);
+  return out;
+}
+
+std::string UnheldCharacter(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t start = pos;
+    const auto c = platform::johab::NextUtf8(utf8, pos);
+    if (!c) return "a byte that is no UTF-8";
+    if (!platform::johab::FromUtf8(utf8.substr(start, pos - start))) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+      return "'" + std::string(utf8.substr(start, pos - start)) + "' (" + code + ")";
+    }
+  }
+  return {};
+}
+
+std::optional<std::size_t> FirstNonUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (!platform::johab::NextUtf8(text, pos)) return start;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> RecordFaults(const tables::Structure& structure,

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""moxtool changes no value on the way in or out without a message naming
+its line and column (import) or record and field (export): each case is a
+CSV imported, or a .MOX exported, and what comes out of it.
+
+usage: moxtool_values_test.py MOXTOOL MODAON_DRIVE
+"""
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from moxtool_files_test import MOXTOOL, johab, run, table  # noqa: E402
+
+# Import: (what, CSV bytes, field list, extra arguments,
+#          the CSV moxtool exports again or None, text the refusal holds)
+IMPORTS = [
+    ("a field list naming a field twice", b"A\nx\n", "A:C:5,A:C:5", [], None,
+     "two fields with one name"),
+    ("a heading naming a field twice", b"A,A\nx,y\n", "A:C:5", [], None,
+     "line 1, column 2: 'A' names a field that column 1 fills already"),
+    ("a date before the century window", b"D\n1949-12-31\n", "D:D", [], None,
+     "line 2, column 1: '1949-12-31' lies outside the years 1950 to 2049"),
+    ("a date after the century window", b"D\n2050-01-01\n", "D:D", [], None,
+     "line 2, column 1: '2050-01-01' lies outside"),
+    ("a date moved into the window by the pivot", b"D\n1949-12-31\n", "D:D",
+     ["--century-pivot", "1940"], "D\r\n1949-12-31\r\n", None),
+    ("a day the month does not have", b"D\n2023-02-29\n", "D:D", [], None,
+     "line 2, column 1: '2023-02-29' is not a date"),
+    ("a fraction in a field of whole numbers", b"N\n-12.5\n", "N:N:8", [], None,
+     "line 2, column 1: '-12.5' has a fraction"),
+    ("truth values as spreadsheets write them",
+     b"A,B,C,D,E,F\nTRUE,false,Y,no,1,0\n", "A:L,B:L,C:L,D:L,E:L,F:L", [],
+     "A,B,C,D,E,F\r\ntrue,false,true,false,true,false\r\n", None),
+    ("the won sign kept as the full-width won sign", "W\n₩100\n".encode(), "W:C:10", [],
+     "W\r\n￦100\r\n", None),
+    ("a character no data file holds, named", "W\n가😀\n".encode(), "W:C:10", [], None,
+     "line 2, column 1: '가😀': a data file cannot hold '😀' (U+1F600)"),
+    ("decomposed Hangul composed", "W\n\u1112\u1161\u11ab\n".encode(), "W:C:10", [],
+     "W\r\n한\r\n", None),
+    ("a CP949 file without --encoding", "W\n한글\n".encode("cp949"), "W:C:10", [], None,
+     "the file is not UTF-8; give --encoding cp949"),
+    ("a CP949 file with --encoding cp949", "W\n한글\n".encode("cp949"), "W:C:10",
+     ["--encoding", "cp949"], "W\r\n한글\r\n", None),
+]
+
+# Export: (what, fields, stored values of one record, format, extra arguments,
+#          the exported record, text the warning holds or None)
+LOGICAL = [("L", 3, 1)]
+IMPOSSIBLE = [("D", 4, 8)]
+EXPORTS = [
+    ("an impossible date as text", IMPOSSIBLE, ["99/02/30"], "csv", [], "99/02/30",
+     "record 1, field 1: '99/02/30' is no date"),
+    ("dBASE truth letters", [("A", 3, 1), ("B", 3, 1), ("C", 3, 1)], ["Y", "N", "?"], "json",
+     [], {"A": True, "B": False, "C": None}, None),
+    ("an empty text, number and date in JSON", [("T", 1, 5), ("N", 2, 4), ("D", 4, 8)],
+     ["", "", "  /  /  "], "json", [], {"T": "", "N": None, "D": None}, None),
+    ("a blank decimal", [("N", 2, 7)], ["   .   "], "json", [], {"N": None}, None),
+    ("an integer beyond 2^53 in JSON", [("N", 2, 19)], ["9007199254740993"], "json", [],
+     {"N": "9007199254740993"}, "record 1, field 1: '9007199254740993' is beyond"),
+    ("19 digits in JSON", [("N", 2, 19)], ["1234567890123456789"], "json", [],
+     {"N": "1234567890123456789"}, "is beyond the numbers"),
+    ("19 digits in CSV, as stored", [("N", 2, 19)], ["-1234567890123456789"], "csv", [],
+     "-1234567890123456789", None),
+    ("2^53 itself as a number", [("N", 2, 19)], ["9007199254740992"], "json", [],
+     {"N": 9007199254740992}, None),
+]
+
+
+class Values(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.path = lambda name: os.path.join(self.dir.name, name)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_imports(self):
+        for what, data, fields, extra, exported, refusal in IMPORTS:
+            with self.subTest(what):
+                with open(self.path("in.csv"), "wb") as f:
+                    f.write(data)
+                out = self.path("N.MOX")
+                if os.path.exists(out):
+                    os.remove(out)
+                result = run(MOXTOOL, "import", self.path("in.csv"), "--fields", fields,
+                             "-o", out, *extra, check=False)
+                if refusal is not None:
+                    self.assertNotEqual(result.returncode, 0)
+                    self.assertIn(refusal, result.stderr)
+                    self.assertFalse(os.path.exists(out))
+                    continue
+                self.assertEqual(result.returncode, 0, result.stderr)
+                pivot = extra[extra.index("--century-pivot"):][:2] if "--century-pivot" in extra else []
+                text = run(MOXTOOL, "export", out, "-o", "-", *pivot).stdout
+                self.assertEqual(text, exported.replace("\r\n", "\n"))
+
+    def test_exports(self):
+        for what, fields, values, fmt, extra, record, warning in EXPORTS:
+            with self.subTest(what):
+                src = self.path("T.MOX")
+                with open(src, "wb") as f:
+                    f.write(table([(False, values)], fields=fields))
+                result = run(MOXTOOL, "export", src, "--format", fmt, "-o", "-", *extra)
+                if fmt == "json":
+                    self.assertEqual(json.loads(result.stdout), [record])
+                else:
+                    self.assertEqual(result.stdout.splitlines()[1], record)
+                if warning is None:
+                    self.assertEqual(result.stderr, "")
+                else:
+                    self.assertIn(warning, result.stderr)
+
+    def test_check_names_an_impossible_date(self):
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table([(False, ["99/02/30"]), (False, ["96/02/29"])], fields=IMPOSSIBLE))
+        result = run(MOXTOOL, "check", src, check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("'99/02/30' is not a date", result.stdout + result.stderr)
+        self.assertNotIn("96/02/29", result.stdout + result.stderr)
+
+    def test_bom_leads_a_csv_only_when_asked(self):
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table([(False, ["한"])], fields=[("이름", 1, 4)]))
+        for args, head in (([], "이름".encode()), (["--bom"], b"\xef\xbb\xbf" + "이름".encode())):
+            run(MOXTOOL, "export", src, "-o", self.path("t.csv"), *args)
+            with open(self.path("t.csv"), "rb") as f:
+                self.assertTrue(f.read().startswith(head + b"\r\n"), args)
+        # The import reads it back past the mark.
+        run(MOXTOOL, "import", self.path("t.csv"), "--like", src, "-o", self.path("B.MOX"))
+        with open(self.path("B.MOX"), "rb") as f, open(src, "rb") as g:
+            self.assertEqual(f.read(), g.read())
+
+    def test_xlsx_keeps_a_record_with_every_field_empty(self):
+        import openpyxl
+        rows = [(False, ["A", "1"]), (False, ["", ""]), (False, ["B", "2"]), (False, ["", ""])]
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table(rows, fields=[("T", 1, 3), ("N", 2, 3)]))
+        run(MOXTOOL, "export", src, "--format", "xlsx", "-o", self.path("t.xlsx"))
+        sheet = openpyxl.load_workbook(self.path("t.xlsx")).active
+        self.assertEqual(sheet.max_row, 5)
+        self.assertEqual([r[0] for r in sheet.iter_rows(min_row=2, values_only=True)],
+                         ["A", None, "B", None])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
