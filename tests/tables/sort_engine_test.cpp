@@ -38,12 +38,12 @@ int ReferenceCompare(const std::uint8_t* x, const std::uint8_t* y, const std::ve
   return 0;
 }
 
-// The original algorithm, step by step: a run is read into a list by
-// insertion (before the first record not less than it), runs go through
-// temp1/temp2/temp3 and each merge takes A's record only when it is less.
-Bytes ReferenceSort(const Table& t, const std::vector<SortKey>& keys) {
+// The original algorithm, step by step: runs of S records are read into a
+// list by insertion (before the first record not less than it), runs go
+// through temp1/temp2/temp3 and each merge takes A's record only when it is
+// less.
+Bytes ReferenceSort(const Table& t, const std::vector<SortKey>& keys, std::uint32_t S) {
   const std::uint32_t L = t.layout.slot_size;
-  const std::uint32_t S = RunLength(L);
   std::uint32_t next = 0;
   auto slot = [&](std::uint32_t k) {
     return Bytes(t.bytes.begin() + SlotPosition(t.layout, k),
@@ -148,12 +148,55 @@ Bytes FastSort(const Table& t, const std::vector<SortKey>& keys, std::uint64_t b
   return out;
 }
 
+// The run lengths worked out by hand: R + 2 with R = 102400 / (L + 36), or
+// 200000 / (L + 36) when that is below 700.
+std::uint32_t ExpectedRunLength(std::uint32_t slot_size) {
+  switch (slot_size) {
+    case 40:
+      return 1347 + 2;  // 102400 / 76
+    case 150:
+      return 1075 + 2;  // 102400 / 186 = 550, so 200000 / 186
+  }
+  ADD_FAILURE() << "no run length worked out for L " << slot_size;
+  return 0;
+}
+
+TEST(SortEngine, EqualKeysComeInTheRunWiseOrderAcrossRunBoundaries) {
+  // Every key equal, each record tagged with its position: runs 2, 1, 3, 4
+  // of S records, each from its last record back to its first.
+  for (const std::uint32_t L : {40u, 150u}) {
+    const std::uint32_t S = ExpectedRunLength(L);
+    const std::uint32_t n = 3 * S + 2;
+    Table t;
+    t.layout = TableLayout{.header_size = 150, .slot_size = L, .record_count = n};
+    t.bytes.assign(t.layout.header_size, 0);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      Bytes s(L, 0);
+      std::memcpy(&s[1], "KEY", 3);
+      std::memcpy(&s[20], &k, sizeof k);
+      t.bytes.insert(t.bytes.end(), s.begin(), s.end());
+    }
+    t.bytes.push_back(0);
+    std::vector<std::uint32_t> expected;
+    for (const std::uint32_t run : {1u, 0u, 2u, 3u})
+      for (std::uint32_t k = std::min(n, (run + 1) * S); k-- > run * S;) expected.push_back(k);
+    const std::vector<SortKey> keys = {{0, 8}};
+    for (const std::uint64_t budget : {std::uint64_t{1} << 30, std::uint64_t{64} * 1024}) {
+      const Bytes out = FastSort(t, keys, budget);
+      ASSERT_EQ(out.size(), t.bytes.size());
+      std::vector<std::uint32_t> order(n);
+      for (std::uint32_t k = 0; k < n; ++k)
+        std::memcpy(&order[k], &out[t.layout.header_size + k * L + 20], sizeof order[k]);
+      EXPECT_EQ(order, expected) << "L " << L << " budget " << budget;
+    }
+  }
+}
+
 TEST(SortEngine, SameBytesAsTheRunWiseMergeSortAroundRunBoundaries) {
   struct Case {
     std::uint32_t slot_size;
     std::vector<SortKey> keys;
   };
-  // L = 40: R = 102400 / 76; L = 150: R = 200000 / 186 (the first rule gives less than 700).
   const Case shapes[] = {
       {40, {{0, 3}}},
       {40, {{5, 2}, {0, 4}}},
@@ -161,10 +204,11 @@ TEST(SortEngine, SameBytesAsTheRunWiseMergeSortAroundRunBoundaries) {
       {150, {{10, 6}, {0, 2}, {100, 60}}},
   };
   for (const Case& shape : shapes) {
-    const std::uint32_t S = RunLength(shape.slot_size);
+    const std::uint32_t S = ExpectedRunLength(shape.slot_size);
+    ASSERT_EQ(RunLength(shape.slot_size), S) << "L " << shape.slot_size;
     for (const std::uint32_t n : {0u, 1u, S - 1, S, S + 1, 2 * S, 5 * S + 7}) {
       const Table t = MakeTable(n, shape.slot_size, n * 7 + shape.slot_size, 3);
-      const Bytes expected = ReferenceSort(t, shape.keys);
+      const Bytes expected = ReferenceSort(t, shape.keys, S);
       EXPECT_EQ(FastSort(t, shape.keys, std::uint64_t{1} << 30), expected)
           << "L " << shape.slot_size << " n " << n << " keys " << shape.keys.size();
       // A budget of a few hundred records forces the scratch pieces.
@@ -177,7 +221,7 @@ TEST(SortEngine, SameBytesAsTheRunWiseMergeSortAroundRunBoundaries) {
 TEST(SortEngine, ManyEqualKeysOverTwentyThousandRecords) {
   const Table t = MakeTable(20000, 40, 99, 2);
   const std::vector<SortKey> keys = {{0, 2}, {3, 1}};
-  const Bytes expected = ReferenceSort(t, keys);
+  const Bytes expected = ReferenceSort(t, keys, ExpectedRunLength(40));
   EXPECT_EQ(FastSort(t, keys, std::uint64_t{1} << 30), expected);
   EXPECT_EQ(FastSort(t, keys, 200 * 1024), expected);
 }
