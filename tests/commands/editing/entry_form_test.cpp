@@ -112,6 +112,17 @@ TEST_F(EntryFormTest, PassingAnAllEmptyRecordEndsTheForm) {
   EXPECT_EQ(tables::Work().current_record, 1u);
 }
 
+TEST_F(EntryFormTest, ARecordWithOnlyItsLastFieldTypedIsSaved) {
+  // Passed with Enter, or still on the screen when the program is stopped.
+  for (const char* keys : {"<Enter> 7 <Enter>", "<Enter> 7"}) {
+    Load(test_support::MakeStructure({{test_support::FieldType::kCharacter, "이름", 10},
+                                      {test_support::FieldType::kNumeric, "가", 4}}),
+         {{"A", "   1"}});
+    Play(keys, RunEntryForm);
+    EXPECT_EQ(Read().rows, (Rows{{"A", "   1"}, {"", "   7"}})) << keys;
+  }
+}
+
 TEST_F(EntryFormTest, SetAsideRecordComesBackWithItsText) {
   Load(SumTable(), kTwo);
   // Three fields typed, then PgUp to the last stored record and PgDn back:
