@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "platform/dos_paths.h"
 #include "platform/host_names.h"
 #include "platform/johab.h"
 
@@ -292,6 +293,26 @@ TEST_F(Dos, SymlinksOutOfTheDriveAreNotThere) {
   std::getline(secret, kept);
   fs::remove_all(outside);
   EXPECT_EQ(kept, "secret");
+}
+
+TEST_F(Dos, APathWhoseWayCannotBeFollowedIsNotBeneathTheDrive) {
+  namespace fs = std::filesystem;
+  cwd_.WriteFile("afile", "plain");
+  cwd_.WriteFile("dir/in.txt", "");
+  fs::create_symlink("dir", cwd_.path() + "/link");
+  const struct {
+    const char* path;
+    bool beneath;
+  } cases[] = {
+      {"dir/in.txt", true},
+      {"dir/new.txt", true},  // not there yet: nothing on the way leads out
+      {"link/in.txt", true},
+      {"afile", true},
+      {"afile/x", false},  // below a plain file: the way cannot be read
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dos::StaysBeneath(cwd_.path(), cwd_.path() + "/" + c.path), c.beneath) << c.path;
+  EXPECT_FALSE(dos::HostPath("afile\\x"));
 }
 
 TEST_F(Dos, ChangeDirectoryMakesPathsRelativeToIt) {
