@@ -1,6 +1,8 @@
 #include "tables/sort_engine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -12,37 +14,44 @@
 namespace tables {
 namespace {
 
-// Every record's composite key: the key texts, each NUL-padded to its size,
-// then the run rank and the position counted from the back, both as
-// big-endian 32-bit numbers. Comparing two of them with memcmp is the sort's
-// order, and no two records have the same one.
+// Every record's composite key: the key texts packed end to end, each
+// followed by a 0 byte, zeros up to the room of the longest texts, then the
+// run rank and the position counted from the back, both as big-endian
+// 32-bit numbers. A text ends at its first NUL, so comparing "text, 0" with
+// memcmp decides as the NUL-padded texts do (a shorter text meets the 0
+// where the longer has a character), and packing moves the second key's
+// first bytes into the first eight when the first key is short. Comparing
+// two composite keys with memcmp is the sort's order, and no two records
+// have the same one.
 class CompositeKeys {
  public:
   CompositeKeys(std::span<const SortKey> keys, std::uint32_t slot_size, std::uint32_t run_length)
       : keys_(keys.begin(), keys.end()), slot_size_(slot_size), run_length_(run_length) {
-    for (const SortKey& k : keys_) text_size_ += k.size;
+    for (const SortKey& k : keys_) text_size_ += k.size + 1;
   }
   std::size_t size() const { return text_size_ + 8; }
 
-  void Make(std::span<const std::uint8_t> slot, std::uint32_t position, std::uint8_t* out) const {
-    const std::uint8_t* values = slot.data() + 1;
+  void Make(const std::uint8_t* slot, std::uint32_t position, std::uint8_t* out) const {
+    const std::uint8_t* values = slot + 1;
     const std::size_t value_size = slot_size_ > 0 ? slot_size_ - 1 : 0;
+    std::uint8_t* at = out;
     for (const SortKey& k : keys_) {
-      std::size_t n = 0;
       if (k.offset < value_size) {
         const std::size_t room = std::min<std::size_t>(k.size, value_size - k.offset);
         const void* end = std::memchr(values + k.offset, 0, room);
-        n = end != nullptr ? static_cast<const std::uint8_t*>(end) - (values + k.offset) : room;
-        std::memcpy(out, values + k.offset, n);
+        const std::size_t n =
+            end != nullptr ? static_cast<const std::uint8_t*>(end) - (values + k.offset) : room;
+        std::memcpy(at, values + k.offset, n);
+        at += n;
       }
-      std::memset(out + n, 0, k.size - n);
-      out += k.size;
+      *at++ = 0;
     }
+    std::memset(at, 0, static_cast<std::size_t>(out + text_size_ - at));
     const std::uint32_t run = position / run_length_;
     // The first merge puts run 2 before run 1; every later run comes after.
     const std::uint32_t rank = run == 0 ? 1 : run == 1 ? 0 : run;
-    PutBigEndian(out, rank);
-    PutBigEndian(out + 4, ~position);
+    PutBigEndian(out + text_size_, rank);
+    PutBigEndian(out + text_size_ + 4, ~position);
   }
 
  private:
@@ -99,8 +108,10 @@ void JoinAll(std::vector<std::thread>& workers) {
 }
 
 // Sorts the entries, in pieces on several threads merged pairwise when the
-// table is large.
-void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned threads) {
+// table is large; `spare` is the room for the merges (kept by the caller,
+// so the pieces of a large sort reuse it).
+void SortEntries(std::vector<Entry>& entries, std::vector<Entry>& spare, const EntrySorter& less,
+                 unsigned threads) {
   if (threads <= 1) {
     std::sort(entries.begin(), entries.end(), less);
     return;
@@ -117,7 +128,7 @@ void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned 
       });
     JoinAll(workers);
   }
-  std::vector<Entry> other(n);
+  spare.resize(n);
   while (bounds.size() > 2) {
     std::vector<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -130,21 +141,24 @@ void SortEntries(std::vector<Entry>& entries, const EntrySorter& less, unsigned 
                    entries.begin() + static_cast<std::ptrdiff_t>(mid),
                    entries.begin() + static_cast<std::ptrdiff_t>(mid),
                    entries.begin() + static_cast<std::ptrdiff_t>(hi),
-                   other.begin() + static_cast<std::ptrdiff_t>(lo), less);
+                   spare.begin() + static_cast<std::ptrdiff_t>(lo), less);
       });
       next.push_back(hi);
     }
     JoinAll(workers);
-    entries.swap(other);
+    entries.swap(spare);
     bounds = std::move(next);
   }
 }
 
-// A piece of the table: its records read, keyed and sorted in memory.
+// A piece of the table: its records read, keyed and sorted in memory. One
+// piece's buffers serve every piece of a large sort in turn, so their pages
+// are set up once.
 struct SortedPiece {
   std::vector<std::uint8_t> slots;
   std::vector<std::uint8_t> keys;
   std::vector<Entry> order;
+  std::vector<Entry> spare;
 };
 
 bool ReadPiece(SlotReader& reader, const CompositeKeys& composite, std::uint32_t first,
@@ -156,13 +170,13 @@ bool ReadPiece(SlotReader& reader, const CompositeKeys& composite, std::uint32_t
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::span<const std::uint8_t> slot = reader.Next();
     if (slot.empty()) return false;
-    std::memcpy(piece.slots.data() + static_cast<std::size_t>(i) * slot_size, slot.data(),
-                slot_size);
+    std::uint8_t* copy = piece.slots.data() + static_cast<std::size_t>(i) * slot_size;
+    std::memcpy(copy, slot.data(), slot_size);
     std::uint8_t* key = piece.keys.data() + static_cast<std::size_t>(i) * key_size;
-    composite.Make(slot, first + i, key);
+    composite.Make(copy, first + i, key);
     piece.order[i] = Entry{PrefixOf(key), i};
   }
-  SortEntries(piece.order, EntrySorter(piece.keys.data(), key_size), threads);
+  SortEntries(piece.order, piece.spare, EntrySorter(piece.keys.data(), key_size), threads);
   return true;
 }
 
@@ -187,43 +201,92 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
   return SortResult::kDone;
 }
 
-// One sorted piece in a scratch file, read back entry by entry (key, then
-// slot) through a buffer.
+// What a sorted piece keeps in its scratch file for each record: the slot
+// and its position in the table (4 bytes, in this machine's order). The
+// merge makes the composite key again from the two, so the keys are never
+// written.
+constexpr std::size_t kPositionSize = sizeof(std::uint32_t);
+
+// Writes a sorted piece into a new scratch file.
+std::optional<platform::ScratchFile> WritePiece(const SortedPiece& piece, std::uint32_t first,
+                                                std::uint32_t slot_size,
+                                                const std::string& scratch_dir) {
+  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(scratch_dir);
+  if (!file) return std::nullopt;
+  constexpr std::size_t kChunk = std::size_t{4} << 20;
+  const std::size_t entry_size = slot_size + kPositionSize;
+  std::vector<std::uint8_t> chunk(std::max(kChunk, entry_size));
+  std::size_t used = 0;
+  for (const Entry& e : piece.order) {
+    if (used + entry_size > chunk.size()) {
+      if (!file->Append(std::span(chunk.data(), used))) return std::nullopt;
+      used = 0;
+    }
+    std::memcpy(chunk.data() + used,
+                piece.slots.data() + static_cast<std::size_t>(e.index) * slot_size, slot_size);
+    const std::uint32_t position = first + e.index;
+    std::memcpy(chunk.data() + used + slot_size, &position, kPositionSize);
+    used += entry_size;
+  }
+  if (!file->Append(std::span(chunk.data(), used))) return std::nullopt;
+  return file;
+}
+
+// One sorted piece in a scratch file, read back in large sequential reads;
+// the current record's composite key is made as it comes up.
 class PieceReader {
  public:
-  PieceReader(platform::ScratchFile file, std::size_t entry_size, std::size_t buffer_bytes)
+  PieceReader(platform::ScratchFile file, const CompositeKeys& composite, std::uint32_t slot_size,
+              std::size_t buffer_bytes)
       : file_(std::move(file)),
-        entry_size_(entry_size),
-        per_fill_(std::max<std::size_t>(1, buffer_bytes / entry_size)) {}
+        composite_(&composite),
+        slot_size_(slot_size),
+        entry_size_(slot_size + kPositionSize),
+        per_fill_(std::max<std::size_t>(1, buffer_bytes / entry_size_)),
+        key_(composite.size()) {}
 
-  // The current entry, or nullptr at the end (or on a read error: failed()).
-  const std::uint8_t* Current() {
+  // Moves to the first or next record → false at the end or on a read
+  // error (failed()).
+  bool Next() {
+    if (started_) ++at_;
+    started_ = true;
     if (at_ >= filled_) {
       const std::uint64_t remaining = file_.size() - next_offset_;
       const std::size_t entries =
           static_cast<std::size_t>(std::min<std::uint64_t>(per_fill_, remaining / entry_size_));
-      if (entries == 0) return nullptr;
+      if (entries == 0) return false;
       buffer_.resize(entries * entry_size_);
       if (!file_.ReadAt(next_offset_, buffer_)) {
         failed_ = true;
-        return nullptr;
+        return false;
       }
       next_offset_ += buffer_.size();
       filled_ = entries;
       at_ = 0;
     }
-    return buffer_.data() + at_ * entry_size_;
+    std::uint32_t position;
+    std::memcpy(&position, Slot() + slot_size_, kPositionSize);
+    composite_->Make(Slot(), position, key_.data());
+    prefix_ = PrefixOf(key_.data());
+    return true;
   }
-  void Advance() { ++at_; }
+  const std::uint8_t* Slot() const { return buffer_.data() + at_ * entry_size_; }
+  const std::uint8_t* Key() const { return key_.data(); }
+  std::uint64_t prefix() const { return prefix_; }
   bool failed() const { return failed_; }
 
  private:
   platform::ScratchFile file_;
+  const CompositeKeys* composite_;
+  std::uint32_t slot_size_;
   std::size_t entry_size_;
   std::size_t per_fill_;
   std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> key_;
+  std::uint64_t prefix_ = 0;
   std::uint64_t next_offset_ = 0;
   std::size_t filled_ = 0, at_ = 0;
+  bool started_ = false;
   bool failed_ = false;
 };
 
@@ -231,57 +294,44 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
                               SlotReader& reader, BufferedWriter& out, const SortOptions& options,
                               std::uint32_t piece_records) {
   const std::size_t key_size = composite.size();
-  const std::size_t entry_size = key_size + layout.slot_size;
   std::vector<platform::ScratchFile> files;
-  for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
-    const std::uint32_t count = std::min(piece_records, layout.record_count - first);
+  {
     SortedPiece piece;
-    if (!ReadPiece(reader, composite, first, count, layout.slot_size, ThreadCount(options, count),
-                   piece))
-      return SortResult::kReadFailed;
-    std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(options.scratch_dir);
-    if (!file) return SortResult::kNoScratchSpace;
-    std::vector<std::uint8_t> chunk;
-    chunk.reserve(std::min<std::size_t>(std::size_t{1} << 20, count * entry_size) + entry_size);
-    for (const Entry& e : piece.order) {
-      const std::uint8_t* key = piece.keys.data() + static_cast<std::size_t>(e.index) * key_size;
-      const std::uint8_t* slot =
-          piece.slots.data() + static_cast<std::size_t>(e.index) * layout.slot_size;
-      chunk.insert(chunk.end(), key, key + key_size);
-      chunk.insert(chunk.end(), slot, slot + layout.slot_size);
-      if (chunk.size() >= (std::size_t{1} << 20)) {
-        if (!file->Append(chunk)) return SortResult::kNoScratchSpace;
-        chunk.clear();
-      }
+    for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
+      const std::uint32_t count = std::min(piece_records, layout.record_count - first);
+      if (!ReadPiece(reader, composite, first, count, layout.slot_size,
+                     ThreadCount(options, count), piece))
+        return SortResult::kReadFailed;
+      std::optional<platform::ScratchFile> file =
+          WritePiece(piece, first, layout.slot_size, options.scratch_dir);
+      if (!file) return SortResult::kNoScratchSpace;
+      files.push_back(std::move(*file));
     }
-    if (!file->Append(chunk)) return SortResult::kNoScratchSpace;
-    files.push_back(std::move(*file));
   }
 
-  // One k-way pass over the pieces, smallest composite key first.
-  const std::size_t buffer_bytes = std::max<std::size_t>(
-      entry_size, options.memory_budget / 2 / std::max<std::size_t>(1, files.size()));
+  // One k-way pass over the pieces, smallest composite key first; half the
+  // budget is shared by the pieces' read buffers.
+  const std::size_t buffer_bytes = std::clamp<std::size_t>(
+      options.memory_budget / 2 / std::max<std::size_t>(1, files.size()), 64 << 10, 8 << 20);
   std::vector<PieceReader> pieces;
   pieces.reserve(files.size());
-  for (auto& f : files)
-    pieces.emplace_back(std::move(f), entry_size, std::min<std::size_t>(buffer_bytes, 4 << 20));
+  for (auto& f : files) pieces.emplace_back(std::move(f), composite, layout.slot_size, buffer_bytes);
   auto greater = [&](std::size_t a, std::size_t b) {
-    return std::memcmp(pieces[a].Current(), pieces[b].Current(), key_size) > 0;
+    if (pieces[a].prefix() != pieces[b].prefix()) return pieces[a].prefix() > pieces[b].prefix();
+    return std::memcmp(pieces[a].Key() + 8, pieces[b].Key() + 8, key_size - 8) > 0;
   };
   std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(greater)> heap(greater);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].Current() != nullptr) heap.push(i);
+    if (pieces[i].Next()) heap.push(i);
     if (pieces[i].failed()) return SortResult::kNoScratchSpace;
   }
   std::uint32_t written = 0;
   while (!heap.empty()) {
     const std::size_t i = heap.top();
     heap.pop();
-    if (!out.Put(std::span(pieces[i].Current() + key_size, layout.slot_size)))
-      return SortResult::kWriteFailed;
+    if (!out.Put(std::span(pieces[i].Slot(), layout.slot_size))) return SortResult::kWriteFailed;
     if (++written % 65536 == 0) Report(options, written);
-    pieces[i].Advance();
-    if (pieces[i].Current() != nullptr) heap.push(i);
+    if (pieces[i].Next()) heap.push(i);
     if (pieces[i].failed()) return SortResult::kNoScratchSpace;
   }
   return written == layout.record_count ? SortResult::kDone : SortResult::kReadFailed;
@@ -300,6 +350,36 @@ std::vector<SortKey> SortKeysFor(const Structure& structure, std::span<const int
 
 SortKey KeyOf(const FieldDef& field) {
   return SortKey{field.offset, static_cast<std::uint32_t>(std::max(0, field.width + kFieldPad))};
+}
+
+std::optional<std::uint64_t> ParseMemorySize(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > (std::uint64_t{1} << 50)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  if (i == 0) return std::nullopt;
+  std::string unit;
+  for (; i < text.size(); ++i)
+    unit += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  static constexpr std::pair<const char*, int> kUnits[] = {
+      {"", 0},     {"B", 0},     {"K", 10},    {"KB", 10}, {"KIB", 10}, {"M", 20},
+      {"MB", 20},  {"MIB", 20},  {"G", 30},    {"GB", 30}, {"GIB", 30}};
+  for (const auto& [name, shift] : kUnits) {
+    if (unit != name) continue;
+    if (value > (std::uint64_t{1} << (62 - shift))) return std::nullopt;
+    value <<= shift;
+    return value >= (std::uint64_t{64} << 10) ? std::optional(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::uint64_t MachineSortMemory() {
+  const char* setting = std::getenv("MODAON_SORT_MEMORY");
+  const std::optional<std::uint64_t> budget =
+      setting != nullptr ? ParseMemorySize(setting) : std::nullopt;
+  return budget.value_or(SortOptions{}.memory_budget);
 }
 
 std::uint32_t RunLength(std::uint32_t slot_size) {
@@ -323,7 +403,7 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   else
     result =
         SortThroughScratch(layout, composite, reader, out, options,
-                           static_cast<std::uint32_t>(std::max<std::uint64_t>(1, fitting / 2)));
+                           static_cast<std::uint32_t>(fitting));
   if (result != SortResult::kDone) return result;
   if (!PutEndMark(out) || !out.Flush()) return SortResult::kWriteFailed;
   Report(options, layout.record_count);

@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/structure.h"
@@ -53,6 +55,15 @@ struct SortOptions {
   // Called now and then with the number of records written so far.
   std::function<void(std::uint32_t written)> progress;
 };
+
+// A memory budget as written by hand: a number of bytes, or of KiB, MiB or
+// GiB with the suffix K, M or G (either case, an optional trailing B or
+// iB) → nullopt for anything else, a budget under 64 KiB included.
+std::optional<std::uint64_t> ParseMemorySize(std::string_view text);
+
+// The budget for the menu's sort: the machine's setting MODAON_SORT_MEMORY
+// when it is set and reads as a size, else the default.
+std::uint64_t MachineSortMemory();
 
 enum class SortResult { kDone, kReadFailed, kWriteFailed, kNoScratchSpace };
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <list>
+#include <optional>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -240,6 +242,37 @@ TEST(SortEngine, ReadAndWriteFailuresAreReported) {
   };
   const WriteBytes full_disk = [](std::span<const std::uint8_t>) { return false; };
   EXPECT_EQ(SortTable(t.layout, {}, read, full_disk), SortResult::kWriteFailed);
+}
+
+TEST(SortEngine, MemorySizesAsWrittenByHand) {
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"65536", 65536},
+      {"64K", 64 << 10},
+      {"32M", 32 << 20},
+      {"32mib", 32 << 20},
+      {"2G", std::uint64_t{2} << 30},
+      {"1gb", std::uint64_t{1} << 30},
+      {"65535", std::nullopt},  // below the least budget
+      {"", std::nullopt},
+      {"M", std::nullopt},
+      {"-1M", std::nullopt},
+      {"32 M", std::nullopt},
+      {"1.5G", std::nullopt},
+      {"32T", std::nullopt},
+      {"99999999999999999999G", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseMemorySize(text), expected) << text;
+}
+
+TEST(SortEngine, TheMachineSettingGivesTheMenuSortItsBudget) {
+  const std::uint64_t fallback = SortOptions{}.memory_budget;
+  ::unsetenv("MODAON_SORT_MEMORY");
+  EXPECT_EQ(MachineSortMemory(), fallback);
+  ::setenv("MODAON_SORT_MEMORY", "256M", 1);
+  EXPECT_EQ(MachineSortMemory(), std::uint64_t{256} << 20);
+  ::setenv("MODAON_SORT_MEMORY", "lots", 1);
+  EXPECT_EQ(MachineSortMemory(), fallback);
+  ::unsetenv("MODAON_SORT_MEMORY");
 }
 
 }  // namespace

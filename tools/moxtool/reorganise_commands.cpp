@@ -50,7 +50,7 @@ int Finish(OutputFile& out, const Table& like, tables::RecordsWritten written) {
 }
 
 struct SortArgs {
-  std::string file, output, keys, password;
+  std::string file, output, keys, password, memory;
 };
 
 int RunSort(const SortArgs& a) {
@@ -69,10 +69,19 @@ int RunSort(const SortArgs& a) {
     }
     order.push_back(*field);
   }
+  tables::SortOptions options;
+  if (!a.memory.empty()) {
+    const std::optional<std::uint64_t> budget = tables::ParseMemorySize(a.memory);
+    if (!budget) {
+      std::cerr << "moxtool: --memory: '" << a.memory
+                << "' is not a size of at least 64K (bytes, or with K, M or G)\n";
+      return 1;
+    }
+    options.memory_budget = *budget;
+  }
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
   if (!out) return 1;
   const tables::TableLayout layout = t->Layout();
-  tables::SortOptions options;
   options.scratch_dir = DirectoryOf(a.output);
   Progress progress("sorting", layout.record_count);
   options.progress = [&](std::uint32_t n) { progress.Update(n); };
@@ -151,6 +160,9 @@ void AddSort(CLI::App& app, int& status) {
       ->required();
   sub->add_option("-o,--output", args->output, "the new file")->required();
   sub->add_option("--password", args->password, "the file's password, if it has one");
+  sub->add_option("--memory", args->memory,
+                  "memory for the records being sorted, e.g. 32M (default 1G); a larger table "
+                  "goes through sorted pieces in scratch files beside the output");
   sub->callback([args, &status] { status = RunSort(*args); });
 }
 

@@ -88,6 +88,7 @@ int SortWorkFile() {
   const tables::TableLayout layout = WorkTableLayout();
   const std::vector<tables::SortKey> keys = SortKeysFor(w.structure, pick.order);
   tables::SortOptions options;
+  options.memory_budget = tables::MachineSortMemory();
   options.scratch_dir = dos::HostPath(".").value_or(".");
   std::optional<ProgressWindow> window;
   if (layout.record_count > kProgressWindowRecords) {
