@@ -67,17 +67,25 @@ class CompositeKeys {
   std::size_t text_size_ = 0;
 };
 
-// One entry a record: the first eight key bytes as a number, so most
-// comparisons need no memcmp, and where its key and slot are.
+// The key bytes [at, at + 8) as a big-endian number (zeros past the key's
+// end), so comparing numbers compares the bytes.
+std::uint64_t WordOf(const std::uint8_t* key, std::size_t key_size, std::size_t at) {
+  std::uint64_t v = 0;
+  for (std::size_t i = at; i < at + 8; ++i) v = v << 8 | (i < key_size ? key[i] : 0);
+  return v;
+}
+
+// One entry a record: the first sixteen key bytes as two numbers, so most
+// comparisons need no look at the key itself (whose reading is a cache
+// miss), and where its key and slot are.
 struct Entry {
   std::uint64_t prefix;
+  std::uint64_t next;
   std::uint32_t index;
 };
 
-std::uint64_t PrefixOf(const std::uint8_t* key) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | key[i];
-  return v;
+Entry EntryOf(const std::uint8_t* key, std::size_t key_size, std::uint32_t index) {
+  return Entry{WordOf(key, key_size, 0), WordOf(key, key_size, 8), index};
 }
 
 // Sorts entries whose keys lie at keys + index * key_size.
@@ -86,9 +94,11 @@ class EntrySorter {
   EntrySorter(const std::uint8_t* keys, std::size_t key_size) : keys_(keys), key_size_(key_size) {}
   bool operator()(const Entry& a, const Entry& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return std::memcmp(keys_ + static_cast<std::size_t>(a.index) * key_size_ + 8,
-                       keys_ + static_cast<std::size_t>(b.index) * key_size_ + 8,
-                       key_size_ - 8) < 0;
+    if (a.next != b.next) return a.next < b.next;
+    return key_size_ > 16 &&
+           std::memcmp(keys_ + static_cast<std::size_t>(a.index) * key_size_ + 16,
+                       keys_ + static_cast<std::size_t>(b.index) * key_size_ + 16,
+                       key_size_ - 16) < 0;
   }
 
  private:
@@ -174,7 +184,7 @@ bool ReadPiece(SlotReader& reader, const CompositeKeys& composite, std::uint32_t
     std::memcpy(copy, slot.data(), slot_size);
     std::uint8_t* key = piece.keys.data() + static_cast<std::size_t>(i) * key_size;
     composite.Make(copy, first + i, key);
-    piece.order[i] = Entry{PrefixOf(key), i};
+    piece.order[i] = EntryOf(key, key_size, i);
   }
   SortEntries(piece.order, piece.spare, EntrySorter(piece.keys.data(), key_size), threads);
   return true;
@@ -267,7 +277,7 @@ class PieceReader {
     std::uint32_t position;
     std::memcpy(&position, Slot() + slot_size_, kPositionSize);
     composite_->Make(Slot(), position, key_.data());
-    prefix_ = PrefixOf(key_.data());
+    prefix_ = WordOf(key_.data(), key_.size(), 0);
     return true;
   }
   const std::uint8_t* Slot() const { return buffer_.data() + at_ * entry_size_; }
