@@ -134,7 +134,8 @@ int PreparePrinter() {
   const tables::PrinterFamily family = tables::FamilyOfModel(tables::Options().printer_model);
   PrintJob loaded;
   if (!LoadFonts(family, loaded)) return 0;
-  loaded.line_feed = 10 * tables::Options().line_spacing;
+  // ESC 3 takes one byte: spacings 26 to 30 feed the most it can state.
+  loaded.line_feed = std::clamp(10 * tables::Options().line_spacing, 0, 255);
   job = std::move(loaded);
   // A laser line is a 40-dot band at 300 dots an inch, 6.4/48 inch high: a
   // line spacing (in 1/48 inch) below 7 would print each line over the last.
@@ -223,7 +224,7 @@ int PrintLine(std::string_view text, int magnification) {
   }
   if (PrintBytes(bytes) == 0) return 0;
   if (laser) return PrintString("\r\n");
-  return PrintFormatted("\0333%c\r\n", job->line_feed & 0xFF);
+  return PrintFormatted("\0333%c\r\n", job->line_feed);
 }
 
 }  // namespace dialogs

@@ -70,7 +70,7 @@ LineImage MakeLineImage(PrinterFamily family) {
 
 bool PutGlyph(LineImage& image, int x, std::span<const std::uint8_t> glyph, int row_bytes,
               int width) {
-  if (x < 0 || x + width >= image.width()) return false;
+  if (x < 0 || x + width > image.width()) return false;
   const int shift = x % 8;
   const int column = x / 8;
   for (int row = 0; row < image.rows; ++row) {
@@ -81,6 +81,7 @@ bool PutGlyph(LineImage& image, int x, std::span<const std::uint8_t> glyph, int 
       const unsigned value = glyph[at];
       if (value == 0) continue;
       const int c = column + b;
+      if (c >= image.row_bytes) continue;  // a glyph's blank padding past the last dot
       out[c] |= static_cast<std::uint8_t>(value >> shift);
       if (shift != 0 && c + 1 < image.row_bytes)
         out[c + 1] |= static_cast<std::uint8_t>(value << (8 - shift));
@@ -114,6 +115,12 @@ std::size_t DrawLineText(LineImage& image, const PrinterFonts& fonts, std::strin
     i += n;
   }
   return i;
+}
+
+std::size_t PrintableCharacters(PrinterFamily family, int margin) {
+  const PrinterGeometry& g = GeometryOf(family);
+  const int fits = 8 * g.image_row_bytes / g.ascii_width - std::max(margin, 1);
+  return std::min(kLineBufferBytes, static_cast<std::size_t>(std::max(fits, 0)));
 }
 
 int UsedWidth(const LineImage& image) {

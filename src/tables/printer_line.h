@@ -48,7 +48,8 @@ LineImage MakeLineImage(PrinterFamily family);
 
 // ORs a glyph of `width` dots (`row_bytes` a row, as many rows as the image)
 // into the image with its left edge at dot x, any bit offset. Returns false
-// and draws nothing when x + width is not less than the image width.
+// and draws nothing when the glyph would pass the image's last dot
+// (x + width greater than the image width).
 bool PutGlyph(LineImage& image, int x, std::span<const std::uint8_t> glyph, int row_bytes,
               int width);
 
@@ -58,6 +59,11 @@ bool PutGlyph(LineImage& image, int x, std::span<const std::uint8_t> glyph, int 
 // cut at a character, never in half a syllable and never with a gap.
 std::size_t DrawLineText(LineImage& image, const PrinterFonts& fonts, std::string_view text,
                          int margin);
+
+// How many ASCII characters a printed line holds from the margin on: the
+// line buffer's 127 bytes, fewer where the line image ends first (127 at
+// margin 1 on both families, 128 - margin beyond).
+std::size_t PrintableCharacters(PrinterFamily family, int margin);
 
 // One more than the index of the rightmost byte column holding a dot in
 // any row; 0 for an empty image.

@@ -132,11 +132,18 @@ TEST_F(PrinterTest, CtrlCStopsWithAMessageAndAFormFeed) {
   EXPECT_EQ(Printed(), "\x1b@\x0c");
 }
 
-TEST_F(PrinterTest, ZeroLineSpacingStillEndsTheLine) {
+TEST_F(PrinterTest, TheLineFeedFollowsTheSpacingAsFarAsOneByteStates) {
   WriteFonts(tables::PrinterFamily::kDotMatrix, {});
-  tables::Options().line_spacing = 0;
-  EXPECT_EQ(RunWith("", [] { return PreparePrinter() && PrintLine("", 1); }), 1);
-  EXPECT_EQ(Printed(), "\x1b@" + LineFeed(0));
+  // 10 x spacing in 1/180 inch; 26 to 30 (the prompt's top) send 255 rather
+  // than wrap round to a tighter feed. Spacing 0 still ends the line.
+  for (const auto& [spacing, feed] : {std::pair{0, 0}, {25, 250}, {26, 255}, {30, 255}}) {
+    SCOPED_TRACE(spacing);
+    SetUp();
+    tables::Options().line_spacing = static_cast<std::int16_t>(spacing);
+    EXPECT_EQ(RunWith("", [] { return PreparePrinter() && PrintLine("", 1); }), 1);
+    EXPECT_EQ(Printed(), "\x1b@" + LineFeed(feed));
+    TearDown();
+  }
 }
 
 TEST_F(PrinterTest, FormattedTextStopsAtItsBuffer) {

@@ -88,8 +88,9 @@ TEST(LineImage, GlyphsGoInAtAnyBitOffsetAndTheUsedWidthFollows) {
   EXPECT_EQ(image.Row(23)[2], 0xFF) << "ORed as whole bytes: the glyph's 16 dots";
   EXPECT_EQ(image.Row(23)[3], 0xF8);
   EXPECT_EQ(UsedWidth(image), 4);
-  EXPECT_FALSE(PutGlyph(image, 1536 - 12, glyph, 2, 12)) << "x + width must stay below the width";
-  EXPECT_TRUE(PutGlyph(image, 1536 - 13, glyph, 2, 12));
+  EXPECT_FALSE(PutGlyph(image, 1536 - 11, glyph, 2, 12)) << "one dot past the image";
+  EXPECT_TRUE(PutGlyph(image, 1536 - 12, glyph, 2, 12)) << "ends on the image's last dot";
+  EXPECT_EQ(image.Row(5)[191], 0xFF);
   EXPECT_EQ(UsedWidth(image), 192);
   image.Clear();
   EXPECT_EQ(UsedWidth(image), 0);
@@ -98,15 +99,30 @@ TEST(LineImage, GlyphsGoInAtAnyBitOffsetAndTheUsedWidthFollows) {
 TEST(LineImage, ALongLineIsCutBeforeTheFirstCharacterThatDoesNotFit) {
   const PrinterFonts fonts = NumberedFonts(PrinterFamily::kDotMatrix);
   LineImage image = MakeLineImage(PrinterFamily::kDotMatrix);
-  // Margin 20: 240 dots, then 54 syllables reach 1536; the 54th does not
-  // fit (x + 24 = 1536) and the ASCII character behind it is not drawn
-  // either, though it alone would fit.
+  // Margin 20: 240 dots, then 54 syllables end exactly at dot 1536.
   std::string text;
   for (int i = 0; i < 60; ++i) text += "가"_jb;
-  EXPECT_EQ(DrawLineText(image, fonts, text, 20), 53u * 2);
+  EXPECT_EQ(DrawLineText(image, fonts, text, 20), 54u * 2);
+  // Margin 21: the 54th syllable would pass the image, and the ASCII
+  // character behind it is not drawn either, though it alone would fit.
   text = text.substr(0, 53 * 2) + "가"_jb + "x";
-  EXPECT_EQ(DrawLineText(image, fonts, text, 20), 53u * 2);
-  EXPECT_EQ(DrawLineText(image, fonts, std::string(200, 'x'), 1), 126u);
+  EXPECT_EQ(DrawLineText(image, fonts, text, 21), 53u * 2);
+}
+
+TEST(LineImage, AFullBufferAtMarginOneKeepsItsLastCharacter) {
+  // 127 bytes, the line buffer's whole text, at margin 1 end on the last dot
+  // of either family's image.
+  const std::string line = std::string(126, 'x') + "Z";
+  for (const PrinterFamily family : {PrinterFamily::kDotMatrix, PrinterFamily::kLaser}) {
+    SCOPED_TRACE(static_cast<int>(family));
+    const PrinterFonts fonts = NumberedFonts(family);
+    LineImage image = MakeLineImage(family);
+    const std::string printable = PrintableLineText(line + "yy", 8);
+    EXPECT_EQ(printable, line) << "cut to the buffer";
+    EXPECT_EQ(DrawLineText(image, fonts, printable, 1), 127u);
+    EXPECT_EQ(PrintableCharacters(family, 1), 127u);
+    EXPECT_EQ(PrintableCharacters(family, 20), 108u);
+  }
 }
 
 }  // namespace

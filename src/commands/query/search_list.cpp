@@ -63,8 +63,9 @@ class Listing {
   Listing(ListTarget target, tables::RecordNode* first) : target_(target), r_(first) {}
 
   void Run() {
-    const int limit =
-        target_ == ListTarget::kScreen ? kScreenListWidth : tables::Options().paper_width;
+    const int limit = target_ == ListTarget::kScreen
+                          ? kScreenListWidth
+                          : PrintedListLimit(tables::Options().paper_width, printable_);
     const auto bands = LayOutBands(tables::Work().structure, tables::IncludeFlags(), limit);
     for (std::size_t k = 0; k < bands.size(); ++k)
       if (!ShowBandHeading(bands[k], static_cast<int>(k))) return;
@@ -106,18 +107,24 @@ class Listing {
   bool ShowBandHeading(const ListBand& band, int k) {
     const hangul::ScopedTextStyle style(dialogs::Colours().menu_title, Background());
     hangul::PutText(20, 66, "레코드#"_jb);
-    if (target_ == ListTarget::kPrinter) return dialogs::PrintLine(band.heading_line, 1) == 1;
+    if (target_ == ListTarget::kPrinter) return Print(band.heading_line);
     for (const ListColumn& column : band.columns)
       hangul::PutText(8 * (column.start + 12) - 4, kRowHeight * (k + 3), column.heading.c_str());
     return true;
   }
 
   bool ListBandLine(const ListBand& band, int row, const std::string& prefix) {
-    if (target_ == ListTarget::kPrinter)
-      return dialogs::PrintLine(BandLine(band, r_->buffer, prefix), 1) == 1;
+    if (target_ == ListTarget::kPrinter) return Print(BandLine(band, r_->buffer, prefix));
     for (const ListColumn& column : band.columns)
       PutFieldText(8 * (column.start + 12) + 4, kRowHeight * row,
-                   tables::FieldText(r_->buffer, column.field));
+                   ListedValue(tables::FieldText(r_->buffer, column.field)));
+    return true;
+  }
+
+  // One line on the paper, in as many printed lines as it needs.
+  bool Print(std::string_view line) const {
+    for (const std::string& part : WrapPrintedLine(line, printable_))
+      if (dialogs::PrintLine(part, 1) != 1) return false;
     return true;
   }
 
@@ -128,6 +135,9 @@ class Listing {
 
   ListTarget target_;
   tables::RecordNode* r_;
+  const std::size_t printable_ =
+      tables::PrintableCharacters(tables::FamilyOfModel(tables::Options().printer_model),
+                                  tables::Options().left_margin);
   int page_ = 1;
   int first_row_ = 3;
   std::uint32_t lines_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/johab.h"
+#include "tables/printer_line.h"
 
 namespace commands {
 
@@ -58,11 +59,37 @@ std::string RecordNumberPrefix(std::uint32_t number) {
   return text;
 }
 
+int PrintedListLimit(int paper_width, std::size_t printable) {
+  return std::min(paper_width, static_cast<int>(printable) - kBandLinePrefix + 2);
+}
+
+std::vector<std::string> WrapPrintedLine(std::string_view line, std::size_t printable) {
+  if (printable == 0) return {std::string(line)};  // nothing prints at such a margin
+  const std::size_t indent = printable >= 2 * kBandLinePrefix ? kBandLinePrefix : 0;
+  std::vector<std::string> lines;
+  std::string rest(line);
+  while (rest.size() > printable) {
+    std::size_t cut = tables::WholeCharacterPrefix(rest, printable);
+    if (cut <= indent) cut = rest.size();  // a syllable a line of one byte cannot hold
+    lines.push_back(rest.substr(0, cut));
+    rest = std::string(indent, ' ') + rest.substr(cut);
+  }
+  if (lines.empty() || rest.find_first_not_of(' ') != std::string::npos)
+    lines.push_back(std::move(rest));
+  return lines;
+}
+
+std::string ListedValue(std::string_view text) {
+  std::string value(text);
+  std::replace(value.begin(), value.end(), '\t', ' ');
+  return value;
+}
+
 std::string BandLine(const ListBand& band, const tables::RecordBuffer& record,
                      std::string_view prefix) {
   std::string line(prefix);
   for (const ListColumn& column : band.columns) {
-    const std::string_view text = tables::FieldText(record, column.field);
+    const std::string text = ListedValue(tables::FieldText(record, column.field));
     line += text;
     const std::size_t width = column.heading.size() + 3;
     if (text.size() < width) line.append(width - text.size(), ' ');

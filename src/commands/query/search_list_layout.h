@@ -15,8 +15,30 @@
 
 namespace commands {
 
-// Columns fit on the screen while they end at 70 characters.
-inline constexpr int kScreenListWidth = 70;
+// Columns fit on the screen while they end (with their two blanks) at 68
+// characters: column p of heading length t is drawn from x = 8 (p + 12) + 4
+// to 8 (p + t) + 100, so p + t <= 66 keeps every value whole inside the
+// listing area, whose right edge is x = 628.
+inline constexpr int kScreenListWidth = 68;
+
+// The record-number prefix or the blanks in front of every band line.
+inline constexpr int kBandLinePrefix = 10;
+
+// The band limit of a printed listing: the paper width, and never more than
+// a line of `printable` characters holds behind the prefix (a column that
+// ends at p + t + 2 prints to 10 + p + t).
+int PrintedListLimit(int paper_width, std::size_t printable);
+
+// A printed line longer than `printable` bytes (only a band of one field
+// wider than the line can be) as lines of at most that many, cut at whole
+// characters; each line after the first starts with the band prefix's
+// blanks (none on a line too narrow for them), so the rest of the value
+// goes on below its column.
+std::vector<std::string> WrapPrintedLine(std::string_view line, std::size_t printable);
+
+// A stored value as the listing shows it: each tab a blank, so the value
+// keeps to its column.
+std::string ListedValue(std::string_view text);
 
 struct ListColumn {
   int field = 0;
@@ -56,7 +78,7 @@ std::vector<ListBand> LayOutBands(const tables::Structure& structure,
 std::string RecordNumberPrefix(std::uint32_t number);
 
 // The printed line of one band of one record: the prefix, then each column's
-// stored text padded with blanks to its heading's length plus three.
+// listed value padded with blanks to its heading's length plus three.
 std::string BandLine(const ListBand& band, const tables::RecordBuffer& record,
                      std::string_view prefix);
 

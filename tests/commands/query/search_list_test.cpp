@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "commands/query/listing_fixture.h"
 #include "commands/query/listing_table.h"
 #include "commands/query/search_list_layout.h"
@@ -63,6 +66,13 @@ TEST(ListLayout, FieldsThatDoNotFitBeginTheNextBand) {
       {{{"A", 90}, {"B", 5}}, 70, {{0}, {0}}},
       // The printer's paper width: 100 characters.
       {{{"A", 40}, {"B", 40}, {"C", 40}}, 100, {{0, 42}, {0}}},
+      // The screen: a column ending at 44 + 24 would pass the listing area.
+      {{{"A", 20}, {"B", 20}, {"C", 24}}, kScreenListWidth, {{0, 22}, {0}}},
+      {{{"A", 20}, {"B", 20}, {"C", 22}}, kScreenListWidth, {{0, 22, 44}}},
+      // 132-column paper at margin 20 on the 24-pin image: 108 characters.
+      {{{"A", 40}, {"B", 40}, {"C", 40}}, PrintedListLimit(132, 108), {{0, 42}, {0}}},
+      {{{"A", 40}, {"B", 40}, {"C", 16}}, PrintedListLimit(132, 108), {{0, 42}, {0}}},
+      {{{"A", 40}, {"B", 40}, {"C", 14}}, PrintedListLimit(132, 108), {{0, 42, 84}}},  // to 108
   };
   for (const Case& c : cases) {
     const auto bands = LayOutBands(Fields(c.fields), AllIncluded(), c.limit);
@@ -97,6 +107,41 @@ TEST(ListLayout, HeadingLinesAndBandLinesShareTheirColumns) {
   EXPECT_EQ(BandLine(empty[0], record, RecordNumberPrefix(12)), "     12   ");
 }
 
+TEST(ListLayout, PrintedLinesLongerThanThePaperGoOnBelowTheirColumn) {
+  EXPECT_EQ(PrintedListLimit(100, 127), 100);
+  EXPECT_EQ(PrintedListLimit(132, 108), 100);
+  EXPECT_EQ(PrintedListLimit(80, 29), 21);  // margin 99
+  struct Case {
+    std::string line;
+    std::size_t printable;
+    std::vector<std::string> lines;
+  };
+  const std::string ten(10, ' ');
+  const Case cases[] = {
+      {"      1   abc", 29, {"      1   abc"}},
+      {"      1   " + std::string(40, 'v'), 29,
+       {"      1   " + std::string(19, 'v'), ten + std::string(19, 'v'), ten + "vv"}},
+      {ten + std::string(19, 'v') + "한"_jb, 30, {ten + std::string(19, 'v'), ten + "한"_jb}},
+      {"abcdef", 3, {"abc", "def"}},  // too narrow for the prefix's blanks
+      {"abc   ", 3, {"abc"}},         // nothing left but blanks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(WrapPrintedLine(c.line, c.printable), c.lines);
+  }
+}
+
+TEST(ListLayout, ATabInAValueIsABlankAndKeepsTheColumns) {
+  const auto s = Fields({{"A", 6}, {"B", 3}});
+  const auto bands = LayOutBands(s, AllIncluded(), 70);
+  tables::ResetWorkFile();
+  tables::Work().structure = s;
+  tables::RecordBuffer record(static_cast<std::size_t>(tables::RecordLengthOf(s)), '\0');
+  tables::SetFieldText(record, 0, "a\tb");
+  tables::SetFieldText(record, 1, "xyz");
+  EXPECT_EQ(BandLine(bands[0], record, RecordNumberPrefix(1)), "      1   a b      xyz   ");
+}
+
 TEST(ListLayout, RecordNumbersOfSevenDigitsLengthenThePrefix) {
   EXPECT_EQ(RecordNumberPrefix(123456), " 123456   ");
   EXPECT_EQ(RecordNumberPrefix(1234567), " 1234567   ");
@@ -113,11 +158,13 @@ class Listing : public ::testing::Test {
   }
   void TearDown() override { tables::ResetWorkFile(); }
 
-  // A table of `records` records of the fields, all matched by the empty
-  // value.
-  void Load(int records, const std::vector<std::pair<const char*, int>>& fields = {{"A", 5}}) {
-    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(records),
-                                               std::vector<std::string>(fields.size(), "x"));
+  // A table of `records` records of the fields (each value "x", or the
+  // values given), all matched by the empty value.
+  void Load(int records, const std::vector<std::pair<const char*, int>>& fields = {{"A", 5}},
+            const std::vector<std::string>& values = {}) {
+    std::vector<std::vector<std::string>> rows(
+        static_cast<std::size_t>(records),
+        values.empty() ? std::vector<std::string>(fields.size(), "x") : values);
     cwd_.WriteFile("T.MOX", tables::test_support::TableOf(Fields(fields), rows));
     ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
     tables::ConditionList()[0] = tables::Condition{};  // A = "": every record
@@ -158,6 +205,27 @@ TEST_F(Listing, RecordsOfThreeBandsScrollInAPageOfTenRows) {
   for (const auto& line : harness::TraceLines()) last_rows += line.rfind("100 330 ", 0) == 0;
   EXPECT_GT(last_rows, 0);
   EXPECT_EQ(hangul::ScreenStackCount(), 0);
+}
+
+TEST_F(Listing, EveryValueOnTheScreenIsWholeInsideTheListingArea) {
+  // The third column would start at character 44 and end 4 dots past the
+  // area's right edge (x 628): it goes on the next band, shown whole.
+  const std::vector<std::string> values = {std::string(20, 'a'), std::string(20, 'b'),
+                                           "123456789012345678901234"};
+  Load(2, {{"A", 20}, {"B", 20}, {"C", 24}}, values);
+  EXPECT_EQ(widgets_test::RunWithKeys("<Right> <Enter> a", ListMatchingRecords), status::kDone);
+  std::vector<std::string> shown;
+  for (const auto& line : harness::TraceLines()) {
+    int x = 0, y = 0, fg = 0, bg = 0, used = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %d %n", &x, &y, &fg, &bg, &used) < 4 || y < 88 ||
+        y > 400 || fg != 1 || bg != 15)
+      continue;
+    const std::string text = line.substr(static_cast<std::size_t>(used));
+    EXPECT_LE(x + 8 * static_cast<int>(text.size()), 629) << line;
+    shown.push_back(text);
+  }
+  for (const std::string& value : values)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), value), 2) << value;
 }
 
 // The whole program, driven by keys.
