@@ -11,6 +11,7 @@
 #include "dbase_builder.h"
 #include "file_size_limit.h"
 #include "harness/harness.h"
+#include "harness/write_error.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 #include "tables/dbase_load.h"
@@ -153,6 +154,23 @@ TEST_F(DbaseRecords, AppendThatFailsPartWayLeavesTheTableAndItsEndByteAsTheyWere
     // A full disk: the flag and a few values over the end byte, no more.
     const test_support::FileSizeLimit full(before.size() + 5);
     EXPECT_EQ(AppendRecord(buffer), -1);
+  }
+  EXPECT_EQ(Work().record_count, 2u);
+  EXPECT_EQ(cwd_.ReadFile("T.DBF"), before);
+}
+
+TEST_F(DbaseRecords, AppendWhoseCountCannotBeWrittenLeavesTheTableAsItWas) {
+  const std::string before = Table(2);
+  cwd_.WriteFile("T.DBF", before);
+  ASSERT_EQ(LoadDbaseFile("T.DBF").failure, DbaseLoadFailure::kNone);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "x");
+  Work().record_count += 1;
+  {
+    // The record and the new end byte are written; the count at 4 is not.
+    const harness::WriteErrorAt bad_count(4);
+    EXPECT_EQ(AppendRecord(buffer), -1);
+    EXPECT_GT(bad_count.refused(), 0);
   }
   EXPECT_EQ(Work().record_count, 2u);
   EXPECT_EQ(cwd_.ReadFile("T.DBF"), before);

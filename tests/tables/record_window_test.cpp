@@ -7,6 +7,7 @@
 #include "file_size_limit.h"
 #include "hangul/input/line_editor.h"
 #include "harness/harness.h"
+#include "harness/write_error.h"
 #include "table_builder.h"
 #include "tables/mox_load.h"
 
@@ -253,6 +254,25 @@ TEST_F(RecordWindowTest, AppendThatFailsPartWayLeavesTheFileAsItWas) {
   ++Work().record_count;
   EXPECT_EQ(AppendRecord(buffer), static_cast<long>(TableBytes(1, Layout::kCurrent, 3).size()));
   EXPECT_EQ(File(), TableBytes(1, Layout::kCurrent, 3));
+}
+
+TEST_F(RecordWindowTest, AppendWhoseCountCannotBeWrittenLeavesTheFileAsItWas) {
+  // The record reaches its slot; then the disk fails the count in the header.
+  for (const auto& kind : kHeaderKinds) {
+    SCOPED_TRACE(kind.what);
+    const std::string before = TableBytes(kind.fields, kind.layout, 2);
+    Load(before);
+    RecordBuffer buffer = NewRecordBuffer();
+    SetFieldText(buffer, 0, "R3");
+    ++Work().record_count;
+    {
+      const harness::WriteErrorAt bad_count(Work().count_offset);
+      EXPECT_EQ(AppendRecord(buffer), -1);
+      EXPECT_GT(bad_count.refused(), 0);
+    }
+    EXPECT_EQ(Work().record_count, 2u);
+    EXPECT_EQ(File(), before);
+  }
 }
 
 TEST_F(RecordWindowTest, OlderLayoutStopsAppendingWhereItsCountEnds) {

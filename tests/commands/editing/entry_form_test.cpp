@@ -8,6 +8,7 @@
 #include "commands/editing/record_screen_fixture.h"
 #include "hangul/input/keys.h"
 #include "harness/session.h"
+#include "harness/write_error.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 
@@ -195,6 +196,22 @@ TEST_F(EntryFormTest, FailedAppendIsReportedAndTheTypedRecordStays) {
   const Stored stored = Read();
   ASSERT_EQ(stored.count, 3u);
   EXPECT_EQ(stored.rows[2], (std::vector<std::string>{"X", "   4", "   5", "     9", "01/01/01"}));
+}
+
+TEST_F(EntryFormTest, AppendWhoseCountCannotBeWrittenIsReportedAndLeavesTheFile) {
+  Load(SumTable(), kTwo);
+  const std::string before = cwd_.ReadFile("T.MOX");
+  harness::QueueKeys("");
+  harness::Session session(RunEntryForm);
+  {
+    const harness::WriteErrorAt bad_count(tables::Work().count_offset);
+    session.Keys("X <Enter> 4 <Enter> 5 <Enter> 010101 <Enter>");
+    EXPECT_EQ(TraceCount("쓰기 실패"), 1);
+    EXPECT_EQ(cwd_.ReadFile("T.MOX"), before);
+    session.Keys("<Esc>");
+  }
+  session.Finish();
+  EXPECT_EQ(Read().count, 3u) << "the typed record, kept on the screen, is written at the stop";
 }
 
 TEST_F(EntryFormTest, FailedRewriteKeepsTheRecordOnTheScreen) {
