@@ -67,11 +67,12 @@ class FormulaWorkTest : public ::testing::Test {
   harness::TempCwd cwd_;
 };
 
-TEST_F(FormulaWorkTest, RecalculateAllAccumulatesDownTheFile) {
+TEST_F(FormulaWorkTest, RecalculationAccumulatesDownTheFile) {
   Load(4);
   Work().current_field = 2;
   Work().current_record = 3;
-  EXPECT_EQ(commands::RecalculateAll(), 2);
+  EXPECT_EQ(RecalculateWorkFile(), Recalculation::kDone);
+  EXPECT_EQ(Work().current_field, 2);
   EXPECT_EQ(Work().current_record, 3u);
   tables::ResetWorkFile();
   ASSERT_EQ(tables::LoadMoxFile("T.MOX", false, nullptr), tables::LoadFailure::kNone);
@@ -84,7 +85,7 @@ TEST_F(FormulaWorkTest, RecalculateAllAccumulatesDownTheFile) {
 // the file, and the caller's window stays as it was, nodes included.
 TEST_F(FormulaWorkTest, AccumulateReadsThePreviousRecordWithoutMovingTheWindow) {
   Load(25);
-  commands::RecalculateAll();  // 누계 of record r is 1 + ... + r
+  ASSERT_EQ(RecalculateWorkFile(), Recalculation::kDone);  // 누계 of record r is 1 + ... + r
   tables::RecordNode* last = tables::WindowEndingAt(25);
   ASSERT_NE(last, nullptr);
   tables::RecordBuffer appended = tables::NewRecordBuffer();
@@ -117,6 +118,8 @@ TEST_F(FormulaWorkTest, AWriteFailureStopsWithAMessage) {
   const std::string before = cwd_.ReadFile("T.MOX");
   platform::dos::Close(Work().file);
   Work().file = platform::dos::Open("T.MOX", platform::dos::kReadOnly);
+  EXPECT_EQ(RecalculateWorkFile(), Recalculation::kWriteFailed);
+  // The command says so and leaves the cursor's field as it was.
   harness::ClearTrace();
   EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return commands::RecalculateAll(); }), 0);
   EXPECT_TRUE(harness::TraceHas("화일쓰기 에러"));
@@ -129,6 +132,7 @@ TEST_F(FormulaWorkTest, NoComputedFieldIsReported) {
   Work().structure.fields[2].type = FieldType::kNumeric;
   Work().current_field = 1;
   const std::string before = cwd_.ReadFile("T.MOX");
+  EXPECT_EQ(RecalculateWorkFile(), Recalculation::kNoComputedField);
   harness::ClearTrace();
   EXPECT_EQ(widgets_test::RunWithKeys("<Esc>", [] { return commands::RecalculateAll(); }), 1);
   EXPECT_TRUE(harness::TraceHas("현재 화일에는 계산형 필드가 하나도 없습니다."));
