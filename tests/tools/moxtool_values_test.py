@@ -68,6 +68,20 @@ EXPORTS = [
      {"N": 9007199254740992}, None),
 ]
 
+# MOX → DBF: (what, fields, stored values of the records, extra arguments,
+#             the records dbfread reads with the code page file's text, or
+#             the text the refusal holds)
+CONVERTS = [
+    ("decimals the values carry", [("N", 2, 8)], [["2.5"], ["-.75"], ["3"]], [],
+     ([{"N": 2.5}, {"N": -0.75}, {"N": 3}], "949"), None),
+    ("a UTF-8 text too wide for its field", [("이름", 1, 6)], [["홍길동"]],
+     ["--encoding", "utf-8"], None, "field 1 (이름): its longest text needs 9 bytes in utf-8"),
+    ("the field widened", [("이름", 1, 6)], [["홍길동"], ["ab"]], ["--encoding", "utf-8", "--widen"],
+     ([{"이름": "홍길동"}, {"이름": "ab"}], "UTF-8"), None),
+    ("an all-ASCII UTF-8 table says its code page", [("A", 1, 4)], [["ab"]],
+     ["--encoding", "utf-8"], ([{"A": "ab"}], "UTF-8"), None),
+]
+
 
 class Values(unittest.TestCase):
     def setUp(self):
@@ -112,6 +126,33 @@ class Values(unittest.TestCase):
                     self.assertEqual(result.stderr, "")
                 else:
                     self.assertIn(warning, result.stderr)
+
+    def test_conversions_to_dbase(self):
+        import dbfread
+        for what, fields, rows, extra, read, refusal in CONVERTS:
+            with self.subTest(what):
+                src = self.path("T.MOX")
+                with open(src, "wb") as f:
+                    f.write(table([(False, r) for r in rows], fields=fields))
+                for name in ("T.DBF", "T.CPG"):
+                    if os.path.exists(self.path(name)):
+                        os.remove(self.path(name))
+                result = run(MOXTOOL, "convert", src, self.path("T.DBF"), *extra, check=False)
+                if refusal is not None:
+                    self.assertNotEqual(result.returncode, 0)
+                    self.assertIn(refusal, result.stderr)
+                    self.assertFalse(os.path.exists(self.path("T.DBF")))
+                    continue
+                self.assertEqual(result.returncode, 0, result.stderr)
+                records, code_page = read
+                with open(self.path("T.CPG")) as f:
+                    self.assertEqual(f.read(), code_page)
+                encoding = "utf-8" if code_page == "UTF-8" else "cp949"
+                self.assertEqual([dict(r) for r in dbfread.DBF(self.path("T.DBF"),
+                                                                encoding=encoding)], records)
+                # The program's loader takes the table in the code page said.
+                self.assertIn("text:      " + code_page.replace("949", "CP949"),
+                              run(MOXTOOL, "info", self.path("T.DBF")).stdout)
 
     def test_check_names_an_impossible_date(self):
         src = self.path("T.MOX")

@@ -1,5 +1,7 @@
 // convert: a dBASE table into a new data file (the program's own 자료 변환),
 // or a data file into a new dBASE III table in CP949 or UTF-8.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "tables/dbase_format.h"
 #include "tables/file_names.h"
 #include "tables/workfile.h"
+#include "value_check.h"
 #include "workfile.h"
 
 namespace moxtool {
@@ -31,6 +34,7 @@ using platform::text_codec::TextEncoding;
 
 struct ConvertArgs {
   std::string input, output, title, password, encoding = "cp949";
+  bool widen = false;
 };
 
 bool EndsWith(const std::string& name, const char* extension) {
@@ -82,8 +86,10 @@ char DbaseType(tables::FieldType type) {
   }
 }
 
-// The dBASE header bytes: the 32-byte head, a descriptor a field, 0x0D.
-std::vector<std::uint8_t> DbaseHeaderBytes(const tables::DbaseHeader& h) {
+// The dBASE header bytes: the 32-byte head, a descriptor a field (with the
+// decimals its numbers carry), 0x0D.
+std::vector<std::uint8_t> DbaseHeaderBytes(
+    const tables::DbaseHeader& h, const std::array<std::size_t, tables::kMaxFields>& decimals) {
   std::vector<std::uint8_t> out;
   platform::ByteWriter w(out);
   const std::time_t now = std::time(nullptr);
@@ -99,16 +105,54 @@ std::vector<std::uint8_t> DbaseHeaderBytes(const tables::DbaseHeader& h) {
   for (int i = 0; i < 17; ++i) w.U8(0);
   w.U8(h.language_driver);
   w.U16(0);
-  for (const tables::DbaseField& f : h.fields) {
+  for (std::size_t i = 0; i < h.fields.size(); ++i) {
+    const tables::DbaseField& f = h.fields[i];
     for (char c : f.name) w.U8(static_cast<std::uint8_t>(c));
     w.U8(static_cast<std::uint8_t>(f.type));
     w.U32(0);
     w.U8(f.width);
-    w.U8(0);
+    w.U8(static_cast<std::uint8_t>(f.type == 'N' ? decimals[i] : 0));
     for (int i = 0; i < 14; ++i) w.U8(0);
   }
   w.U8(tables::kDbaseTerminator);
   return out;
+}
+
+// The bytes each character field's longest text takes in the encoding
+// (nullopt for a field whose texts the encoding cannot hold).
+std::array<std::optional<std::size_t>, tables::kMaxFields> TextWidths(
+    const Table& t, const std::vector<std::uint8_t>& slots, TextEncoding encoding) {
+  std::array<std::optional<std::size_t>, tables::kMaxFields> widths;
+  const tables::Structure& s = t.header.structure;
+  for (int i = 0; i < s.count; ++i)
+    if (s.fields[static_cast<std::size_t>(i)].type == tables::FieldType::kCharacter)
+      widths[static_cast<std::size_t>(i)] = 0;
+  for (std::size_t at = 0; at + t.header.record_length <= slots.size();
+       at += t.header.record_length) {
+    const std::span<const std::uint8_t> values(slots.data() + at + 1, t.header.record_length - 1u);
+    for (int i = 0; i < s.count; ++i) {
+      std::optional<std::size_t>& width = widths[static_cast<std::size_t>(i)];
+      if (!width) continue;
+      const std::optional<std::string> text =
+          platform::text_codec::FromJohab(encoding, FieldView(s, i, values));
+      width = text ? std::optional(std::max(*width, text->size())) : std::nullopt;
+    }
+  }
+  return widths;
+}
+
+// NAME.CPG beside a new table, naming its code page as other dBASE software
+// reads it ("949" for CP949, "UTF-8").
+bool WriteCodePageFile(const ConvertArgs& a, TextEncoding encoding) {
+  const std::filesystem::path dbf(a.output);
+  const std::string cpg =
+      (dbf.parent_path() / dbf.stem()).string() + (dbf.extension() == ".DBF" ? ".CPG" : ".cpg");
+  const std::string_view text = encoding == TextEncoding::kUtf8 ? "UTF-8" : "949";
+  std::optional<OutputFile> out = OutputFile::Begin(cpg, {a.input});
+  return out &&
+         out->Writer()(
+             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) &&
+         out->Commit();
 }
 
 int MoxToDbase(const ConvertArgs& a) {
@@ -120,7 +164,17 @@ int MoxToDbase(const ConvertArgs& a) {
   h.version = 0x03;
   h.record_count = t->header.record_count;
   h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
+  const auto slots = t->ReadSlots();
+  if (!slots) {
+    std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
+    return 1;
+  }
+  const std::array<std::size_t, tables::kMaxFields> decimals = DecimalsIn(*t);
+  const auto widths = TextWidths(*t, *slots, encoding);
   std::uint16_t offset = 0;
+  // With --widen the record's texts are copied into a buffer laid out for
+  // the new widths (each width + 4), where a widened field has its room.
+  std::uint16_t widened_offset = 0;
   for (int i = 0; i < s.count; ++i) {
     const tables::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
     tables::DbaseField d;
@@ -133,28 +187,52 @@ int MoxToDbase(const ConvertArgs& a) {
     std::copy(name->begin(), name->end(), d.name.begin());
     d.type = DbaseType(f.type);
     d.width = static_cast<std::uint8_t>(f.width);
+    const std::string shown = "field " + std::to_string(i + 1) + " (" +
+                              platform::johab::ToUtf8(tables::FieldName(f)) + ")";
+    if (f.type == tables::FieldType::kCharacter && !widths[static_cast<std::size_t>(i)]) {
+      std::cerr << "moxtool: " << shown << ": a text holds a character " << a.encoding
+                << " cannot hold; nothing was written\n";
+      return 1;
+    }
+    if (const std::size_t need = widths[static_cast<std::size_t>(i)].value_or(0); need > d.width) {
+      if (!a.widen || need > 254) {
+        std::cerr << "moxtool: " << shown << ": its longest text needs " << need << " bytes in "
+                  << a.encoding << ", the field is " << f.width
+                  << (a.widen ? " (more than a dBASE field holds)" : " (give --widen to widen it)")
+                  << "; nothing was written\n";
+        return 1;
+      }
+      std::cout << shown << ": widened from " << f.width << " to " << need << "\n";
+      d.width = static_cast<std::uint8_t>(need);
+    }
     d.offset = offset;
     d.buffer_offset = f.offset;
-    offset = static_cast<std::uint16_t>(offset + f.width);
+    if (a.widen) d.buffer_offset = widened_offset;
+    widened_offset = static_cast<std::uint16_t>(widened_offset + d.width + tables::kFieldPad);
+    offset = static_cast<std::uint16_t>(offset + d.width);
     h.fields.push_back(d);
   }
   h.record_length = static_cast<std::uint16_t>(1 + offset);
   h.header_length = static_cast<std::uint16_t>(tables::kDbaseHeadSize +
                                                tables::kDbaseDescriptorSize * h.fields.size() + 1);
-  const auto slots = t->ReadSlots();
-  if (!slots) {
-    std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
-    return 1;
-  }
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.input});
   if (!out) return 1;
-  std::vector<std::uint8_t> bytes = DbaseHeaderBytes(h);
+  std::vector<std::uint8_t> bytes = DbaseHeaderBytes(h, decimals);
   const std::size_t L = t->header.record_length;
-  std::vector<char> buffer(L), values(offset);
+  std::vector<char> buffer(a.widen ? widened_offset : L), values(offset);
   for (std::uint32_t k = 0; k < h.record_count; ++k) {
     const std::uint8_t* slot = slots->data() + k * L;
-    std::copy(slot + 1, slot + L, buffer.begin());
-    buffer[L - 1] = '\0';
+    if (a.widen) {
+      std::fill(buffer.begin(), buffer.end(), '\0');
+      for (int i = 0; i < s.count; ++i) {
+        const std::string_view text = FieldView(s, i, std::span(slot + 1, L - 1));
+        std::copy(text.begin(), text.end(),
+                  buffer.begin() + h.fields[static_cast<std::size_t>(i)].buffer_offset);
+      }
+    } else {
+      std::copy(slot + 1, slot + L, buffer.begin());
+      buffer[L - 1] = '\0';
+    }
     std::fill(values.begin(), values.end(), ' ');
     if (tables::EncodeDbaseRecord(h, encoding, buffer, values) != tables::FieldStore::kFits) {
       std::cerr << "moxtool: record " << (k + 1)
@@ -169,7 +247,7 @@ int MoxToDbase(const ConvertArgs& a) {
     }
   }
   bytes.push_back(tables::kDbaseEndByte);
-  if (!out->Writer()(bytes) || !out->Commit()) return 1;
+  if (!out->Writer()(bytes) || !out->Commit() || !WriteCodePageFile(a, encoding)) return 1;
   std::cout << h.record_count << " records written to " << a.output << "\n";
   return 0;
 }
@@ -194,6 +272,9 @@ void AddConvert(CLI::App& app, int& status) {
   sub->add_option("--password", a->password, "the .MOX file's password, if it has one");
   sub->add_option("--encoding", a->encoding, "the text of a new .DBF: cp949 (default) or utf-8")
       ->check(CLI::IsMember({"cp949", "utf-8"}));
+  sub->add_flag("--widen", a->widen,
+                "widen a character field of a new .DBF to the bytes its longest text takes\n"
+                "in the encoding (else such a table is refused)");
   sub->callback([a, &status] { status = RunConvert(*a); });
 }
 

@@ -200,8 +200,7 @@ bool StoredDate(const std::string& value, int pivot, std::string& stored, std::s
     const std::optional<std::string> iso = IsoDate(stored, pivot);
     if (iso && *iso != stored && *iso != value) {
       error = "'" + value + "' lies outside the years " + std::to_string(pivot) + " to " +
-              std::to_string(pivot + 99) +
-              " that a two-digit year holds (give --century-pivot)";
+              std::to_string(pivot + 99) + " that a two-digit year holds (give --century-pivot)";
       return false;
     }
   }
@@ -220,31 +219,6 @@ struct ValueRules {
   int pivot = 1950;
   std::array<std::size_t, tables::kMaxFields> decimals{};
 };
-
-std::size_t DecimalsOf(std::string_view decimal) {
-  const std::size_t point = decimal.find('.');
-  return point == std::string_view::npos ? 0 : decimal.size() - point - 1;
-}
-
-// The decimals the numeric fields of a table's records carry, at most.
-std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t) {
-  std::array<std::size_t, tables::kMaxFields> decimals{};
-  const std::optional<std::vector<std::uint8_t>> slots = t.ReadSlots();
-  if (!slots) return decimals;
-  const tables::Structure& s = t.header.structure;
-  for (std::size_t at = 0; at + t.header.record_length <= slots->size();
-       at += t.header.record_length) {
-    const std::span<const std::uint8_t> values(slots->data() + at + 1,
-                                               t.header.record_length - 1u);
-    for (int i = 0; i < s.count; ++i) {
-      if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
-      if (const auto d = StoredDecimal(FieldView(s, i, values)))
-        decimals[static_cast<std::size_t>(i)] =
-            std::max(decimals[static_cast<std::size_t>(i)], DecimalsOf(*d));
-    }
-  }
-  return decimals;
-}
 
 // Stores one CSV value into field `field` of the record → an error text, or
 // empty.
@@ -347,8 +321,7 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
         deleted = row[c] == "true" || row[c] == "*";
         continue;
       }
-      const std::string e =
-          StoreValue(structure, columns.field[c], row[c], rules, record);
+      const std::string e = StoreValue(structure, columns.field[c], row[c], rules, record);
       if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
     }
     if (!problem.empty()) {

@@ -1,6 +1,7 @@
 #include "value_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -80,9 +81,18 @@ std::optional<bool> StoredTruth(std::string_view text) {
   text = Trim(text);
   if (text.size() != 1) return std::nullopt;
   switch (text[0]) {
-    case 'T': case 't': case 'Y': case 'y': return true;
-    case 'F': case 'f': case 'N': case 'n': return false;
-    default: return std::nullopt;
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+      return true;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+      return false;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -171,6 +181,30 @@ std::optional<std::size_t> FirstNonUtf8(std::string_view text) {
     if (!platform::johab::NextUtf8(text, pos)) return start;
   }
   return std::nullopt;
+}
+
+std::size_t DecimalsOf(std::string_view decimal) {
+  const std::size_t point = decimal.find('.');
+  return point == std::string_view::npos ? 0 : decimal.size() - point - 1;
+}
+
+// The decimals the numeric fields of a table's records carry, at most.
+std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t) {
+  std::array<std::size_t, tables::kMaxFields> decimals{};
+  const std::optional<std::vector<std::uint8_t>> slots = t.ReadSlots();
+  if (!slots) return decimals;
+  const tables::Structure& s = t.header.structure;
+  for (std::size_t at = 0; at + t.header.record_length <= slots->size();
+       at += t.header.record_length) {
+    const std::span<const std::uint8_t> values(slots->data() + at + 1, t.header.record_length - 1u);
+    for (int i = 0; i < s.count; ++i) {
+      if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
+      if (const auto d = StoredDecimal(FieldView(s, i, values)))
+        decimals[static_cast<std::size_t>(i)] =
+            std::max(decimals[static_cast<std::size_t>(i)], DecimalsOf(*d));
+    }
+  }
+  return decimals;
 }
 
 std::vector<std::string> RecordFaults(const tables::Structure& structure,

@@ -2,6 +2,7 @@
 // impossible and what the exports read as numbers and dates.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@ std::size_t SignificantDigits(std::string_view number);
 // A stored truth value: T/F, and the Y/N a converted dBASE table carries
 // (either case); nullopt for a blank, '?' or anything else.
 std::optional<bool> StoredTruth(std::string_view text);
+// The digits after the point of a StoredDecimal text.
+std::size_t DecimalsOf(std::string_view decimal);
 // Whether the text is the '*' marker of a number that did not fit.
 bool IsOverflowMarker(std::string_view text);
 // A stored date "YY/MM/DD" as ISO "YYYY-MM-DD" with the two-digit year in
@@ -53,5 +56,10 @@ std::string UnheldCharacter(std::string_view utf8);
 // The offset of the first byte that starts no well-formed UTF-8 character;
 // nullopt when the text is all UTF-8.
 std::optional<std::size_t> FirstNonUtf8(std::string_view text);
+
+// The decimals the numeric fields of a table's records carry, at most (a
+// table converted from dBASE has them; the editor types whole numbers).
+struct Table;
+std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t);
 
 }  // namespace moxtool
