@@ -12,6 +12,7 @@
 #include "platform/johab.h"
 #include "platform/window_title.h"
 #include "shell/record_counter.h"
+#include "tables/printer_line.h"
 #include "tables/workfile.h"
 
 namespace shell {
@@ -62,12 +63,8 @@ void RedrawHelpBox() {
 }
 
 void RedrawStatusLine() {
-  const int y = dialogs::BottomY(kStatusTextY);
   hangul::DrawFrame(13, dialogs::BottomY(448), 628, dialogs::BottomY(467), hangul::kFrameSunken,
                     true);
-  Write(22, y, 13, "                             레코드 :                               "_jb);
-  const std::string name(tables::WorkFileLabel());
-  Write(25, y, dialogs::Colours().message_text, name.c_str());
   platform::ShowWorkFileInTitle(tables::WorkFileSet() ? tables::Work().name : std::string());
   RedrawRecordCounter();
   RedrawInsertIndicator();
@@ -75,12 +72,23 @@ void RedrawStatusLine() {
   RedrawInputModeIndicator();
 }
 
+// The work file's name, the label and the counter, side by side, each clear
+// of the next: a long count moves the label left and the name gives way.
 void RedrawRecordCounter() {
-  Indicator(329, 465, "", 0);
-  if (!tables::WorkFileSet()) return;
+  const int y = dialogs::BottomY(kStatusTextY);
+  hangul::FillBox(25, y, 465, y + 16, 7);
+  const bool set = tables::WorkFileSet();
   const auto& work = tables::Work();
-  for (const auto& piece : RecordCounterPieces(work.current_record, work.record_count))
-    Write(piece.x, dialogs::BottomY(kStatusTextY),
+  const auto pieces = RecordCounterPieces(work.current_record, work.record_count);
+  const int label_x = set ? RecordLabelX(pieces[0].x) : RecordLabelX(329);
+  Write(label_x, y, 13, "레코드 :"_jb);
+  const std::string_view label = tables::WorkFileLabel();
+  const std::string name(
+      label.substr(0, tables::WholeCharacterPrefix(label, WorkFileNameRoom(label_x))));
+  Write(25, y, dialogs::Colours().message_text, name.c_str());
+  if (!set) return;
+  for (const auto& piece : pieces)
+    Write(piece.x, y,
           piece.highlighted ? dialogs::Colours().status_highlight : dialogs::Colours().dialog_text,
           piece.text.c_str());
 }

@@ -17,7 +17,8 @@ void RedrawHelpBox();
 
 // The status line: caption, work file name and every indicator.
 void RedrawStatusLine();
-// Record r / N of the work file; only while a work file is set.
+// The work file's name, the label "레코드 :" and, while a work file is set,
+// record r / N: each clear of the next.
 void RedrawRecordCounter();
 void RedrawInsertIndicator();     // "삽입" / "수정"
 void RedrawDeletedIndicator();    // "삭제" for a record in the deleted table

@@ -75,6 +75,7 @@ class EntryForm final : public RecordScreen {
   // Drawing.
   void DrawForm() const;
   void DrawNameButton(int field, bool raised) const;
+  void ClearFieldBox(int field) const;
   void ShowField(int field) const;
   void DrawRecord();
 
@@ -132,9 +133,20 @@ void EntryForm::DrawNameButton(int field, bool raised) const {
   hangul::DrawButton(kButtonX, Y(field), name.c_str(), raised);
 }
 
+void EntryForm::ClearFieldBox(int field) const {
+  // The white box is 14 rows high; a value's 16-row characters reach two
+  // rows below it, onto the window's colour: those rows are cleared too, so
+  // nothing of the text shown before stays.
+  const int y = Y(field);
+  const int x2 = 8 * (column_ + Def(field).width) + 4;
+  hangul::FillBox(TextX(), y + 4, x2, y + kRowHeight - 5, 15);
+  hangul::FillBox(TextX(), y + kRowHeight - 4, x2, y + kRowHeight - 3,
+                  dialogs::Colours().form_accent);
+}
+
 void EntryForm::ShowField(int field) const {
   const int y = Y(field);
-  hangul::FillBox(TextX(), y + 4, 8 * (column_ + Def(field).width) + 4, y + kRowHeight - 5, 15);
+  ClearFieldBox(field);
   const std::string text(tables::FieldText(record_, field));
   hangul::PutTextColoured(TextX(), y + 4, text.c_str(), 13, 15);
 }
@@ -149,8 +161,7 @@ void EntryForm::DrawRecord() {
     if (!Appending() || date || i < reached_) {
       ShowField(i);
     } else {
-      const int y = Y(i);
-      hangul::FillBox(TextX(), y + 4, 8 * (column_ + Def(i).width) + 4, y + kRowHeight - 5, 15);
+      ClearFieldBox(i);
     }
   }
   RedrawStatusLine();

@@ -7,6 +7,7 @@
 #include "commands/editing/batch_totals.h"
 #include "commands/editing/record_screen_fixture.h"
 #include "hangul/input/keys.h"
+#include "hangul/screen/screen.h"
 #include "harness/session.h"
 #include "harness/write_error.h"
 #include "platform/dos.h"
@@ -142,6 +143,40 @@ TEST_F(EntryFormTest, RecordCountUnchangedUntilTheLastFieldIsPassed) {
   EXPECT_EQ(Read().count, 2u);
   EXPECT_EQ(tables::Work().record_count, 2u);
   session.Finish();
+}
+
+// The form's field rows as pixels, after the keys (the status line left out).
+std::vector<int> FormRowsAfter(std::string_view keys) {
+  harness::Session session(RunEntryForm);
+  session.Keys(keys);
+  std::vector<int> pixels;
+  for (int y = 34; y < 22 * 8; ++y)
+    for (int x = 0; x < 640; ++x) pixels.push_back(hangul::ReadPixel(x, y));
+  session.Finish();
+  return pixels;
+}
+
+TEST_F(EntryFormTest, EveryFieldBoxIsClearedWholeForTheNextRecord) {
+  // 길동길동 reaches two rows below the white box; the record or the empty
+  // new one shown after it must look as when shown after nothing.
+  Rows rows = kTwo;
+  rows[0][0] = "길동길동";
+  rows[1][0] = "김";
+  struct Case {
+    const char* after_long;
+    const char* directly;
+  };
+  const Case cases[] = {
+      {"<Ctrl-PgUp> <PgDn>", "<PgUp>"},  // record 2, after record 1 or the empty one
+      {"<Ctrl-PgUp> <Ctrl-PgDn> <PgDn>", ""},  // the new record, after the others or first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after_long);
+    Load(SumTable(), rows);
+    const std::vector<int> after_long = FormRowsAfter(c.after_long);
+    Load(SumTable(), rows);
+    EXPECT_TRUE(after_long == FormRowsAfter(c.directly));
+  }
 }
 
 TEST_F(EntryFormTest, DeletionToggleMarksAndUnmarks) {
