@@ -46,6 +46,31 @@ TEST_F(MoxLoad, LoadSetsTheWorkFile) {
   EXPECT_EQ(WindowLast()->record, 3u);
 }
 
+TEST_F(MoxLoad, TheWidestCharacterFieldKeepsAllItsBytes) {
+  // 60 bytes (thirty syllables) beside a one-byte field: written by an
+  // append, read back by a new load.
+  const Structure s = test_support::StructureOf(
+      {{"긴글"_jb, FieldType::kCharacter, kMaxFieldWidth}, {"끝"_jb, FieldType::kCharacter, 1}});
+  const auto header = EncodeHeader(s, static_cast<std::uint16_t>(RecordLengthOf(s)), 0, 0, "T", "");
+  cwd_.WriteFile("WIDE.MOX", std::string(header.begin(), header.end()) + std::string(1, '\0'));
+  std::string wide;
+  for (int i = 0; i < 30; ++i) wide += "한"_jb;
+  ASSERT_EQ(wide.size(), 60u);
+  ASSERT_EQ(LoadMoxFile("WIDE.MOX", true, nullptr), LoadFailure::kNone);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, wide);
+  SetFieldText(buffer, 1, "Z");
+  ++Work().record_count;
+  ASSERT_GT(AppendRecord(buffer), 0);
+  ResetWorkFile();
+  ASSERT_EQ(LoadMoxFile("WIDE.MOX", true, nullptr), LoadFailure::kNone);
+  EXPECT_EQ(Work().structure.fields[0].width, 60);
+  const RecordNode* first = WindowFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(FieldText(first->buffer, 0), wide);
+  EXPECT_EQ(FieldText(first->buffer, 1), "Z");
+}
+
 TEST_F(MoxLoad, OlderLayoutLoads) {
   cwd_.WriteFile("OLD.MOX", Fixture("older.mox"));
   ASSERT_EQ(LoadMoxFile("OLD.MOX", true, nullptr), LoadFailure::kNone);
