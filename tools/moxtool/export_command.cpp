@@ -242,6 +242,7 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
         t.header.record_length);
     const bool deleted = slot[0] == '*';
     if (!Wanted(which, deleted)) continue;
+    const std::size_t line_start = out.size();
     if (json) {
       out += ",\n  {";
       if (mark_column) out += deleted ? "\"_deleted\": true, " : "\"_deleted\": false, ";
@@ -263,6 +264,9 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
       exporter.Read(i, slot.subspan(1), k + 1, cell);
       AppendCell(out, cell, json, sep);
     }
+    // A line with nothing on it would read back as a blank line, not as a
+    // record whose one value is empty.
+    if (!json && out.size() == line_start) out += "\"\"";
     out += json ? "}" : "\r\n";
   }
 }

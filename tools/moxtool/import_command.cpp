@@ -40,6 +40,7 @@ class CsvReader {
             std::string& error) {
     count = 0;
     if (pos_ >= text_.size()) return false;
+    row_start_ = pos_;
     line = line_;
     auto field = [&]() -> std::string& {
       if (count == row.size()) row.emplace_back();
@@ -84,9 +85,15 @@ class CsvReader {
     }
   }
 
+  // Whether the row read last was a line with nothing on it ("" is a value).
+  bool Blank() const {
+    const std::string_view row = text_.substr(row_start_, pos_ - row_start_);
+    return row.empty() || row == "\n" || row == "\r\n";
+  }
+
  private:
   std::string_view text_;
-  std::size_t pos_ = 0;
+  std::size_t pos_ = 0, row_start_ = 0;
   std::size_t line_;
 };
 
@@ -309,7 +316,7 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
       out.bad.push_back("line " + std::to_string(line) + ": " + error);
       break;
     }
-    if (count == 1 && row[0].empty()) continue;  // a blank line
+    if (count == 1 && row[0].empty() && csv.Blank()) continue;  // a blank line
     record = blank;
     std::string problem;
     bool deleted = false;

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""moxtool's text formats on values that need care: quotes, separators, line
+ends and control bytes inside values, Hangul, leading blanks, the widest
+character field, a single column, and a quoted line end where the import
+cuts its text into pieces.
+
+usage: moxtool_text_values_test.py MOXTOOL MODAON_DRIVE
+"""
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from moxtool_files_test import MOXTOOL, run, table  # noqa: E402
+
+WIDE = "한" * 30  # 60 bytes in Johab: as wide as a character field gets
+
+# value stored, its CSV cell as RFC 4180 writes it
+CARE = [
+    ('say "hi"', '"say ""hi"""'),
+    ("a,b", '"a,b"'),
+    ("cr\rhere", '"cr\rhere"'),
+    ("lf\nhere", '"lf\nhere"'),
+    ("\r\n", '"\r\n"'),
+    ('"', '""""'),
+    ("unit\x1fsep", "unit\x1fsep"),
+    ("  leading", "  leading"),
+    ("한글, \"인용\"", '"한글, ""인용"""'),
+    (WIDE, WIDE),
+]
+FIELDS = [("값", 1, 60), ("끝", 1, 1)]
+
+
+class TextValues(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def round_trip(self, original, csv_name="t.csv"):
+        """Exports the table to CSV and imports it back like itself."""
+        src = self.write("T.MOX", original)
+        run(MOXTOOL, "export", src, "-o", self.path(csv_name))
+        run(MOXTOOL, "import", self.path(csv_name), "--like", src, "-o", self.path("B.MOX"))
+        return self.read("B.MOX")
+
+    def test_csv_quotes_as_rfc4180_and_imports_the_same_bytes(self):
+        original = table([(False, [v, "z"]) for v, _ in CARE], fields=FIELDS)
+        self.assertEqual(self.round_trip(original), original)
+        expected = "값,끝\r\n" + "".join(cell + ",z\r\n" for _, cell in CARE)
+        self.assertEqual(self.read("t.csv").decode("utf-8"), expected)
+
+    def test_json_is_read_back_by_a_json_parser(self):
+        src = self.write("T.MOX", table([(False, [v, "z"]) for v, _ in CARE], fields=FIELDS))
+        run(MOXTOOL, "export", src, "--format", "json", "-o", self.path("t.json"))
+        with open(self.path("t.json"), encoding="utf-8") as f:
+            records = json.load(f)  # strict: a raw control byte in a string fails
+        self.assertEqual(records, [{"값": v, "끝": "z"} for v, _ in CARE])
+
+    def test_the_widest_field_is_imported_with_a_field_list(self):
+        with open(self.path("in.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write("NAME\r\n" + WIDE + "\r\n" + WIDE + "x\r\n")
+        result = run(MOXTOOL, "import", self.path("in.csv"), "--fields", "NAME:C:60",
+                     "-o", self.path("W.MOX"), check=False)
+        self.assertNotEqual(result.returncode, 0, "61 bytes do not fit 60")
+        self.assertIn("line 3", result.stderr)
+        run(MOXTOOL, "import", self.path("in.csv"), "--fields", "NAME:C:60",
+            "-o", self.path("W.MOX"), "--skip-bad")
+        run(MOXTOOL, "export", self.path("W.MOX"), "-o", self.path("w.csv"))
+        self.assertEqual(self.read("w.csv").decode("utf-8"), "NAME\r\n" + WIDE + "\r\n")
+
+    def test_one_column_keeps_its_empty_values(self):
+        original = table([(False, [v]) for v in ["x", "", "y", ""]], fields=[("값", 1, 5)])
+        self.assertEqual(self.round_trip(original), original)
+
+    def test_a_quoted_line_end_where_the_import_cuts_its_pieces(self):
+        # The import cuts its text every 16384 line ends outside quotes: row
+        # 16384's value holds the 16384th line end of the text.
+        rows = [(False, ["r%d" % k, "z"]) for k in range(1, 16384)]
+        rows += [(False, ["a\r\nb", "z"]), (False, ["after", "z"])]
+        original = table(rows, fields=FIELDS)
+        self.assertEqual(self.round_trip(original), original)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=1)
