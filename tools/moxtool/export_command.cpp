@@ -17,6 +17,7 @@
 #include "platform/johab.h"
 #include "platform/scratch_directory.h"
 #include "platform/scratch_file.h"
+#include "platform/text_codec.h"
 #include "progress.h"
 #include "table.h"
 #include "value_check.h"
@@ -58,12 +59,20 @@ class Exporter {
   // record and field.
   void Read(int field, std::span<const std::uint8_t> values, std::uint32_t record, Cell& c) {
     const tables::FieldDef& f = t_.header.structure.fields[static_cast<std::size_t>(field)];
-    const std::string_view stored = FieldView(t_.header.structure, field, values);
+    std::string_view stored = StoredView(t_, field, values);
     c.kind = Cell::kEmpty;
     c.text.clear();
     auto as_text = [&] {
       c.kind = Cell::kText;
-      platform::johab::AppendAsUtf8(c.text, stored);
+      // A dBASE value is padded to its width with blanks (by some writers
+      // NULs).
+      if (t_.dbase)
+        platform::johab::AppendAsUtf8(
+            c.text, platform::text_codec::ToJohab(
+                        t_.encoding,
+                        stored.substr(0, stored.find_last_not_of(std::string_view(" \0", 2)) + 1)));
+      else
+        platform::johab::AppendAsUtf8(c.text, stored);
     };
     auto warn = [&](const char* what) {
       const std::size_t first = std::min(stored.find_first_not_of(' '), stored.size());
@@ -109,7 +118,18 @@ class Exporter {
         }
         break;
       case tables::FieldType::kDate:
-        if (const auto iso = IsoDate(stored, pivot_)) {
+        if (t_.dbase) {
+          // dBASE dates have their century: "YYYYMMDD", blanks or zeros
+          // when empty.
+          if (stored.find_first_not_of(" 0") == std::string_view::npos) break;
+          if (const auto iso = DbaseIsoDate(stored)) {
+            c.kind = Cell::kDate;
+            c.text = *iso;
+          } else {
+            warn("is no date; exported as text");
+            as_text();
+          }
+        } else if (const auto iso = IsoDate(stored, pivot_)) {
           if (*iso == stored) {
             warn("is no date; exported as text");
             as_text();
@@ -122,7 +142,10 @@ class Exporter {
       default:
         // JSON writes an empty text as "", as CSV writes it: only numbers,
         // truth values and dates are null when empty.
-        if (!stored.empty() || target_ == Target::kJson) as_text();
+        if (stored.find_first_not_of(t_.dbase ? std::string_view(" \0", 2) : std::string_view()) !=
+                std::string_view::npos ||
+            target_ == Target::kJson)
+          as_text();
         break;
     }
   }
@@ -213,6 +236,15 @@ void AppendCell(std::string& out, const Cell& c, bool json, char separator) {
 
 std::vector<std::string> FieldNames(const Table& t) {
   std::vector<std::string> names;
+  // A dBASE table's own names, which may have 11 bytes where the program
+  // shows 10.
+  if (t.dbase) {
+    for (const tables::DbaseField& f : t.dbase->fields) {
+      const std::string_view name(f.name.data(), strnlen(f.name.data(), f.name.size()));
+      names.push_back(platform::johab::ToUtf8(platform::text_codec::ToJohab(t.encoding, name)));
+    }
+    return names;
+  }
   for (int i = 0; i < t.header.structure.count; ++i)
     names.push_back(platform::johab::ToUtf8(
         tables::FieldName(t.header.structure.fields[static_cast<std::size_t>(i)])));
@@ -493,7 +525,7 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
 }
 
 int RunExport(const ExportArgs& a) {
-  const std::optional<Table> t = OpenSoundTable(a.file, a.password);
+  const std::optional<Table> t = OpenReadableTable(a.file, a.password);
   if (!t) return 1;
   const Deleted which = a.deleted == "include" ? Deleted::kInclude
                         : a.deleted == "only"  ? Deleted::kOnly

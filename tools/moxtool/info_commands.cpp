@@ -124,7 +124,27 @@ int RunInfo(const std::string& path) {
   return 0;
 }
 
+// A dBASE table: the program's load checks, then every value.
+int RunDbaseCheck(const std::string& path) {
+  const std::optional<Table> t = OpenReadableTable(path, "");
+  if (!t) return 1;
+  std::vector<std::string> faults;
+  const tables::ReadAt read = t->Reader();
+  tables::SlotReader slots(read, t->Layout());
+  std::uint32_t record = 0;
+  for (auto slot = slots.Next(); !slot.empty(); slot = slots.Next()) {
+    ++record;
+    for (const std::string& fault : DbaseRecordFaults(*t, slot))
+      faults.push_back("record " + std::to_string(record) + ": " + fault);
+  }
+  if (slots.failed()) faults.push_back("the records cannot be read");
+  for (const std::string& f : faults) std::cout << path << ": " << f << "\n";
+  if (faults.empty()) std::cout << path << ": sound, " << t->header.record_count << " records\n";
+  return faults.empty() ? 0 : 1;
+}
+
 int RunCheck(const std::string& path) {
+  if (tables::IsDbaseName(path)) return RunDbaseCheck(path);
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
   const tables::MoxHeader& h = t->header;

@@ -20,7 +20,8 @@ bool InUseElsewhere(const std::string& path);
 class OutputFile {
  public:
   // nullopt (after a message) when it cannot be made, when `path` is one of
-  // the inputs, or when it is in use elsewhere. A write that fails says so (once) before returning false.
+  // the inputs, or when it is in use elsewhere. A write that fails says so (once) before returning
+  // false.
   static std::optional<OutputFile> Begin(const std::string& path,
                                          std::initializer_list<std::string> inputs);
   tables::WriteBytes Writer();

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tables/dbase_records.h"
+#include "tables/file_names.h"
+#include "tables/workfile.h"
+#include "workfile.h"
+
 namespace moxtool {
 
 tables::TableLayout Table::Layout() const {
@@ -58,6 +63,12 @@ std::optional<Table> OpenTable(const std::string& path) {
 }
 
 std::optional<Table> OpenSoundTable(const std::string& path, const std::string& password) {
+  if (tables::IsDbaseName(path)) {
+    std::cerr << "moxtool: " << path
+              << ": a dBASE table; this command works on data files (.MOX): convert it first "
+                 "with 'moxtool convert'\n";
+    return std::nullopt;
+  }
   std::optional<Table> t = OpenTable(path);
   if (!t) return std::nullopt;
   if (t->status != tables::HeaderStatus::kOk) {
@@ -73,6 +84,34 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
     return std::nullopt;
   }
   return t;
+}
+
+std::optional<Table> OpenReadableTable(const std::string& path, const std::string& password) {
+  if (!tables::IsDbaseName(path)) return OpenSoundTable(path, password);
+  // Loaded as the program loads it, for its checks, structure and encoding.
+  if (!OpenAsWorkFile(path, "")) return std::nullopt;
+  const tables::DbaseTable dbase = tables::TheDbaseTable();
+  const tables::Structure structure = tables::Work().structure;
+  CloseWorkFile();
+  std::optional<Table> t = OpenTable(path);
+  if (!t) return std::nullopt;
+  t->dbase = dbase.header;
+  t->encoding = dbase.encoding;
+  t->status = tables::HeaderStatus::kOk;
+  t->header = tables::MoxHeader{};
+  t->header.structure = structure;
+  t->header.record_length = dbase.header.record_length;
+  t->header.record_count = dbase.header.record_count;
+  t->header.data_start = dbase.header.header_length + 1u;
+  return t;
+}
+
+std::string_view StoredView(const Table& t, int field, std::span<const std::uint8_t> values) {
+  if (!t.dbase) return FieldView(t.header.structure, field, values);
+  const tables::DbaseField& f = t.dbase->fields[static_cast<std::size_t>(field)];
+  if (f.offset >= values.size()) return {};
+  return std::string_view(reinterpret_cast<const char*>(values.data() + f.offset),
+                          std::min<std::size_t>(f.width, values.size() - f.offset));
 }
 
 std::string FieldText(const tables::Structure& structure, int field,

@@ -124,6 +124,16 @@ std::optional<std::string> IsoDate(std::string_view text, int pivot) {
   return std::to_string(year) + "-" + padded.substr(3, 2) + "-" + padded.substr(6, 2);
 }
 
+std::optional<std::string> DbaseIsoDate(std::string_view text) {
+  if (text.size() != 8 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::string d(text);
+  if (!RealDay(std::stoi(d.substr(0, 4)), std::stoi(d.substr(4, 2)), std::stoi(d.substr(6, 2))))
+    return std::nullopt;
+  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+}
+
 bool RealDay(int year, int month, int day) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return false;
@@ -238,6 +248,38 @@ std::vector<std::string> RecordFaults(const tables::Structure& structure,
       case tables::FieldType::kDate:
         if (const auto iso = IsoDate(text, 1950); iso && *iso == text)
           faults.push_back(name + ": '" + text + "' is not a date");
+        break;
+      default:
+        break;
+    }
+  }
+  return faults;
+}
+
+}  // namespace moxtool
+
+namespace moxtool {
+
+std::vector<std::string> DbaseRecordFaults(const Table& t, std::span<const std::uint8_t> slot) {
+  std::vector<std::string> faults;
+  const std::span<const std::uint8_t> values = slot.subspan(1);
+  for (int i = 0; i < t.header.structure.count; ++i) {
+    const std::string_view stored = StoredView(t, i, values);
+    const std::string shown =
+        "field " + std::to_string(i + 1) + ": '" + std::string(Trim(stored)) + "'";
+    switch (t.header.structure.fields[static_cast<std::size_t>(i)].type) {
+      case tables::FieldType::kNumeric:
+        if (stored.find_first_not_of(" .") != std::string_view::npos && !StoredNumber(stored) &&
+            !StoredDecimal(stored) && !IsOverflowMarker(Trim(stored)))
+          faults.push_back(shown + " is not a number");
+        break;
+      case tables::FieldType::kLogical:
+        if (!StoredTruth(stored) && stored.find_first_not_of(" ?") != std::string_view::npos)
+          faults.push_back(shown + " is not true or false");
+        break;
+      case tables::FieldType::kDate:
+        if (stored.find_first_not_of(" 0") != std::string_view::npos && !DbaseIsoDate(stored))
+          faults.push_back(shown + " is not a date");
         break;
       default:
         break;

@@ -15,6 +15,9 @@ namespace moxtool {
 // Every impossible value of a record slot (mark, then value bytes).
 std::vector<std::string> RecordFaults(const tables::Structure& structure,
                                       std::span<const std::uint8_t> slot);
+// The same for a dBASE table's record (flag, then the fields' bytes).
+struct Table;
+std::vector<std::string> DbaseRecordFaults(const Table& t, std::span<const std::uint8_t> slot);
 
 // A stored number ("  -12", blanks around) as an integer; nullopt for an
 // empty text or anything else (the '*' overflow marker included).
@@ -40,6 +43,9 @@ bool IsOverflowMarker(std::string_view text);
 // 20xx); nullopt for a blank date; the text itself when it is no date, or a
 // day its month does not have (the editor lets 99/02/30 through).
 std::optional<std::string> IsoDate(std::string_view text, int pivot);
+// A dBASE date "YYYYMMDD" as ISO "YYYY-MM-DD"; nullopt when it is no such
+// date.
+std::optional<std::string> DbaseIsoDate(std::string_view text);
 // Whether the month of that year has the day.
 bool RealDay(int year, int month, int day);
 
@@ -59,7 +65,6 @@ std::optional<std::size_t> FirstNonUtf8(std::string_view text);
 
 // The decimals the numeric fields of a table's records carry, at most (a
 // table converted from dBASE has them; the editor types whole numbers).
-struct Table;
 std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t);
 
 }  // namespace moxtool

@@ -166,9 +166,8 @@ std::optional<WhereError> StoreValue(const Token& token, const tables::Structure
   const std::optional<std::string> typed = TypedCharacters(*johab, field.type);
   if (!typed) return WhereError{token.column, std::string(RefusedText(field.type))};
   const bool date = field.type == tables::FieldType::kDate;
-  const std::size_t room =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(field.width, 1)),
-                            tables::kConditionValueSize - 4);
+  const std::size_t room = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max<int>(field.width, 1)), tables::kConditionValueSize - 4);
   if ((date ? typed->size() > 6 : typed->size() > room))
     return WhereError{token.column, "the value is longer than the field"};
   clause.value.fill('\0');

@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/host_names.h"
+#include "platform/johab.h"
 #include "tables/dbase_load.h"
 #include "tables/file_names.h"
 #include "tables/mox_load.h"
@@ -49,7 +50,13 @@ bool OpenAsWorkFile(const std::string& path, const std::string& password) {
     const tables::DbaseLoadResult result = tables::LoadDbaseFile(name);
     if (result.failure != tables::DbaseLoadFailure::kNone) {
       std::cerr << "moxtool: " << path << ": not a dBASE file this program can use ("
-                << DbaseFailureText(result.failure) << ")\n";
+                << DbaseFailureText(result.failure);
+      // The field refused, as the program's box names it.
+      if (!result.field_name.empty())
+        std::cerr << ": field " << platform::johab::ToUtf8(result.field_name) << ", type "
+                  << (result.field_type > ' ' && result.field_type < 0x7F ? result.field_type
+                                                                          : '?');
+      std::cerr << ")\n";
       return false;
     }
     return true;
