@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kNumberWidth = 5;
 constexpr int kRunningWidthLimit = 200;
+// A paragraph's character count is one byte and counts its end too: no line
+// of the table may be longer than this.
+constexpr int kLongestLine = 254;
 
 const char* NumberHeading() {
   return "번 호"_jb;
@@ -109,15 +112,31 @@ TableLayout BuildTableLayout(const TableOptions& options, const Structure& struc
     return c;
   };
   const int count = std::clamp<int>(structure.count, 0, kMaxFields);
-  if (options.key_field >= 0 && options.key_field < count)
-    layout.columns.push_back(field_column(options.key_field));
-  // The running width decides how many listed fields are taken.
+  // The line's length: its first separator and each cell with the separator
+  // behind it.
+  int line = 1;
+  for (const TableColumn& c : layout.columns) line += c.cell + 1;
+  if (options.key_field >= 0 && options.key_field < count) {
+    TableColumn key = field_column(options.key_field);
+    // The key field is always listed: a character key too wide for the line
+    // shows its text in narrower pieces.
+    if (const int excess = line + key.cell + 1 - kLongestLine; excess > 0 && IsCharacter(key)) {
+      key.cell_width = std::max(1, key.cell_width - excess);
+      key.cell = std::max(key.name_length, ContentWidth(key) + options.margin);
+    }
+    line += key.cell + 1;
+    layout.columns.push_back(key);
+  }
+  // The running width decides how many listed fields are taken; a field that
+  // would make the line too long is left out with the ones after it.
   int running = 1;
   for (const TableColumn& c : layout.columns) running += c.cell + 1;
   running -= 1;
   for (int i = 0; i < count; ++i) {
     if (i == options.key_field || options.include[static_cast<std::size_t>(i)] != 1) continue;
     const TableColumn c = field_column(i);
+    if (line + c.cell + 1 > kLongestLine) break;
+    line += c.cell + 1;
     const int data = c.width + options.margin + (IsCharacter(c) ? 1 : 0);
     running += std::max(c.name_length, data) + 1;
     layout.columns.push_back(c);

@@ -49,7 +49,10 @@ struct TableLayout {
 
 // The columns and the heading line for the options over `structure`, with
 // row numbers up to `record_count`. Listed fields after the one that takes
-// the running width past 200 columns are left out.
+// the running width past 200 columns are left out, and so is the field
+// that would make the heading longer than 254 bytes, with those after it
+// (a paragraph's one-byte count must state its length); a character key
+// field too wide for that line gets narrower pieces.
 TableLayout BuildTableLayout(const TableOptions& options, const Structure& structure,
                              std::uint32_t record_count, char separator);
 

@@ -201,8 +201,10 @@ TEST(TableLayout, ALongTextWrapsWithoutSplittingASyllable) {
 }
 
 TEST(TableLayout, TheFieldThatPassesTwoHundredColumnsIsTheLastOneTaken) {
-  // Five character fields of 60: the key A (62 with its separator), then B
-  // (124), C (186), D (248 > 200, still taken); E is left out.
+  // Five character fields of 60, the key A first. Margin 0: cells of 61,
+  // B ends at 124, C at 186, D at 248 (> 200, still taken); E is left out.
+  // Margin 3: cells of 64; D would end at 261, past the 254 a paragraph
+  // can state, so it is left out too.
   Structure s;
   s.count = 5;
   for (int i = 0; i < 5; ++i) {
@@ -211,14 +213,28 @@ TEST(TableLayout, TheFieldThatPassesTwoHundredColumnsIsTheLastOneTaken) {
     tables::SetFieldName(s.fields[i], std::string(1, static_cast<char>('A' + i)));
   }
   tables::AssignOffsets(s);
-  tables::TableOptions o;
-  o.include.fill(1);
-  o.include[0] = 0;
-  o.cell_width.fill(61);
-  const tables::TableLayout layout = BuildTableLayout(o, s, 1, '|');
-  ASSERT_EQ(layout.columns.size(), 4u);
-  EXPECT_EQ(layout.columns.back().field, 3);
-  EXPECT_EQ(layout.separators, (std::vector<std::uint16_t>{1, 63, 125, 187, 249}));
+  struct Case {
+    int margin;
+    int key_cell_width;
+    std::vector<std::uint16_t> separators;
+  };
+  const Case cases[] = {
+      {0, 61, {1, 63, 125, 187, 249}},
+      {3, 61, {1, 66, 131, 196}},
+      {99, 200, {1, 254}},  // the key alone would pass 254: its pieces narrow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margin);
+    tables::TableOptions o;
+    o.include.fill(1);
+    o.include[0] = 0;
+    o.cell_width.fill(61);
+    o.cell_width[0] = static_cast<std::int16_t>(c.key_cell_width);
+    o.margin = c.margin;
+    const tables::TableLayout layout = BuildTableLayout(o, s, 1, '|');
+    EXPECT_EQ(layout.separators, c.separators);
+    EXPECT_EQ(layout.heading.size(), c.separators.back());
+  }
 }
 
 // Whole exports over a work file in the test's directory.
@@ -329,6 +345,41 @@ TEST_F(TableExportTest, ASmallTableByteForByte) {
   }
 }
 
+TEST_F(TableExportTest, TheWidestTableStatesTheLengthOfEveryParagraph) {
+  // Ten character fields of 60 with Hangul texts, row numbers, margin 99
+  // and the widest cells: every paragraph record's one-byte count is its
+  // length (codes up to the closing 13), and no line passes 254.
+  std::vector<tables::test_support::TableField> fields;
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) names.push_back("필드"_jb + std::to_string(i));
+  for (const auto& name : names) fields.push_back({name.c_str(), FieldType::kCharacter, 60});
+  const Structure s = tables::test_support::StructureOf(fields);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "한"_jb;
+  cwd_.WriteFile("WIDE.MOX",
+                 tables::test_support::TableOf(s, {std::vector<std::string>(10, text)}));
+  ASSERT_EQ(tables::LoadMoxFile("WIDE.MOX", false, nullptr), tables::LoadFailure::kNone);
+  for (const int margin : {0, 99}) {
+    SCOPED_TRACE(margin);
+    tables::TableOptions o = Defaults();
+    o.numbering = true;
+    o.margin = margin;
+    ASSERT_EQ(Export(o), 1);
+    const std::string doc = cwd_.ReadFile("WIDE.hwp");
+    int paragraphs = 0;
+    for (std::size_t at = 158; at < doc.size(); ++paragraphs) {
+      ASSERT_LE(at + 27, doc.size());
+      const auto n = static_cast<std::uint8_t>(doc[at + 1]);
+      const std::size_t end = at + 27 + 2 * std::size_t(n);
+      ASSERT_LE(end, doc.size()) << "paragraph " << paragraphs;
+      EXPECT_EQ(doc[end - 2], 13) << "paragraph " << paragraphs << " is not " << int(n) << " long";
+      EXPECT_EQ(doc[end - 1], 0);
+      at = end;
+    }
+    EXPECT_GE(paragraphs, 5) << "rules, heading and the record";
+  }
+}
+
 TEST_F(TableExportTest, TheHeadingIsRepeatedOnEveryPage) {
   Load(3);
   tables::TableOptions o = Defaults();
@@ -344,6 +395,33 @@ TEST_F(TableExportTest, TheHeadingIsRepeatedOnEveryPage) {
     EXPECT_EQ(lines[5 * page + 4], "└──────┴─────┴────┴────────┴──────────┘");
   }
   EXPECT_EQ(lines[8], "│Lee   │C2   │  2 │93/05/17│     Y    │");
+}
+
+TEST_F(TableExportTest, ATableThatCrossesAPageStartsPageTwoAfterExactlyThePageLength) {
+  // Seven lines a page: rule, heading, rule, then two records with the rule
+  // after each; the seventh paragraph is the page's bottom, the eighth the
+  // next page's top with its corners.
+  Load(5);
+  tables::TableOptions o = Defaults();
+  o.paper = tables::kUserPaper;
+  o.user_page_length = 7;
+  ASSERT_EQ(Export(o), 1);
+  const std::vector<std::string> lines = Lines("PEOPLE.hwp");
+  const std::string top = "┌──────┬─────┬────┬────────┬──────────┐",
+                    middle = "├──────┼─────┼────┼────────┼──────────┤",
+                    bottom = "└──────┴─────┴────┴────────┴──────────┘",
+                    heading = "│ 이름 │ CODE│점수│  날짜  │긴필드이름│";
+  ASSERT_EQ(lines.size(), 7u + 7u + 5u);
+  for (const std::size_t start : {0u, 7u, 14u}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(lines[start], top);
+    EXPECT_EQ(lines[start + 1], heading);
+    EXPECT_EQ(lines[start + 2], middle);
+    EXPECT_EQ(lines[start + 4], start == 14 ? bottom : middle);
+  }
+  EXPECT_EQ(lines[6], bottom);
+  EXPECT_EQ(lines[13], bottom);
+  EXPECT_EQ(lines[7 + 3], "│박    │C3   │  3 │93/05/17│     Y    │");
 }
 
 TEST_F(TableExportTest, TablesSplitIntoDocumentsOfThePagesAsked) {
