@@ -18,12 +18,16 @@ char ClearMark() {
   return Work().dbase ? ' ' : '\0';
 }
 
-// Writes `mark` as record k's deletion mark and hands it to the disk.
+// Writes `mark` as record k's deletion mark and hands it to the disk (or,
+// while rewrites are batched, leaves that to the batch's end).
 bool WriteMark(std::uint32_t k, char mark) {
-  const WorkFile& w = Work();
+  WorkFile& w = Work();
   if (!w.open || w.read_only || w.file < 0 || k < 1 || k > w.record_count) return false;
+  if (w.format != nullptr && w.format->write_mark != nullptr)
+    return w.format->write_mark(w, k, mark) == 1;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, k) - 1;
-  return dos::SeekTo(w.file, position) && dos::Write(w.file, &mark, 1) == 1 && dos::Flush(w.file);
+  return dos::SeekTo(w.file, position) && dos::Write(w.file, &mark, 1) == 1 &&
+         (w.rewrites_batched || dos::Flush(w.file));
 }
 
 std::uint32_t* SlotOf(std::uint32_t k) {

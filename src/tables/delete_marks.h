@@ -3,7 +3,10 @@
 // clearing it recalls the record. The work file's deleted table mirrors the
 // marks of the records read most recently.
 //
-// Every mark is written to the disk at once; a write that fails (or a work
+// Every mark is written to the disk at once, but while rewrites are batched
+// (BatchedRewrites, record_window.h): then the marks of the window read last
+// go to the file in one write when another window is read, and all of them
+// reach the disk with the batch's one sync. A write that fails (or a work
 // file loaded read only) leaves the table as it was and is reported as -1.
 // A cleared mark is NUL in a .MOX file and the blank of a valid record in a
 // dBASE file.

@@ -77,6 +77,10 @@ struct RecordFormat {
   // While rewrites are batched: writes what the format holds back → 1, 0
   // (nullptr: it holds nothing back).
   int (*write_held)(WorkFile& work) = nullptr;
+  // Writes `mark` as the deletion mark of record `record` (1 to N) → 1, 0;
+  // while rewrites are batched it may hold the mark back as it holds
+  // rewrites (nullptr: the mark byte is written in place).
+  int (*write_mark)(WorkFile& work, std::uint32_t record, char mark) = nullptr;
 };
 
 struct WorkFile {

@@ -257,6 +257,7 @@ TEST_F(StructureCommands, DeleteRecallAndPackByCondition) {
   cwd.WriteFile("T.MOX", TenRecords());
   const std::string keys = std::string(kLoad) + "<Alt-D> " + std::string(kThreeOrSeven) + "<Esc> ";
   RunProgramWith(keys);
+  EXPECT_TRUE(TraceHas("자료를 삭제하고 있습니다."));
   EXPECT_TRUE(TraceHas("자료삭제 완료"));
   EXPECT_TRUE(TraceHas("2개의 레코드를 삭제했습니다."));
   std::string bytes = cwd.ReadFile("T.MOX");
@@ -268,6 +269,7 @@ TEST_F(StructureCommands, DeleteRecallAndPackByCondition) {
   cwd.WriteFile("T.MOX", bytes);
   RunProgramWith(keys + "<Alt-R> " + std::string(kThreeOrSeven) + "<Esc>");
   EXPECT_TRUE(TraceHas("삭제 할 레코드가 없습니다."));
+  EXPECT_TRUE(TraceHas("자료를 되살리고 있습니다."));
   EXPECT_TRUE(TraceHas("2개의 레코드를 되살렸습니다."));
   bytes = cwd.ReadFile("T.MOX");
   for (int r = 1; r <= 10; ++r) EXPECT_EQ(MarkOf(bytes, r), '\0') << r;

@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 #include "harness/write_error.h"
 #include "table_builder.h"
+#include "tables/delete_marks.h"
 #include "tables/mox_load.h"
 
 namespace tables {
@@ -152,6 +153,40 @@ TEST_F(RecordWindowTest, WindowReaderFillsTheDeletedTableBySlot) {
   EXPECT_EQ(Work().deleted, (std::array<std::uint32_t, 10>{11, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(IsMarkedDeleted(11));
   EXPECT_FALSE(IsMarkedDeleted(12));
+}
+
+// In a batch the file is read ahead a megabyte at a time and what the batch
+// changed is held: windows read later, inside or outside the held piece,
+// see every change, and the file has them all when the batch ends.
+TEST_F(RecordWindowTest, BatchedMarksAndRewritesAreSeenByLaterWindowsAndWritten) {
+  const std::uint32_t records = 120000;  // 1.2 MB: two pieces
+  const std::string before = TableBytes(1, Layout::kCurrent, records);
+  Load(before);
+  RecordBuffer buffer = NewRecordBuffer();
+  SetFieldText(buffer, 0, "NEW");
+  {
+    BatchedRewrites batch;
+    WindowFirst();
+    ASSERT_EQ(MarkDeleted(2), 1);
+    ASSERT_EQ(MarkDeleted(5), 1);
+    WindowAtRecord(3);  // inside the piece held
+    EXPECT_TRUE(IsMarkedDeleted(5));
+    WindowAtRecord(110000);  // in the next piece: the first one is written
+    ASSERT_EQ(MarkDeleted(110001), 1);
+    Work().current_record = 110002;
+    ASSERT_EQ(RewriteCurrentRecord(buffer), 1);
+    WindowFirst();
+    EXPECT_TRUE(IsMarkedDeleted(2));
+    EXPECT_TRUE(IsMarkedDeleted(5));
+    WindowAtRecord(109995);
+    EXPECT_TRUE(IsMarkedDeleted(110001));
+    EXPECT_EQ(FieldText(Work().window.Node(7)->buffer, 0), "NEW");
+    EXPECT_TRUE(batch.Finish());
+  }
+  std::string expected = WithMark(WithMark(WithMark(before, 213, 10, 2), 213, 10, 5), 213, 10,
+                                  110001);
+  expected.replace(213 + 110001 * 10, 9, std::string("NEW") + std::string(6, '\0'));
+  EXPECT_EQ(File(), expected);
 }
 
 TEST_F(RecordWindowTest, RewriteKeepsTheNextRecordsMark) {

@@ -235,6 +235,35 @@ class Files(unittest.TestCase):
         self.assertEqual(self.read("TP.MOX"), menu_split)
         self.assertEqual(self.read("WORK.MOX"), files["WORK.MOX"])
 
+    @unittest.skipUnless(shutil.which("strace"), "strace counts the writes and syncs")
+    def test_delete_by_condition_writes_in_large_pieces_and_syncs_once(self):
+        """Half of 70,000 records (1.26 MB) deleted by the menu: the marks go
+        to the file in one write for each piece of a megabyte the scan reads,
+        with one sync of the table; every matching mark set, no other."""
+        fields = [("KEY", 1, 6), ("NUM", 2, 4)]
+        n = 70000
+        rows = [(False, ["B" if i % 2 else "A", str(i % 10000)]) for i in range(n)]
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "T.MOX"), "wb") as f:
+                f.write(table(rows, fields))
+            trace = os.path.join(self.dir.name, "trace")
+            subprocess.run(["strace", "-f", "-y", "-o", trace, "-e",
+                            "trace=write,pwrite64,fsync,fdatasync", DRIVE, "--cwd", d,
+                            "--key-text", "<Esc> <Alt-O> <Enter> <Enter> "
+                            "<Alt-D> <Enter> <Enter> <Shift-Space> B <Enter> <Enter> <Esc>"],
+                           check=True, capture_output=True)
+            with open(os.path.join(d, "T.MOX"), "rb") as f:
+                data = f.read()
+        with open(trace) as f:
+            calls = [line for line in f if "T.MOX>" in line]
+        syncs = [c for c in calls if "sync(" in c]
+        writes = [c for c in calls if "write" in c and "sync(" not in c]
+        self.assertEqual(len(syncs), 1, syncs)
+        self.assertEqual(len(writes), 2, writes)
+        start = len(table([], fields)) - 1
+        marks = [data[start + i * 18] for i in range(n)]
+        self.assertEqual(marks, [ord("*") if i % 2 else 0 for i in range(n)])
+
     def test_check_names_each_fault_and_repair_saves_the_complete_records(self):
         good = table(ROWS)
         cases = {

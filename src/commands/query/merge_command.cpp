@@ -11,6 +11,7 @@
 #include "dialogs/failure_boxes.h"
 #include "dialogs/help_line.h"
 #include "dialogs/new_file_name.h"
+#include "dialogs/progress_window.h"
 #include "hangul/widgets/file_chooser.h"
 #include "platform/byte_order.h"
 #include "platform/dos.h"
@@ -149,12 +150,12 @@ int MergeFiles() {
 
   tables::RecordsWritten written;
   {
-    const ProgressWindow window(180, 200, "화일을 병합하고 있습니다."_jb,
+    const dialogs::ProgressWindow window(180, 200, "화일을 병합하고 있습니다."_jb,
                                 "       개의 레코드를 병합했습니다."_jb, "");
     written = MergeTables(WorkTableLayout(), DosReader(w.file), OtherTableLayout(other_file.get()),
                           DosReader(other_file.get()), KeyOf(w.structure.fields[0]),
                           ConditionListTest(w.structure), output->Writer(),
-                          [](std::uint32_t n) { ShowCount(n, kMergeCountEnd); });
+                          [](std::uint32_t n) { dialogs::ShowCount(n, kMergeCountEnd); });
   }
   return FinishOutput(*output, written);
 }
@@ -177,11 +178,11 @@ int SplitFile() {
   if (!output) return status::kFailed;
   tables::RecordsWritten written;
   {
-    const ProgressWindow window(180, 200, "화일을 분리하고 있습니다."_jb,
+    const dialogs::ProgressWindow window(180, 200, "화일을 분리하고 있습니다."_jb,
                                 "        개의 레코드를 분리했습니다."_jb, "");
     written =
         tables::SplitTable(WorkTableLayout(), DosReader(w.file), ConditionListTest(w.structure),
-                           output->Writer(), [](std::uint32_t n) { ShowCount(n, kSplitCountEnd); });
+                           output->Writer(), [](std::uint32_t n) { dialogs::ShowCount(n, kSplitCountEnd); });
   }
   return FinishOutput(*output, written);
 }

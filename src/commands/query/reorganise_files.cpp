@@ -3,14 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/failure_boxes.h"
 #include "dialogs/help_line.h"
-#include "hangul/screen/screen.h"
-#include "hangul/text/text.h"
-#include "hangul/widgets/background_slot.h"
-#include "hangul/widgets/window.h"
 #include "platform/dos.h"
 #include "platform/host_names.h"
 #include "platform/johab.h"
@@ -89,27 +84,6 @@ bool OutputFile::Finish(std::uint32_t record_count) {
     return false;
   }
   return true;
-}
-
-ProgressWindow::ProgressWindow(int x, int y, const char* title, const char* line_1,
-                               const char* line_2) {
-  hangul::SetSaveBackground(1);
-  const hangul::ScopedTextStyle style(dialogs::Colours().message_text);
-  hangul::OpenWindowAt(x, dialogs::BottomY(y), title, {line_1, line_2});
-  hangul::SetSaveBackground(0);
-}
-
-ProgressWindow::~ProgressWindow() {
-  hangul::RestoreBackground();
-}
-
-void ShowCount(std::uint32_t count, int end) {
-  const std::string digits = std::to_string(count);
-  const int n = static_cast<int>(digits.size());
-  const int y = dialogs::BottomY(237);
-  hangul::FillBox(end - 8 * n, y, 260, dialogs::BottomY(253), 15);
-  const hangul::ScopedTextStyle style(dialogs::Colours().message_text);
-  hangul::PutText(end + 1 - 8 * n, y, digits.c_str());
 }
 
 }  // namespace commands

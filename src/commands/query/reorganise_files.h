@@ -1,6 +1,5 @@
 // What the sort, merge and split commands share: the work table as a table
-// stream, an output file put in place only when it is complete, and the
-// progress window of a long job.
+// stream and an output file put in place only when it is complete.
 #pragma once
 
 #include <cstdint>
@@ -43,18 +42,5 @@ class OutputFile {
   explicit OutputFile(platform::FileReplacement file) : file_(std::move(file)) {}
   platform::FileReplacement file_;
 };
-
-// A window with a line of text that a long job updates.
-class ProgressWindow {
- public:
-  ProgressWindow(int x, int y, const char* title, const char* line_1, const char* line_2);
-  ~ProgressWindow();
-  ProgressWindow(const ProgressWindow&) = delete;
-  ProgressWindow& operator=(const ProgressWindow&) = delete;
-};
-
-// Draws the count on the count line of the merge and split windows, its
-// last digit ending at x = `end`, over a cleared cell area reaching x = 260.
-void ShowCount(std::uint32_t count, int end);
 
 }  // namespace commands

@@ -10,6 +10,7 @@
 #include "dialogs/failure_boxes.h"
 #include "dialogs/help_line.h"
 #include "dialogs/new_file_name.h"
+#include "dialogs/progress_window.h"
 #include "hangul/screen/screen.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -90,7 +91,7 @@ int SortWorkFile() {
   tables::SortOptions options;
   options.memory_budget = tables::MachineSortMemory();
   options.scratch_dir = dos::HostPath(".").value_or(".");
-  std::optional<ProgressWindow> window;
+  std::optional<dialogs::ProgressWindow> window;
   if (layout.record_count > kProgressWindowRecords) {
     window.emplace(160, 200, "정렬(SORT) 중입니다."_jb,
                    "0   10  20  30  40  50  60  70  80  90  100",
