@@ -52,9 +52,14 @@ int TypedNumber(const char* typed) {
   return value;
 }
 
-// A centred prompt of `length` digits → the number, or -1 for ESC.
-int AskNumber(const char* prompt, int length) {
+// A centred prompt of `length` digits, showing `offered` when it is not
+// negative → the number, or -1 for ESC.
+int AskNumber(const char* prompt, int length, int offered = -1) {
   std::vector<char> buffer(static_cast<std::size_t>(length) + 4, '\0');
+  if (offered >= 0) {
+    const std::string digits = std::to_string(offered).substr(0, static_cast<std::size_t>(length));
+    std::copy(digits.begin(), digits.end(), buffer.begin());
+  }
   const hangul::KeyCode key = dialogs::Prompt(prompt, buffer, length, dialogs::kDigits);
   if (key == hangul::key::kEsc || key == 0) return -1;
   return TypedNumber(buffer.data());
@@ -65,13 +70,14 @@ void ShowOutOfRange(std::string_view first_line, std::string_view second_line) {
   dialogs::MessageBox("범위초과"_jb, {a.c_str(), b.c_str(), "<ESC>키를 누르세요."_jb});
 }
 
-// The prompt with "(low - high)" after it, until a number in the range →
-// the number, or -1 for ESC.
-int RangeInput(const char* prompt, int low, int high) {
+// The prompt with "(low - high)" after it (the answer `offered` shown when
+// it is not negative), until a number in the range → the number, or -1 for
+// ESC.
+int RangeInput(const char* prompt, int low, int high, int offered = -1) {
   const std::string text =
       std::string(prompt) + "(" + std::to_string(low) + " - " + std::to_string(high) + ")";
   for (;;) {
-    const int value = AskNumber(text.c_str(), 3);
+    const int value = AskNumber(text.c_str(), 3, offered);
     if (value < 0) return -1;
     if (value >= low && value <= high) return value;
     ShowOutOfRange("지정 가능한 범위보다"_jb, "많거나 작습니다."_jb);
@@ -242,10 +248,11 @@ std::vector<int> AdjustableFields(const tables::TableOptions& o) {
   return fields;
 }
 
-// ESC leaves the widths not set.
+// The right end offered is the automatic width, the widest (every field
+// whole); ESC leaves the widths not set.
 void AutomaticWidths(tables::TableOptions& o) {
   const tables::RightEndRange range = AutomaticRange(o, Fields());
-  const int r = RangeInput("오른쪽끝 기입"_jb, range.minimum, range.maximum);
+  const int r = RangeInput("오른쪽끝 기입"_jb, range.minimum, range.maximum, range.maximum);
   if (r < 0) {
     o.widths_state = tables::kWidthsNotSet;
     return;
@@ -382,7 +389,12 @@ int ExportTable() {
   for (;;) {
     const int item = ChooseMenuItem(bar_item);
     if (item < 0) return status::kDone;
-    if (item == 0) return commands::WriteTableDocuments(tables::CurrentTableOptions());
+    if (item == 0) {
+      const int result = commands::WriteTableDocuments(tables::CurrentTableOptions());
+      // Without widths the box has said so: back to the menu to set them.
+      if (tables::CurrentTableOptions().widths_state == tables::kWidthsNotSet) continue;
+      return result;
+    }
     kItems[static_cast<std::size_t>(item - 1)](tables::CurrentTableOptions());
   }
 }

@@ -93,6 +93,26 @@ TEST_F(TableExportMenu, ARightEndOutOfRangeIsAskedAgain) {
   EXPECT_TRUE(Exists("T.hwp"));
 }
 
+TEST_F(TableExportMenu, EnterTakesTheAutomaticRightEndAndExportingWithoutWidthsGoesBackToTheMenu) {
+  struct Case {
+    const char* keys;
+    bool refused_first;
+  };
+  const Case cases[] = {
+      {"E <Enter> <Enter> R", false},              // 13 offered, taken by Enter
+      {"R <Esc> E <Enter> <Enter> R", true},       // the box, the menu again, the widths, 실행
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    harness::ResetAll();
+    std::filesystem::remove(cwd_.path() + "/T.hwp");
+    Run(c.keys);
+    EXPECT_FALSE(harness::TraceHas("지정 가능한 범위보다"));
+    EXPECT_EQ(harness::TraceHas("오른쪽 끝이 지정이 않돼어 있거나"), c.refused_first);
+    EXPECT_TRUE(Exists("T.hwp"));
+  }
+}
+
 TEST_F(TableExportMenu, LeavingAFieldOutAndLoadingAgainUnsetTheWidths) {
   Run(std::string(kWidths) + "D <Enter> R <Esc>");
   EXPECT_TRUE(harness::TraceHas("오른쪽 끝이 지정이 않돼어 있거나"));
