@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include "platform/byte_order.h"
@@ -40,11 +41,52 @@ void ConvertRecords(const WorkFile& w, const DbaseTable& table, std::size_t n, c
   });
 }
 
+// Whether a dBASE date "YYYYMMDD" has a year outside 1950-2049 (a blank
+// or malformed one has no year to lose).
+bool LosesCentury(const char* date) {
+  int year = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (date[i] < '0' || date[i] > '9') return false;
+    year = year * 10 + (date[i] - '0');
+  }
+  return year < 1950 || year > 2049;
+}
+
 }  // namespace
 
-ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts) {
+std::optional<std::uint32_t> CountCenturyLosses() {
+  const WorkFile& w = Work();
+  const DbaseHeader& header = TheDbaseTable().header;
+  std::vector<std::uint16_t> dates;
+  for (const DbaseField& f : header.fields)
+    if (f.type == 'D') dates.push_back(f.offset);
+  std::uint32_t lost = 0;
+  if (dates.empty()) return lost;
+  const std::size_t stride = w.stride;
+  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / stride);
+  std::vector<char> in(per_chunk * stride);
+  for (std::uint32_t first = 1; first <= w.record_count;) {
+    const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
+    if (!dos::ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(),
+                     n * stride))
+      return std::nullopt;
+    for (std::size_t r = 0; r < n; ++r)
+      for (const std::uint16_t offset : dates)
+        lost += LosesCentury(in.data() + r * stride + 1 + offset) ? 1 : 0;
+    first += static_cast<std::uint32_t>(n);
+  }
+  return lost;
+}
+
+ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts,
+                               const CenturyQuestion& ask_centuries) {
   const WorkFile& w = Work();
   if (!DbaseWorkFile()) return ConversionFailure::kNotDbase;
+  if (ask_centuries) {
+    const std::optional<std::uint32_t> lost = CountCenturyLosses();
+    if (!lost) return ConversionFailure::kWrite;
+    if (*lost > 0 && !ask_centuries(*lost)) return ConversionFailure::kCancelled;
+  }
   std::optional<platform::FileReplacement> file = platform::FileReplacement::Begin(name);
   if (!file) return ConversionFailure::kOpen;
   const std::optional<HeaderTexts> texts = ask_texts();

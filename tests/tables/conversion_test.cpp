@@ -149,5 +149,57 @@ TEST_F(Conversion, TheCommandShowsWhyItStopped) {
   }
 }
 
+// Dates a .MOX file's two-digit year would put in another century: the
+// years outside 1950-2049, counted before anything is written.
+TEST_F(Conversion, DatesOutsideTheTwoDigitWindowAreCountedAndAskedAbout) {
+  const std::vector<DbfField> fields = {{"BORN", 'D', 8}, {"DIED", 'D', 8}};
+  cwd_.WriteFile("D.DBF", DbfBytes(fields, {{{"19090318", "19491231"}, false},
+                                            {{"19500101", "20491231"}, true},
+                                            {{"20500101", "        "}, false}}));
+  ASSERT_EQ(LoadDbaseFile("D.DBF").failure, DbaseLoadFailure::kNone);
+  EXPECT_EQ(CountCenturyLosses(), 3u);
+  std::uint32_t asked = 0;
+  EXPECT_EQ(ConvertToMox("D.MOX", &Texts,
+                         [&](std::uint32_t dates) {
+                           asked = dates;
+                           return false;
+                         }),
+            ConversionFailure::kCancelled);
+  EXPECT_EQ(asked, 3u);
+  EXPECT_TRUE(cwd_.ReadFile("D.MOX").empty());
+  EXPECT_EQ(ConvertToMox("D.MOX", &Texts, [](std::uint32_t) { return true; }),
+            ConversionFailure::kNone);
+  EXPECT_FALSE(cwd_.ReadFile("D.MOX").empty());
+  // A table whose dates all keep their year is not asked about.
+  cwd_.WriteFile("K.DBF", DbfBytes(fields, {{{"19500101", "20491231"}, false}}));
+  ASSERT_EQ(LoadDbaseFile("K.DBF").failure, DbaseLoadFailure::kNone);
+  EXPECT_EQ(ConvertToMox("K.MOX", &Texts,
+                         [](std::uint32_t) {
+                           ADD_FAILURE() << "asked";
+                           return false;
+                         }),
+            ConversionFailure::kNone);
+}
+
+TEST_F(Conversion, TheCommandAsksBeforeDatesChangeTheirCentury) {
+  harness::StartScreen();
+  cwd_.WriteFile("D.DBF", DbfBytes({{"BORN", 'D', 8}}, {{{"19090318"}}, {{"20500101"}}}));
+  ASSERT_EQ(LoadDbaseFile("D.DBF").failure, DbaseLoadFailure::kNone);
+  const struct {
+    const char* keys;
+    bool written;
+  } cases[] = {{"<Right> <Enter>", false}, {"<Enter> <Enter> <Enter>", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    harness::ClearTrace();
+    harness::QueueKeys(c.keys);
+    const harness::RunResult run = harness::Run([] { return commands::ConvertCommand(); });
+    EXPECT_FALSE(run.stopped);
+    EXPECT_TRUE(harness::TraceHas("2개의 날짜가 1950년부터 2049년 밖이라서"));
+    EXPECT_TRUE(harness::TraceHas("그래도 변환하시겠습니까 ?"));
+    EXPECT_EQ(cwd_.ReadFile("D.MOX").empty(), !c.written);
+  }
+}
+
 }  // namespace
 }  // namespace tables

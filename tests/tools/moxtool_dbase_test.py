@@ -125,6 +125,14 @@ class Dbase(unittest.TestCase):
                 "record 3: field 1: '20230230' is not a date",
                 "record 3: field 2: 'x' is not true or false",
                 "record 3: field 3: '1-2' is not a number"])
+            # 1909 would read back as 2009 from a .MOX file's two-digit year:
+            # counted, and with --strict refused.
+            mox = os.path.join(d, "T.MOX")
+            for extra, status in (["--strict"], 1), ([], 0):
+                convert = run("convert", path, mox, *extra)
+                self.assertEqual(convert.returncode, status, convert.stderr)
+                self.assertIn("1 dates lie outside 1950-2049", convert.stderr)
+                self.assertEqual(os.path.exists(mox), status == 0)
             # A command that works on .MOX records says so.
             sort = run("sort", path, "--keys", "1", "-o", os.path.join(d, "S.MOX"))
             self.assertNotEqual(sort.returncode, 0)

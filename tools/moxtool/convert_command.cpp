@@ -34,7 +34,7 @@ using platform::text_codec::TextEncoding;
 
 struct ConvertArgs {
   std::string input, output, title, password, encoding = "cp949";
-  bool widen = false;
+  bool widen = false, strict = false;
 };
 
 bool EndsWith(const std::string& name, const char* extension) {
@@ -54,12 +54,25 @@ int DbaseToMox(const ConvertArgs& a) {
   const std::filesystem::path out = std::filesystem::absolute(a.output);
   dos::MapDrive(dos::kDriveD, out.parent_path().string());
   const std::string name = "D:\\" + dos::HostNameToDos(out.filename().string());
-  const tables::ConversionFailure failure = tables::ConvertToMox(name, [&] {
-    return std::optional<tables::HeaderTexts>({*title, ""});
-  });
+  // Dates outside 1950-2049 come back in another century from the .MOX
+  // file's two-digit years: counted, and with --strict refused.
+  const auto go_on = [&](std::uint32_t dates) {
+    std::cerr << "moxtool: " << (a.strict ? "" : "warning: ") << a.input << ": " << dates
+              << " dates lie outside 1950-2049 and would read back in another century from "
+                 "the two-digit years of a .MOX file"
+              << (a.strict ? "; nothing was written (--strict)" : "") << "\n";
+    return !a.strict;
+  };
+  const tables::ConversionFailure failure = tables::ConvertToMox(
+      name,
+      [&] {
+        return std::optional<tables::HeaderTexts>({*title, ""});
+      },
+      go_on);
   const int error = errno;
   const std::uint32_t records = tables::Work().record_count;
   CloseWorkFile();
+  if (failure == tables::ConversionFailure::kCancelled) return 1;
   if (failure != tables::ConversionFailure::kNone) {
     std::cerr << "moxtool: " << a.output << ": "
               << (failure == tables::ConversionFailure::kOpen
@@ -272,6 +285,8 @@ void AddConvert(CLI::App& app, int& status) {
   sub->add_option("--password", a->password, "the .MOX file's password, if it has one");
   sub->add_option("--encoding", a->encoding, "the text of a new .DBF: cp949 (default) or utf-8")
       ->check(CLI::IsMember({"cp949", "utf-8"}));
+  sub->add_flag("--strict", a->strict,
+                "refuse a .DBF whose dates lie outside 1950-2049 (else they are counted)");
   sub->add_flag("--widen", a->widen,
                 "widen a character field of a new .DBF to the bytes its longest text takes\n"
                 "in the encoding (else such a table is refused)");

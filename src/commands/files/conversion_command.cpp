@@ -2,6 +2,7 @@
 // around the work done in conversion.cpp.
 #include "commands/files/conversion_command.h"
 
+#include <cstdint>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -31,7 +32,15 @@ int ConvertCommand() {
     if (!other) return status::kDone;
     name = *other;
   }
-  switch (tables::ConvertToMox(name, [] { return dialogs::AskHeaderTexts(); })) {
+  // Dates outside 1950-2049 would come back in another century from the
+  // new file's two-digit years: asked before anything is written.
+  const auto go_on = [](std::uint32_t dates) {
+    const std::string count = std::to_string(dates) + "개의 날짜가 1950년부터 2049년 밖이라서"_jb;
+    return dialogs::QuestionBox({count.c_str(), "변환하면 다른 세기의 날짜가 됩니다."_jb,
+                                 "그래도 변환하시겠습니까 ?"_jb}) == dialogs::kAnswerYes;
+  };
+  switch (tables::ConvertToMox(
+      name, [] { return dialogs::AskHeaderTexts(); }, go_on)) {
     case tables::ConversionFailure::kOpen:
       dialogs::MessageBox("화일을 열 수 없습니다."_jb,
                           {"디스크에 이상이 있어서 화일을 열 수 없습니다."_jb,
