@@ -182,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
              "    30"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A formula naming its own field (only a damaged or hand-made file holds
+// one) reads that operand as 0, whatever the field holds now: the value
+// never feeds on itself.
+TEST(Evaluate, AnOperandNamingTheFieldItselfReadsZero) {
+  Structure s = Table(6);
+  SetLists(s.fields[3], {3, K, E}, {kAdd, E}, {0, 1});
+  RecordBuffer r = Record(s, "", "");
+  const std::string held = "    50";
+  std::copy(held.begin(), held.end(), r.begin() + s.fields[3].offset);
+  for (int pass = 0; pass < 2; ++pass) {
+    EvaluateFormula(s, 3, r, 1, nullptr);
+    EXPECT_EQ(Computed(s, r), "     1") << pass;
+  }
+}
+
 // Four records whose 가 is 1, 2, 3, 4, each evaluated after the one before.
 TEST(Accumulate, RunsDownTheRecords) {
   Structure s = Table(6);

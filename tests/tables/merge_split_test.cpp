@@ -124,6 +124,23 @@ TEST(SplitTable, CopiesTheMatchingRecordsInFileOrder) {
             -1);
 }
 
+// The first field's texts end at their NUL: bytes left behind it by an
+// earlier, longer value do not count, so equal texts keep the merge's order
+// (the other file's record first).
+TEST(MergeTables, FirstFieldsCompareOnlyUpToTheirEnd) {
+  const Table p = Make({std::string("AB\0X", 4)}), q = Make({std::string("AB\0Y", 4), "AC"});
+  std::vector<std::uint8_t> out;
+  ASSERT_EQ(MergeTables(p.layout, Reader(p), q.layout, Reader(q), SortKey{0, 6}, {},
+                        [&](std::span<const std::uint8_t> b) {
+                          out.insert(out.end(), b.begin(), b.end());
+                          return true;
+                        }),
+            3);
+  EXPECT_EQ(Keys(out), (std::vector<std::string>{"AB", "AB", "AC"}));
+  EXPECT_EQ(out[kHeader + 4], 'Y');
+  EXPECT_EQ(out[kHeader + kSlot + 4], 'X');
+}
+
 // A read that fails part way through an input (after the header) fails the
 // whole command, whichever input it is; nothing counts as written.
 TEST(MergeSplit, AReadErrorInAnInputIsAFailure) {

@@ -186,6 +186,14 @@ class Files(unittest.TestCase):
         info = run(MOXTOOL, "info", self.path("F.MOX")).stdout
         self.assertIn("title:     새 표", info)
         self.assertIn("records:   1", info)
+        # Widths the structure editor refuses are refused here too: a number
+        # holds 1 to 8 characters, a text 1 to 60.
+        for item in ("AGE:N:9", "AGE:N:0", "NAME:C:61", "BORN:D:9"):
+            result = run(MOXTOOL, "import", self.path("in.csv"), "--fields", item,
+                         "-o", self.path("W.MOX"), check=False)
+            self.assertNotEqual(result.returncode, 0, item)
+            self.assertIn("the width is not allowed for the type", result.stderr, item)
+            self.assertFalse(os.path.exists(self.path("W.MOX")), item)
 
     def drive(self, files, keys, output):
         """Runs the program in a directory of its own holding only `files`,

@@ -167,14 +167,16 @@ std::optional<tables::Structure> StructureOf(const std::string& list, std::strin
       error = "'" + item + "': the name (at most 10 bytes) or the type (C, N, L, D) is not usable";
       return std::nullopt;
     }
-    int width = *type == tables::FieldType::kLogical ? 1
-                : *type == tables::FieldType::kDate  ? 8
-                                                     : 0;
-    if (parts.size() > 2) width = std::atoi(parts[2].c_str());
+    // Logical and date fields have their one width; a number holds 1 to 8
+    // characters and a text 1 to 60, as in the structure editor.
+    const int fixed = *type == tables::FieldType::kLogical ? 1
+                      : *type == tables::FieldType::kDate  ? 8
+                                                           : 0;
+    const int width = parts.size() > 2 ? std::atoi(parts[2].c_str()) : fixed;
     const int max = *type == tables::FieldType::kNumeric     ? 8
                     : *type == tables::FieldType::kCharacter ? 60
-                                                             : width;
-    if (width < 1 || width > max) {
+                                                             : fixed;
+    if (width < std::max(fixed, 1) || width > max) {
       error = "'" + item + "': the width is not allowed for the type";
       return std::nullopt;
     }
