@@ -20,4 +20,7 @@ BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev unifont libpng-
 WEB_PACKAGES="emscripten node-acorn chromium python3-websocket"
 # Making the Debian package (scripts/build-deb.sh) and checking it.
 PACKAGE_PACKAGES="dpkg-dev fakeroot file lintian xdg-user-dirs man-db"
-TEST_PACKAGES="$BUILD_PACKAGES $PACKAGE_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 python3-openpyxl strace"
+# The other software moxtool's files are read with (scripts/test-interop.sh
+# and the dBASE tests).
+INTEROP_PACKAGES="libreoffice-calc-nogui libreoffice-base-drivers python3-dbf python3-dbfread jq"
+TEST_PACKAGES="$BUILD_PACKAGES $PACKAGE_PACKAGES $INTEROP_PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 python3-openpyxl strace"

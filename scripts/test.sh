@@ -12,6 +12,8 @@ jobs=$(nproc)
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DMODAON_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+# moxtool's files in LibreOffice, dbfread, python's dbf and jq.
+"$source_dir/scripts/test-interop.sh" "$build_dir"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
 # Under a window manager: keys held as the window appears, the title, the
 # window while a child program runs.
