@@ -2,9 +2,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -86,19 +88,34 @@ struct Match {
   bool exists = false;
 };
 
+// The host names of a directory in sorted order.
+std::vector<std::string> SortedHostNames(const std::string& host_directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A DOS name finds the entry whose DOS name (its own, or the short name a
+// long host name is shown by) it is, or the host name it stands for itself.
 Match MatchComponent(const std::string& host_directory, const std::string& dos_name) {
   std::string wanted = DosNameToHost(dos_name);
   std::error_code error;
-  if (fs::exists(fs::path(host_directory) / wanted, error))
-    return {wanted, HostNameToDos(wanted), true};
-  std::optional<std::string> found;
-  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
-       it.increment(error)) {
-    std::string name = it->path().filename().string();
-    if (!DosNamesEqual(HostNameToDos(name), dos_name)) continue;
-    if (!found || name < *found) found = std::move(name);
-  }
-  if (found) return {*found, HostNameToDos(*found), true};
+  const bool exact = fs::exists(fs::path(host_directory) / wanted, error);
+  const std::string own = HostNameToDos(wanted);
+  if (exact && IsShortDosName(own)) return {wanted, own, true};
+  const std::vector<std::string> names = SortedHostNames(host_directory);
+  const std::vector<std::string> dos_names = DosNamesOfDirectory(names);
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < names.size() && !found; ++i)
+    if (exact ? names[i] == wanted : DosNamesEqual(dos_names[i], dos_name)) found = i;
+  // A long host name typed in full, in any case of its letters.
+  for (std::size_t i = 0; i < names.size() && !found; ++i)
+    if (DosNamesEqual(HostNameToDos(names[i]), dos_name)) found = i;
+  if (found) return {names[*found], dos_names[*found], true};
   return {wanted, dos_name, false};
 }
 

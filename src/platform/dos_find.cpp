@@ -32,7 +32,8 @@ Listing& LastListing() {
   return listing;
 }
 
-std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
+std::optional<Entry> Describe(const fs::path& path, const std::string& host_name,
+                              std::string dos_name) {
   std::error_code error;
   const auto status = fs::status(path, error);
   if (error) return std::nullopt;
@@ -50,7 +51,7 @@ std::optional<Entry> Describe(const fs::path& path, std::string dos_name) {
   }
   if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
     entry.attributes |= kAttrReadOnly;
-  if (entry.dos_name.size() > 1 && entry.dos_name[0] == '.' && entry.dos_name != "..")
+  if (host_name.size() > 1 && host_name[0] == '.' && host_name != "..")
     entry.attributes |= kAttrHidden;
   return entry;
 }
@@ -77,10 +78,11 @@ const std::vector<Entry>& List(const std::string& drive_root, const std::string&
       listing.entries.push_back(entry);
     }
   }
-  for (const auto& name : names) {
-    const fs::path path = fs::path(host_directory) / name;
+  const std::vector<std::string> dos_names = DosNamesOfDirectory(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const fs::path path = fs::path(host_directory) / names[i];
     if (fs::is_symlink(path, error) && !StaysBeneath(drive_root, path.string())) continue;
-    if (auto entry = Describe(path, HostNameToDos(name))) listing.entries.push_back(std::move(*entry));
+    if (auto entry = Describe(path, names[i], dos_names[i])) listing.entries.push_back(std::move(*entry));
   }
   return listing.entries;
 }

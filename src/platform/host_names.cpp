@@ -1,5 +1,7 @@
 #include "platform/host_names.h"
 
+#include <algorithm>
+
 #include "platform/johab.h"
 
 namespace platform::dos {
@@ -128,6 +130,103 @@ std::string DosNameToHost(std::string_view dos_name) {
     }
   }
   return out;
+}
+
+bool IsShortDosName(std::string_view name) {
+  if (name == "." || name == "..") return true;
+  static constexpr std::string_view kRefused = " \"*+,/:;<=>?[]|";
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos && name.find('.', dot + 1) != std::string_view::npos)
+    return false;
+  const std::size_t base = dot == std::string_view::npos ? name.size() : dot;
+  const std::size_t ext = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+  if (base < 1 || base > 8 || ext > 3 || (dot != std::string_view::npos && ext == 0)) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (johab::IsLeadByte(b)) {
+      ++i;  // a syllable's second byte is no mark
+      continue;
+    }
+    if (b < 0x20 || kRefused.find(name[i]) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The letters (capitals), digits, '_', '-' and Hangul syllables of `part`
+// (a DOS form), at most `most` bytes, a syllable kept or dropped whole;
+// escaped bytes and other marks are dropped.
+std::string ShortPart(std::string_view part, std::size_t most) {
+  std::string out;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (johab::IsLeadByte(b) && i + 1 < part.size()) {
+      if (out.size() + 2 > most) break;
+      out.append(part.substr(i, 2));
+      ++i;
+      continue;
+    }
+    if (out.size() >= most) break;
+    if (c == '%' && EscapeAt(part, i) >= 0) {
+      i += 2;
+    } else if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || c == '_' || c == '-') {
+      out += c;
+    } else if (b >= 'a' && b <= 'z') {
+      out += static_cast<char>(b - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+// The bytes of `text` up to `most`, never half a syllable.
+std::size_t ShortPrefix(std::string_view text, std::size_t most) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = johab::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    if (i + n > most) break;
+    i += n;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::vector<std::string> DosNamesOfDirectory(const std::vector<std::string>& sorted_host_names) {
+  std::vector<std::string> names(sorted_host_names.size());
+  std::vector<std::string> taken;
+  std::vector<std::size_t> long_ones;
+  for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
+    names[i] = HostNameToDos(sorted_host_names[i]);
+    if (IsShortDosName(names[i]))
+      taken.push_back(names[i]);
+    else
+      long_ones.push_back(i);
+  }
+  auto is_taken = [&](const std::string& name) {
+    return std::any_of(taken.begin(), taken.end(),
+                       [&](const std::string& t) { return DosNamesEqual(t, name); });
+  };
+  for (const std::size_t i : long_ones) {
+    const std::string dos = names[i];
+    const std::size_t dot = dos.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > 0;
+    const std::string_view form = dos;
+    std::string base = ShortPart(has_ext ? form.substr(0, dot) : form, 6);
+    const std::string ext = has_ext ? ShortPart(form.substr(dot + 1), 3) : std::string();
+    if (base.empty()) base = "_";
+    std::string name;
+    for (unsigned n = 1;; ++n) {
+      const std::string tail = "~" + std::to_string(n);
+      name = base.substr(0, ShortPrefix(base, 8 - tail.size())) + tail;
+      if (!ext.empty()) name += "." + ext;
+      if (!is_taken(name)) break;
+    }
+    taken.push_back(name);
+    names[i] = std::move(name);
+  }
+  return names;
 }
 
 bool DosNamesEqual(std::string_view a, std::string_view b) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::dos {
 
@@ -17,6 +18,22 @@ std::string HostNameToDos(std::string_view host_name);
 // for no character keeps its two bytes), and %XX (XX a byte of 80 or more,
 // 5C or 25, as HostNameToDos writes them) back to that byte.
 std::string DosNameToHost(std::string_view dos_name);
+
+// Whether a DOS name (as HostNameToDos writes it) fits DOS: a base of 1 to 8
+// bytes, at most one dot and an extension of at most 3 bytes, none of the
+// bytes DOS refuses in names (blank " * + , / : ; < = > ? [ ] |). "." and
+// ".." count as fitting.
+bool IsShortDosName(std::string_view dos_name);
+
+// The DOS names of a directory's entries, given its host names in sorted
+// order: a name that fits DOS stays as it is; every other one gets a short
+// name in the manner of VFAT, the first six letters or digits of its base
+// in capitals (others dropped, '_' kept), "~N" and the first three of its
+// last extension, N counting from 1 in the sorted order among the names
+// that would read alike and passing any name already taken
+// ("DANS-KNAW__data.dbf" → "DANS-K~1.DBF"). The same directory gives the
+// same names every time.
+std::vector<std::string> DosNamesOfDirectory(const std::vector<std::string>& sorted_host_names);
 
 // DOS names are equal when they differ only in the case of ASCII letters.
 // Johab second bytes are never folded.

@@ -118,7 +118,8 @@ TEST_F(Dos, HostNamesWithoutJohabFormAreShownEscapedAndOpenAgain) {
   cwd_.WriteFile("bad\xFF.txt", "raw byte");    // not UTF-8 at all
   const auto names = FindAll("*.TXT");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"caf%C3%A9.txt", "bad%FF.txt"}));
+            (std::set<std::string>{"CAF~1.TXT", "bad%FF.txt"}));  // café.txt is no 8.3 name
+  EXPECT_EQ(ReadAll("CAF~1.TXT"), "accent");
   EXPECT_EQ(ReadAll("CAF%C3%A9.TXT"), "accent");
   EXPECT_EQ(ReadAll("bad%FF.txt"), "raw byte");
 }
@@ -145,7 +146,11 @@ TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
     SCOPED_TRACE(name);
     const std::string bytes = ReadAll(name);
     EXPECT_TRUE(opened.insert(bytes).second) << "opens the same file as another name";
-    EXPECT_EQ(dos::HostNameToDos(bytes), name) << "opens a file of another name";
+    const std::string own = dos::HostNameToDos(bytes);
+    if (dos::IsShortDosName(own))
+      EXPECT_EQ(own, name) << "opens a file of another name";
+    else
+      EXPECT_TRUE(dos::IsShortDosName(name)) << "a long name is shown by a short one";
   }
   EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).count("100%.txt"), 1u)
       << "a percent sign that reads as no escape is shown as it is";
@@ -206,6 +211,47 @@ TEST(DosPattern, MatchesAsDosDoes) {
         << c.pattern << " against " << c.name;
 }
 
+TEST(DosNames, LongHostNamesGetUniqueShortNames) {
+  struct Case {
+    std::vector<std::string> host;  // sorted
+    std::vector<std::string> dos;
+  };
+  const Case cases[] = {
+      {{"DANS-KNAW__a.dbf", "DANS-KNAW__b.dbf", "PEOPLE.MOX", "people.txt"},
+       {"DANS-K~1.DBF", "DANS-K~2.DBF", "PEOPLE.MOX", "people.txt"}},  // 8.3 names stay
+      {{"DANS-K~1.DBF", "DANS-KNAW__a.dbf"}, {"DANS-K~1.DBF", "DANS-K~2.DBF"}},  // ~1 taken
+      {{"a b.c", "archive.tar.gz", "noext_longname"}, {"AB~1.C", "ARCHIV~1.GZ", "NOEXT_~1"}},
+      {{platform::johab::ToUtf8("회원명부.MOX"_jb), platform::johab::ToUtf8("회원명부목록.MOX"_jb)},
+       {"회원명부.MOX"_jb, "회원명~1.MOX"_jb}},  // eight bytes fit; Hangul kept whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host.front());
+    EXPECT_EQ(dos::DosNamesOfDirectory(c.host), c.dos);
+  }
+  // Ten names alike: the counter takes the base's room.
+  std::vector<std::string> host;
+  for (int i = 0; i < 10; ++i) host.push_back("longname" + std::to_string(i) + ".dbf");
+  EXPECT_EQ(dos::DosNamesOfDirectory(host).back(), "LONGN~10.DBF");
+}
+
+TEST_F(Dos, ShortNamesAreStableAndOpenTheirFiles) {
+  // Nine long names that share their first characters: each listing shows
+  // the same nine distinct names, and each, typed in any case, opens its
+  // own file; the long name typed in full opens it too.
+  for (int i = 1; i <= 9; ++i)
+    cwd_.WriteFile("DANS-KNAW__dataset_" + std::to_string(i) + ".dbf", std::to_string(i));
+  const auto shown = FindAll("*.DBF");
+  ASSERT_EQ(shown.size(), 9u);
+  EXPECT_EQ(FindAll("*.*"), shown) << "the same names every time";
+  for (int i = 1; i <= 9; ++i) {
+    const std::string name = "DANS-K~" + std::to_string(i) + ".DBF";
+    EXPECT_EQ(shown[static_cast<std::size_t>(i - 1)], name);
+    EXPECT_EQ(ReadAll(name), std::to_string(i));
+    EXPECT_EQ(ReadAll("dans-k~" + std::to_string(i) + ".dbf"), std::to_string(i));
+  }
+  EXPECT_EQ(ReadAll("DANS-KNAW__DATASET_3.DBF"), "3");
+}
+
 TEST_F(Dos, FindHonoursAttributes) {
   cwd_.WriteFile("plain.txt", "1");
   cwd_.WriteFile(".hidden.txt", "2");
@@ -215,7 +261,7 @@ TEST_F(Dos, FindHonoursAttributes) {
 
   EXPECT_EQ(FindAll("*.*"), (std::vector<std::string>{"locked.txt", "plain.txt"}));
   EXPECT_EQ(FindAll("*.*", dos::kAttrHidden),
-            (std::vector<std::string>{".hidden.txt", "locked.txt", "plain.txt"}));
+            (std::vector<std::string>{"HIDDEN~1.TXT", "locked.txt", "plain.txt"}));
   EXPECT_EQ(FindAll("*.*", dos::kAttrDirectory),
             (std::vector<std::string>{"folder", "locked.txt", "plain.txt"}));
 
