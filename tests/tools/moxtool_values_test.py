@@ -154,14 +154,20 @@ class Values(unittest.TestCase):
                 self.assertIn("text:      " + code_page.replace("949", "CP949"),
                               run(MOXTOOL, "info", self.path("T.DBF")).stdout)
 
-    def test_check_names_an_impossible_date(self):
+    def test_check_takes_what_the_editor_lets_through_and_no_more(self):
+        # A day its month does not have is named; a number the editor's
+        # digit-and-minus rule lets through, blanks and all, is not.
+        fields = [("D", 4, 8), ("N", 2, 6)]
+        rows = [(False, ["99/02/30", "-  250"]), (False, ["96/02/29", "12-3"]),
+                (False, ["  /  /  ", "1 2a"])]
         src = self.path("T.MOX")
         with open(src, "wb") as f:
-            f.write(table([(False, ["99/02/30"]), (False, ["96/02/29"])], fields=IMPOSSIBLE))
+            f.write(table(rows, fields=fields))
         result = run(MOXTOOL, "check", src, check=False)
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn("'99/02/30' is not a date", result.stdout + result.stderr)
-        self.assertNotIn("96/02/29", result.stdout + result.stderr)
+        self.assertEqual([line.split(": ", 1)[1] for line in result.stdout.splitlines()],
+                         ["record 1: field 1: '99/02/30' is not a date",
+                          "record 3: field 2: '  1 2a' is not a number"])
 
     def test_bom_leads_a_csv_only_when_asked(self):
         src = self.path("T.MOX")

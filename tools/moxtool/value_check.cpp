@@ -23,6 +23,12 @@ bool BlankDate(std::string_view text) {
   return Trim(text).empty() || text == "  /  /  ";
 }
 
+// Whether the text is one the editor's number rule lets through: digits
+// and minus signs, among blanks the cursor left (such as "-  250").
+bool EditorNumber(std::string_view text) {
+  return text.find_first_not_of("0123456789- ") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string_view> StoredDecimal(std::string_view text) {
@@ -238,11 +244,11 @@ std::vector<std::string> RecordFaults(const tables::Structure& structure,
       faults.push_back(name + ": a text longer than the field's width");
     switch (f.type) {
       case tables::FieldType::kNumeric:
-        if (!Trim(text).empty() && !StoredNumber(text) && !StoredDecimal(text))
+        if (!EditorNumber(text) && !StoredDecimal(text))
           faults.push_back(name + ": '" + text + "' is not a number");
         break;
       case tables::FieldType::kComputed:
-        if (!Trim(text).empty() && !StoredNumber(text) && !IsOverflowMarker(text))
+        if (!EditorNumber(text) && !IsOverflowMarker(text))
           faults.push_back(name + ": '" + text + "' is not a number");
         break;
       case tables::FieldType::kDate:
