@@ -19,16 +19,8 @@ struct TwoByteCode {
   std::uint16_t unicode;
 };
 
-// A character other than ASCII whose Johab form is one byte (the won sign,
-// Johab 5C, which reads back as the backslash).
-struct OneByteForm {
-  std::uint16_t unicode;
-  std::uint8_t johab;
-};
-
 // The generated data, in the order of the Johab codes.
 std::span<const TwoByteCode> TwoByteCodes();
-std::span<const OneByteForm> OneByteForms();
 
 // Direct look-ups by code, 0 where there is no such character.
 struct Lookups {

@@ -32,7 +32,7 @@ std::optional<char32_t> TableCharacter(std::uint16_t code) {
   return c;
 }
 
-// The Johab code (one or two bytes) of a character outside ASCII, the
+// The two-byte Johab code of a character outside ASCII, the
 // syllables and jamo, from the code tables.
 std::optional<std::uint16_t> TableCode(char32_t c) {
   if (c >= 0x10000) return std::nullopt;

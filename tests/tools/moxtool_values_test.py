@@ -194,6 +194,17 @@ class Values(unittest.TestCase):
         self.assertEqual([r[0] for r in sheet.iter_rows(min_row=2, values_only=True)],
                          ["A", None, "B", None])
 
+    def test_xlsx_refuses_more_records_than_a_sheet_holds(self):
+        # A sheet has 1,048,576 rows, the heading one of them.
+        rows = 1048576
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table([], fields=[("L", 3, 1)], count=rows)[:-1] + b"\0T\0\0\0" * rows + b"\0")
+        result = run(MOXTOOL, "export", src, "--format", "xlsx", "-o", self.path("t.xlsx"),
+                     check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("1048576 records are more than the 1048575 rows a sheet holds", result.stderr)
+        self.assertFalse(os.path.exists(self.path("t.xlsx")))
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

@@ -113,19 +113,20 @@ int main(int argc, char** argv) {
     else if (found->second.unicode != *unicode)
       Fail("Johab " + Hex(johab) + " and its CP949 code stand for different characters");
   }
-  // Every Unicode character with a Johab form must be in the table, or be
-  // one of the one-byte forms (the won sign is Johab 5C).
+  // Every Unicode character with a Johab form must be in the table, or have
+  // a one-byte form (the won sign is Johab 5C, which reads back as the
+  // backslash: the program keeps it as the full-width won sign instead).
   std::map<unsigned, unsigned> unicode_seen;
   for (const auto& [johab, codes] : by_johab)
     if (!unicode_seen.emplace(codes.unicode, johab).second)
       Fail("Unicode " + Hex(codes.unicode) + " has two Johab codes");
-  std::vector<std::pair<unsigned, unsigned>> one_byte;  // Unicode, Johab byte
+  std::size_t one_byte = 0;
   for (unsigned unicode = 0x80; unicode <= 0xFFFF; ++unicode) {
     if (unicode >= 0xD800 && unicode <= 0xDFFF) continue;
     const auto johab = unicode_to_johab.Convert(Pair(unicode));
     if (!johab) continue;
     if (johab->size() == 1) {
-      one_byte.emplace_back(unicode, static_cast<unsigned char>((*johab)[0]));
+      ++one_byte;
       continue;
     }
     const auto seen = unicode_seen.find(unicode);
@@ -162,21 +163,13 @@ int main(int argc, char** argv) {
       column = 0;
     }
   }
-  out << (column != 0 ? "\n" : "") << "}};\n\nconstexpr std::array<OneByteForm, " << one_byte.size()
-      << "> kOneByte = {{\n";
-  for (const auto& [unicode, byte] : one_byte) {
-    char entry[40];
-    std::snprintf(entry, sizeof entry, "    {0x%04X,0x%02X},\n", unicode, byte);
-    out << entry;
-  }
-  out << "}};\n\n"
+  out << (column != 0 ? "\n" : "") << "}};\n\n"
          "}  // namespace\n\n"
-         "std::span<const TwoByteCode> TwoByteCodes() { return kTwoByte; }\n"
-         "std::span<const OneByteForm> OneByteForms() { return kOneByte; }\n\n"
+         "std::span<const TwoByteCode> TwoByteCodes() { return kTwoByte; }\n\n"
          "}  // namespace platform::code_tables\n";
   out.close();
   if (!out) Fail(std::string("cannot write ") + argv[1]);
-  std::cout << "modaon-codecgen: " << by_johab.size() << " two-byte codes, " << one_byte.size()
+  std::cout << "modaon-codecgen: " << by_johab.size() << " two-byte codes, " << one_byte
             << " one-byte forms\n";
   return 0;
 }
