@@ -11,4 +11,8 @@ int BottomY(int vga_y);
 // Clears the help line and writes the text there in the message colour.
 void ShowHelpLine(const char* text);
 
+// A text over the help line: the first call keeps what the line showed,
+// nullptr puts it back (the file chooser's full names).
+void ShowOverHelpLine(const char* text);
+
 }  // namespace dialogs

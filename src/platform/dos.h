@@ -67,6 +67,9 @@ inline constexpr std::uint8_t kAttrDirectory = 0x10;
 inline constexpr std::uint8_t kAttrArchive = 0x20;
 struct FindData {
   std::string name;  // Johab; a host name that has no Johab form has its bytes made visible
+  // The host name in that same form, in full; differs from `name` where a
+  // long host name is listed by its short name.
+  std::string full_name;
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
   // internal

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 struct Entry {
   std::string dos_name;
+  std::string full_name;
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
 };
@@ -82,7 +83,10 @@ const std::vector<Entry>& List(const std::string& drive_root, const std::string&
   for (std::size_t i = 0; i < names.size(); ++i) {
     const fs::path path = fs::path(host_directory) / names[i];
     if (fs::is_symlink(path, error) && !StaysBeneath(drive_root, path.string())) continue;
-    if (auto entry = Describe(path, names[i], dos_names[i])) listing.entries.push_back(std::move(*entry));
+    if (auto entry = Describe(path, names[i], dos_names[i])) {
+      entry->full_name = HostNameToDos(names[i]);
+      listing.entries.push_back(std::move(*entry));
+    }
   }
   return listing.entries;
 }
@@ -132,6 +136,7 @@ bool FindNext(FindData& data) {
     if (!Wanted(entry, data.search_attributes) || !MatchesPattern(data.pattern, entry.dos_name))
       continue;
     data.name = entry.dos_name;
+    data.full_name = entry.full_name.empty() ? entry.dos_name : entry.full_name;
     data.attributes = entry.attributes;
     data.size = entry.size;
     return true;

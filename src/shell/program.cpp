@@ -2,9 +2,11 @@
 
 #include "dialogs/colour_scheme.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help_line.h"
 #include "hangul/input/editor_hooks.h"
 #include "hangul/input/keys.h"
 #include "hangul/screen/screen.h"
+#include "hangul/widgets/file_chooser.h"
 #include "platform/bios_keyboard.h"
 #include "platform/child.h"
 #include "platform/dos.h"
@@ -64,6 +66,7 @@ int RunProgram() {
   dialogs::ChooseColourScheme(hangul::IsHercules() != 0);
   hangul::SetIndicatorHook(&RedrawIndicator);
   hangul::SetCurrentFieldTypeHook([] { return static_cast<int>(tables::CurrentFieldType()); });
+  hangul::SetFullNameHook(&dialogs::ShowOverHelpLine);
 
   const bool enough_memory = platform::FreeMemoryBytes() >= kMinimumFreeMemory;
   try {

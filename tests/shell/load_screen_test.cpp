@@ -39,6 +39,28 @@ TEST_F(LoadScreen, AfterALoadOrEscTheScreenIsAsBeforeOutsideTheStatusLine) {
   }
 }
 
+TEST_F(LoadScreen, ALongHostNameIsChosenByItsShortNameWithTheFullNameOnTheHelpLine) {
+  cwd.WriteFile("AAA.MOX", Fixture("mox/plain.mox"));
+  cwd.WriteFile("plain_members_list.mox", Fixture("mox/plain.mox"));
+  harness::QueueKeys("<Esc>");
+  harness::Session session([] { return shell::RunProgram(); });
+  session.Keys("<Alt-O> <Enter>");
+  EXPECT_TRUE(harness::TraceHas("PLAIN_~1.MOX"));
+  const platform::VideoMemory help_line = platform::Vram();
+  harness::ClearTrace();
+  session.Keys("<Right>");
+  EXPECT_TRUE(harness::TraceHas("50 408 4 -1 plain_members_list.mox"))
+      << "the full name while the bar is on it";
+  harness::ClearTrace();
+  session.Keys("<Left>");
+  EXPECT_FALSE(harness::TraceHas("plain_members_list.mox"));
+  EXPECT_TRUE(DifferingRows(help_line, platform::Vram()).empty()) << "the help line put back";
+  session.Keys("<Right> <Enter>");
+  ASSERT_TRUE(tables::WorkFileSet());
+  EXPECT_EQ(tables::Work().name, "C:\\PLAIN_~1.MOX");
+  session.Finish();
+}
+
 // The entry form's frame keeps the pull-down's area and the bar aside and
 // puts them back over the main screen it redraws: what the chooser left
 // there would come back with them.

@@ -41,7 +41,19 @@ std::string_view Tail(std::string_view text, std::size_t max) {
 struct Grid {
   int x, y;
   std::vector<std::string> names;
+  // The full host name of each name where it differs (file choosers only).
+  std::vector<std::string> full_names;
 };
+
+FullNameHook full_name_hook = nullptr;
+
+// The full name of the entry under the bar for the hook, or nullptr.
+void TellFullName(const Grid& grid, int v) {
+  if (full_name_hook == nullptr) return;
+  const auto i = static_cast<std::size_t>(v);
+  const bool differs = i < grid.full_names.size() && !grid.full_names[i].empty();
+  full_name_hook(differs ? grid.full_names[i].c_str() : nullptr);
+}
 
 int CellX(const Grid& grid, int column) {
   return grid.x + 17 + kCellWidth * column;
@@ -75,9 +87,13 @@ int RunGrid(const Grid& grid, const char* title) {
   int row_y = top_row_y;
   for (;;) {
     ShowHighlight(bar, CellX(grid, v % kColumns) - 2, row_y - 2, true);
+    TellFullName(grid, v);
     const KeyCode key = GetKey(0);
     ShowHighlight(bar, 0, 0, false);
-    if (key == key::kEnter || key == key::kEsc) return key == key::kEnter ? v : -1;
+    if (key == key::kEnter || key == key::kEsc) {
+      if (full_name_hook != nullptr) full_name_hook(nullptr);
+      return key == key::kEnter ? v : -1;
+    }
     if (key == key::kRight) ++v;
     if (key == key::kLeft) --v;
     if (key == key::kDown) v += kColumns;
@@ -116,7 +132,7 @@ class ScreenUnderGrid {
 };
 
 Grid MakeGrid(int x, int y, StringList names) {
-  Grid grid{x, y, {}};
+  Grid grid{x, y, {}, {}};
   const std::size_t n = std::min<std::size_t>(names.size(), kMaxGridNames);
   for (std::size_t i = 0; i < n; ++i) grid.names.emplace_back(names[i]);
   return grid;
@@ -147,23 +163,38 @@ void ChangeBackTo(const std::string& directory) {
 
 // Directories first as "<name>", in the order DOS lists them, then the
 // files matching the pattern, 199 names in all.
-std::vector<std::string> ListNames(const std::string& pattern) {
+struct Listed {
+  std::vector<std::string> names, full_names;
+};
+
+Listed ListNames(const std::string& pattern) {
   using namespace platform::dos;
-  std::vector<std::string> names;
+  Listed listed;
+  std::vector<std::string>& names = listed.names;
+  auto full = [&](const FindData& found) {
+    listed.full_names.resize(names.size());
+    if (found.full_name != found.name) listed.full_names.back() = found.full_name;
+  };
   FindData found;
   constexpr std::uint8_t kAll =
       kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
   for (bool more = FindFirst("*.*", kAll, found); more && names.size() < kMaxGridNames;
        more = FindNext(found)) {
     if (found.name == ".") continue;
-    if ((found.attributes & kAttrDirectory) != 0 || found.name == "..")
+    if ((found.attributes & kAttrDirectory) != 0 || found.name == "..") {
       names.push_back("<" + found.name + ">");
+      full(found);
+    }
   }
   for (bool more = FindFirst(pattern, kAll, found); more && names.size() < kMaxGridNames;
        more = FindNext(found)) {
-    if ((found.attributes & kAttrArchive) != 0 && found.name != "..") names.push_back(found.name);
+    if ((found.attributes & kAttrArchive) != 0 && found.name != "..") {
+      names.push_back(found.name);
+      full(found);
+    }
   }
-  return names;
+  listed.full_names.resize(names.size());
+  return listed;
 }
 
 // One directory's listing and choice; walks into a chosen sub-directory and
@@ -175,7 +206,8 @@ int ListAndChoose(int x, int y, const std::string& pattern, std::string& result)
     result = path;
     return -1;
   }
-  const Grid grid{x, y, ListNames(pattern)};
+  Listed listed = ListNames(pattern);
+  const Grid grid{x, y, std::move(listed.names), std::move(listed.full_names)};
   const int chosen = RunGrid(grid, path.c_str());
   SetSaveBackground(0);
 
@@ -196,6 +228,10 @@ int ListAndChoose(int x, int y, const std::string& pattern, std::string& result)
 }
 
 }  // namespace
+
+void SetFullNameHook(FullNameHook hook) {
+  full_name_hook = hook;
+}
 
 std::string ChooseFromGrid(int x, int y, StringList names, const char* title) {
   const ScreenUnderGrid under(x, y);

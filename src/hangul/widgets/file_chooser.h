@@ -30,6 +30,13 @@ std::string ChooseFromGridCentred(StringList names, const char* title);
 // wildcards lists nothing: the result is "\" + directory + "\" + pattern and
 // the return value -1. The screen under the box comes back when it ends.
 int ChooseFile(int x, int y, const char* pattern, std::string& result);
+
+// While the file chooser's bar is on a file listed by a short name, the
+// hook is handed the file's full host name (in the program's own form);
+// it is handed nullptr when the bar leaves such a file and when the
+// chooser ends. The module that owns the help line sets it at start-up.
+using FullNameHook = void (*)(const char* full_name);
+void SetFullNameHook(FullNameHook hook);
 int ChooseFileCentred(const char* pattern, std::string& result);
 
 }  // namespace hangul
