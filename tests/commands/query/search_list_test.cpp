@@ -208,24 +208,30 @@ TEST_F(Listing, RecordsOfThreeBandsScrollInAPageOfTenRows) {
 }
 
 TEST_F(Listing, EveryValueOnTheScreenIsWholeInsideTheListingArea) {
-  // The third column would start at character 44 and end 4 dots past the
-  // area's right edge (x 628): it goes on the next band, shown whole.
-  const std::vector<std::string> values = {std::string(20, 'a'), std::string(20, 'b'),
-                                           "123456789012345678901234"};
-  Load(2, {{"A", 20}, {"B", 20}, {"C", 24}}, values);
-  EXPECT_EQ(widgets_test::RunWithKeys("<Right> <Enter> a", ListMatchingRecords), status::kDone);
-  std::vector<std::string> shown;
-  for (const auto& line : harness::TraceLines()) {
-    int x = 0, y = 0, fg = 0, bg = 0, used = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d %n", &x, &y, &fg, &bg, &used) < 4 || y < 88 ||
-        y > 400 || fg != 1 || bg != 15)
-      continue;
-    const std::string text = line.substr(static_cast<std::size_t>(used));
-    EXPECT_LE(x + 8 * static_cast<int>(text.size()), 629) << line;
-    shown.push_back(text);
+  // A third column of 22 starts at character 44 and ends on the area's
+  // right edge (x 628), shown whole; one of 24 would end 16 dots past it
+  // and goes on the next band, shown whole there.
+  for (const int third : {22, 24}) {
+    SCOPED_TRACE(third);
+    SetUp();
+    const std::vector<std::string> values = {
+        std::string(20, 'a'), std::string(20, 'b'),
+        std::string("123456789012345678901234").substr(0, static_cast<std::size_t>(third))};
+    Load(2, {{"A", 20}, {"B", 20}, {"C", third}}, values);
+    EXPECT_EQ(widgets_test::RunWithKeys("<Right> <Enter> a", ListMatchingRecords), status::kDone);
+    std::vector<std::string> shown;
+    for (const auto& line : harness::TraceLines()) {
+      int x = 0, y = 0, fg = 0, bg = 0, used = 0;
+      if (std::sscanf(line.c_str(), "%d %d %d %d %n", &x, &y, &fg, &bg, &used) < 4 || y < 88 ||
+          y > 400 || fg != 1 || bg != 15)
+        continue;
+      const std::string text = line.substr(static_cast<std::size_t>(used));
+      EXPECT_LE(x + 8 * static_cast<int>(text.size()), 629) << line;
+      shown.push_back(text);
+    }
+    for (const std::string& value : values)
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), value), 2) << value;
   }
-  for (const std::string& value : values)
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), value), 2) << value;
 }
 
 // The whole program, driven by keys.
