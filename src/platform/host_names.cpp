@@ -1,6 +1,8 @@
 #include "platform/host_names.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/johab.h"
 
@@ -180,6 +182,18 @@ std::string ShortPart(std::string_view part, std::size_t most) {
   return out;
 }
 
+// The name with its ASCII letters in capitals, second bytes as they are:
+// names equal by DosNamesEqual fold alike.
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  bool second_byte = false;
+  for (char& c : folded) {
+    if (!second_byte) c = FoldAscii(c);
+    second_byte = !second_byte && johab::IsLeadByte(static_cast<unsigned char>(c));
+  }
+  return folded;
+}
+
 // The bytes of `text` up to `most`, never half a syllable.
 std::size_t ShortPrefix(std::string_view text, std::size_t most) {
   std::size_t i = 0;
@@ -195,19 +209,19 @@ std::size_t ShortPrefix(std::string_view text, std::size_t most) {
 
 std::vector<std::string> DosNamesOfDirectory(const std::vector<std::string>& sorted_host_names) {
   std::vector<std::string> names(sorted_host_names.size());
-  std::vector<std::string> taken;
+  // The names taken, folded as DosNamesEqual compares them, and for each
+  // short base and extension the next number to try: a directory of many
+  // long names alike is named in one pass.
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, unsigned> next_number;
   std::vector<std::size_t> long_ones;
   for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
     names[i] = HostNameToDos(sorted_host_names[i]);
     if (IsShortDosName(names[i]))
-      taken.push_back(names[i]);
+      taken.insert(FoldedName(names[i]));
     else
       long_ones.push_back(i);
   }
-  auto is_taken = [&](const std::string& name) {
-    return std::any_of(taken.begin(), taken.end(),
-                       [&](const std::string& t) { return DosNamesEqual(t, name); });
-  };
   for (const std::size_t i : long_ones) {
     const std::string dos = names[i];
     const std::size_t dot = dos.rfind('.');
@@ -216,14 +230,15 @@ std::vector<std::string> DosNamesOfDirectory(const std::vector<std::string>& sor
     std::string base = ShortPart(has_ext ? form.substr(0, dot) : form, 6);
     const std::string ext = has_ext ? ShortPart(form.substr(dot + 1), 3) : std::string();
     if (base.empty()) base = "_";
+    unsigned& n = next_number.try_emplace(base + "." + ext, 1).first->second;
     std::string name;
-    for (unsigned n = 1;; ++n) {
+    for (;; ++n) {
       const std::string tail = "~" + std::to_string(n);
       name = base.substr(0, ShortPrefix(base, 8 - tail.size())) + tail;
       if (!ext.empty()) name += "." + ext;
-      if (!is_taken(name)) break;
+      if (taken.insert(FoldedName(name)).second) break;
     }
-    taken.push_back(name);
+    ++n;
     names[i] = std::move(name);
   }
   return names;
