@@ -11,7 +11,7 @@ build_dir="$source_dir/build-web"
 # shellcheck disable=SC2086
 install_missing $BUILD_PACKAGES $WEB_PACKAGES
 jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+[ "$jobs" -gt 6 ] && jobs=6
 
 cmake -S "$source_dir" -B "$build_dir/host" -DCMAKE_BUILD_TYPE=Release -DMODAON_TESTS=OFF \
   -DMODAON_SDL=OFF >/dev/null

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_frontend.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/bios_keyboard.h"
@@ -15,7 +17,10 @@ constexpr long kMaxIdlePolls = 100000;
 
 }  // namespace
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {
+  const char* frames = std::getenv("MODAON_HEADLESS_FRAMES");
+  if (frames != nullptr && std::strcmp(frames, "1") == 0) frames_ = std::make_unique<ScreenPicture>();
+}
 
 void HeadlessFrontend::Append(const std::vector<ScriptStep>& steps) {
   steps_.insert(steps_.end(), steps.begin(), steps.end());
@@ -29,6 +34,7 @@ void HeadlessFrontend::Pump(int wait_ms) {
     const ScriptStep& step = steps_[next_++];
     idle_polls_ = 0;
     if (!step.is_wait) {
+      if (frames_ && TakeScreenChanged()) frames_->Update();
       PushBiosKey(step.key);
       return;
     }

@@ -1,7 +1,9 @@
 // The scripted front end: no window, a virtual clock that moves only when
 // the script waits, keys from a script. When the program waits for a key
 // and the script has run out, the key read throws ProgramStop. Appending
-// keys after a stop starts a new run.
+// keys after a stop starts a new run. With MODAON_HEADLESS_FRAMES=1 in the
+// environment it turns the screen into a picture before each key as the
+// browser's page does, so a timed run counts each key's frame too.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "platform/frontend.h"
 #include "platform/headless/key_script.h"
 #include "platform/render.h"
+#include "platform/screen_picture.h"
 
 namespace platform::headless {
 
@@ -54,6 +57,7 @@ class HeadlessFrontend final : public Frontend {
   std::unique_ptr<ScreenSnapshot> stop_screen_;
   bool has_terminal_ = false;
   std::function<bool()> script_end_hook_;
+  std::unique_ptr<ScreenPicture> frames_;
 };
 
 }  // namespace platform::headless

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "platform/bios_keyboard.h"
-#include "platform/render.h"
+#include "platform/screen_picture.h"
 #include "platform/video.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
@@ -45,11 +42,8 @@ class WebFrontend final : public Frontend {
   double start_ms_;
   double last_present_ms_ = -kFrameIntervalMs;
   double last_turn_ms_ = 0;
-  ScreenSnapshot shown_;
-  Frame rgb_;
-  std::vector<std::uint8_t> rgba_;
+  ScreenPicture picture_;
   bool force_present_ = true;
-  bool first_frame_ = true;
 };
 
 bool WebFrontend::DrainKeys() {
@@ -65,46 +59,12 @@ bool WebFrontend::DrainKeys() {
 }
 
 void WebFrontend::Present() {
-  ScreenSnapshot screen = TakeSnapshot();
-  const int height = screen.adapter == Adapter::Mono ? kMonoRows : kVgaRows;
-  const bool resized = first_frame_ || rgb_.height != height;
-  const auto rows = resized ? std::optional<RowRange>(RowRange{0, height - 1})
-                            : ChangedRows(shown_, screen);
   last_present_ms_ = emscripten_get_now();
   force_present_ = false;
-  first_frame_ = false;
-  if (!rows) return;
-  if (resized) {
-    rgb_.height = height;
-    rgb_.pixels.assign(static_cast<std::size_t>(kScreenWidth) * height, Rgb{});
-    rgba_.assign(static_cast<std::size_t>(kScreenWidth) * height * 4, 0xFF);
-  }
-  // Only the rows that changed are drawn and go to the canvas, in runs: a
-  // key in the grid changes a row near the top and the record counter at
-  // the bottom, not what lies between. A new palette or mode changes all.
-  const bool all = resized || screen.display != shown_.display ||
-                   screen.colours != shown_.colours;
-  constexpr std::size_t kRowBytes = kScreenWidth * 4;
-  int run_first = -1;
-  for (int y = rows->first; y <= rows->last + 1; ++y) {
-    const bool changed = y <= rows->last && (all || RowDiffers(shown_, screen, y));
-    if (changed) {
-      RenderRows(screen, y, y, rgb_);
-      const Rgb* source = &rgb_.pixels[static_cast<std::size_t>(y) * kScreenWidth];
-      std::uint8_t* target = rgba_.data() + static_cast<std::size_t>(y) * kRowBytes;
-      for (int x = 0; x < kScreenWidth; ++x, target += 4) {
-        target[0] = source[x].red;
-        target[1] = source[x].green;
-        target[2] = source[x].blue;
-      }
-      if (run_first < 0) run_first = y;
-    } else if (run_first >= 0) {
-      modaon_present(rgba_.data() + static_cast<std::size_t>(run_first) * kRowBytes, run_first,
-                     y - run_first, height);
-      run_first = -1;
-    }
-  }
-  shown_ = std::move(screen);
+  // Only the rectangles that changed go to the canvas.
+  for (const ScreenPicture::Rect& changed : picture_.Update())
+    modaon_present(picture_.Pixels(), picture_.Height(), changed.x, changed.y, changed.width,
+                   changed.height);
 }
 
 double WebFrontend::PresentIfDue() {

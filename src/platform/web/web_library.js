@@ -29,8 +29,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  modaon_present: function (rgba, first, count, height) {
-    Module.modaon.present(HEAPU8.subarray(rgba, rgba + count * 640 * 4), first, count, height);
+  modaon_present: function (pixels, height, x, y, width, rows) {
+    Module.modaon.present(HEAPU8.buffer, pixels, height, x, y, width, rows);
   },
 
   modaon_beep: function (frequency, duration) {

@@ -12,9 +12,10 @@ int modaon_next_key(char* code, int size);
 // Gives the browser its turn until a key comes or timeout_ms pass (-1: no
 // timeout; 0: just a turn).
 void modaon_wait(int timeout_ms);
-// Draws rows first..first+count-1 of the RGBA screen (640 pixels a row) on
-// the canvas, whose height is `height`.
-void modaon_present(const std::uint8_t* rgba, int first, int count, int height);
+// Puts the rectangle x, y, width, height of the RGBA picture of the screen
+// (640 pixels a row, `height` rows, in the program's memory) on the canvas.
+void modaon_present(const std::uint8_t* pixels, int height, int x, int y, int width,
+                    int rows);
 void modaon_beep(int frequency_hz, int duration_ms);
 // A file on drive C: was closed, replaced, renamed or removed: the page
 // saves the drive to the browser's storage.

@@ -4,7 +4,9 @@
 (function () {
   'use strict';
   var canvas = document.getElementById('screen');
-  var context = canvas.getContext('2d');
+  // Desynchronized: the canvas need not wait for the page's next frame
+  // to show what was put on it, so a key's frame costs less.
+  var context = canvas.getContext('2d', { desynchronized: true });
   var machine = document.getElementById('machine');
   var status = document.getElementById('status');
   var query = new URLSearchParams(location.search);
@@ -30,15 +32,18 @@
   window.addEventListener('resize', fit);
 
   var keyStart = null;
-  var frame = context.createImageData(640, canvas.height);  // what the canvas shows
-  page.present = function (rgba, first, count, height) {
+  var frame = null;  // the program's picture of the screen, as the canvas takes it
+  page.present = function (memory, pixels, height, x, y, width, rows) {
     if (canvas.height !== height) {
       canvas.height = height;
-      frame = context.createImageData(640, height);
       fit();
     }
-    frame.data.set(rgba, first * 640 * 4);
-    context.putImageData(frame, 0, 0, 0, first, 640, count);
+    // The picture stays in the program's memory; a new view of it when that
+    // memory grew (its buffer changed) or the height did.
+    if (!frame || frame.data.buffer !== memory || frame.data.byteOffset !== pixels ||
+        frame.height !== height)
+      frame = new ImageData(new Uint8ClampedArray(memory, pixels, 640 * height * 4), 640, height);
+    context.putImageData(frame, 0, 0, x, y, width, rows);
     var now = performance.now();
     if (page.timings.firstScreenMs === null) page.timings.firstScreenMs = now;
     if (keyStart !== null) {
