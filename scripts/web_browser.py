@@ -16,10 +16,13 @@ import websocket
 
 
 class Site:
-    """build-web/ served on a free port of 127.0.0.1 from a thread."""
+    """build-web/ served on a free port of 127.0.0.1 from a thread. Served
+    isolated (cross-origin isolation headers), the page's performance.now()
+    counts in microseconds instead of a tenth of a millisecond."""
 
-    def __init__(self, directory):
-        handler = functools.partial(_QuietHandler, directory=directory)
+    def __init__(self, directory, isolated=False):
+        handler = functools.partial(_IsolatedHandler if isolated else _QuietHandler,
+                                    directory=directory)
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -31,6 +34,13 @@ class Site:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+class _IsolatedHandler(_QuietHandler):
+    def end_headers(self):
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+        super().end_headers()
 
 
 class Browser:

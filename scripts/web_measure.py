@@ -1,7 +1,11 @@
 """Timings of the browser build beside the native program, on this machine:
 the start to the first screen, and one key in the browse grid of a table of
-many records (the time from the key event to its frame on the canvas in the
-page; natively the driver's run with the keys less its run without them)."""
+many records. In the page: the time from the key event to its frame on the
+canvas (performance.now(), the site served cross-origin isolated so that it
+counts in microseconds). Natively: the driver's run with the keys less its
+run without them, once for the key's work alone and once with each key's
+frame turned into the page's RGBA picture as the page does
+(MODAON_HEADLESS_FRAMES=1): the fair figure beside the page's."""
 import os
 import statistics
 import subprocess
@@ -14,10 +18,11 @@ KEYS = 100          # in the page, one at a time
 NATIVE_KEYS = 1000  # natively, in one run (its start and end cost the same with and without)
 
 
-def native_run(drive, directory, keys):
+def native_run(drive, directory, keys, frames=False):
+    env = dict(os.environ, MODAON_HEADLESS_FRAMES='1' if frames else '0')
     start = time.perf_counter()
     subprocess.run([drive, '--cwd', directory, '--key-text', keys], check=True,
-                   stdout=subprocess.DEVNULL)
+                   stdout=subprocess.DEVNULL, env=env)
     return time.perf_counter() - start
 
 
@@ -51,14 +56,15 @@ def measure(site_dir, drive, moxtool, work, records):
     print('web: %d records, %d cores' % (records, cores))
     native_first = min(native_run(drive, native_dir, '') for _ in range(3)) * 1000
     for key in ('<Down>', '<PgDn>'):
-        without = min(native_run(drive, native_dir, browse) for _ in range(3))
-        with_keys = min(native_run(drive, native_dir, browse + (' ' + key) * NATIVE_KEYS)
-                        for _ in range(3))
-        print('native: %s in the browse grid: %.3f ms a key'
-              % (key, (with_keys - without) * 1000 / NATIVE_KEYS))
+        for frames, what in ((False, 'its work'), (True, 'to its frame')):
+            without = min(native_run(drive, native_dir, browse, frames) for _ in range(3))
+            with_keys = min(native_run(drive, native_dir, browse + (' ' + key) * NATIVE_KEYS, frames)
+                            for _ in range(3))
+            print('native: %s in the browse grid: %.3f ms a key (%s)'
+                  % (key, (with_keys - without) * 1000 / NATIVE_KEYS, what))
     print('native: the driver\'s whole run to the first screen: %.0f ms' % native_first)
 
-    site = web_browser.Site(site_dir)
+    site = web_browser.Site(site_dir, isolated=True)
     browser = web_browser.Browser()
     try:
         page = web_check.Page(browser, site.url)
