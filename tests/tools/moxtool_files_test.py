@@ -272,6 +272,17 @@ class Files(unittest.TestCase):
         marks = [data[start + i * 18] for i in range(n)]
         self.assertEqual(marks, [ord("*") if i % 2 else 0 for i in range(n)])
 
+    def test_a_dbase_table_is_told_by_its_extension_under_a_hangul_name(self):
+        # The UTF-8 bytes of 한 read as Johab would swallow the dot.
+        run(MOXTOOL, "convert", self.write("T.MOX", table(ROWS)), self.path("한.DBF"))
+        info = run(MOXTOOL, "info", self.path("한.DBF")).stdout
+        self.assertIn("layout:    dBASE", info)
+        self.assertIn("records:   4 (1 marked deleted)", info)
+        run(MOXTOOL, "check", self.path("한.DBF"))
+        run(MOXTOOL, "export", self.path("한.DBF"), "-o", self.path("t.csv"))
+        with open(self.path("t.csv"), newline="", encoding="utf-8") as f:
+            self.assertEqual(list(csv.reader(f))[1][0], "홍길동")
+
     def test_check_names_each_fault_and_repair_saves_the_complete_records(self):
         good = table(ROWS)
         cases = {

@@ -10,7 +10,6 @@
 #include "platform/johab.h"
 #include "table.h"
 #include "tables/dbase_records.h"
-#include "tables/file_names.h"
 #include "tables/mox_format.h"
 #include "tables/rebuild.h"
 #include "tables/table_stream.h"
@@ -91,7 +90,7 @@ int RunDbaseInfo(const std::string& path) {
 }
 
 int RunInfo(const std::string& path) {
-  if (tables::IsDbaseName(path)) return RunDbaseInfo(path);
+  if (IsDbasePath(path)) return RunDbaseInfo(path);
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
   const tables::MoxHeader& h = t->header;
@@ -144,7 +143,7 @@ int RunDbaseCheck(const std::string& path) {
 }
 
 int RunCheck(const std::string& path) {
-  if (tables::IsDbaseName(path)) return RunDbaseCheck(path);
+  if (IsDbasePath(path)) return RunDbaseCheck(path);
   const std::optional<Table> t = OpenTable(path);
   if (!t) return 1;
   const tables::MoxHeader& h = t->header;

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "tables/dbase_records.h"
-#include "tables/file_names.h"
 #include "tables/workfile.h"
 #include "workfile.h"
 
@@ -63,7 +62,7 @@ std::optional<Table> OpenTable(const std::string& path) {
 }
 
 std::optional<Table> OpenSoundTable(const std::string& path, const std::string& password) {
-  if (tables::IsDbaseName(path)) {
+  if (IsDbasePath(path)) {
     std::cerr << "moxtool: " << path
               << ": a dBASE table; this command works on data files (.MOX): convert it first "
                  "with 'moxtool convert'\n";
@@ -87,7 +86,7 @@ std::optional<Table> OpenSoundTable(const std::string& path, const std::string& 
 }
 
 std::optional<Table> OpenReadableTable(const std::string& path, const std::string& password) {
-  if (!tables::IsDbaseName(path)) return OpenSoundTable(path, password);
+  if (!IsDbasePath(path)) return OpenSoundTable(path, password);
   // Loaded as the program loads it, for its checks, structure and encoding.
   if (!OpenAsWorkFile(path, "")) return std::nullopt;
   const tables::DbaseTable dbase = tables::TheDbaseTable();

@@ -41,12 +41,16 @@ const char* DbaseFailureText(tables::DbaseLoadFailure failure) {
 
 }  // namespace
 
+bool IsDbasePath(const std::string& path) {
+  return tables::IsDbaseName(dos::HostNameToDos(std::filesystem::path(path).filename().string()));
+}
+
 bool OpenAsWorkFile(const std::string& path, const std::string& password) {
   const std::filesystem::path p = std::filesystem::absolute(path);
   dos::MapDrive(dos::kDriveC, p.parent_path().string());
   dos::SelectDrive(dos::kDriveC);
   const std::string name = dos::HostNameToDos(p.filename().string());
-  if (tables::IsDbaseName(name)) {
+  if (IsDbasePath(path)) {
     const tables::DbaseLoadResult result = tables::LoadDbaseFile(name);
     if (result.failure != tables::DbaseLoadFailure::kNone) {
       std::cerr << "moxtool: " << path << ": not a dBASE file this program can use ("

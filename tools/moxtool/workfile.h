@@ -8,6 +8,11 @@
 
 namespace moxtool {
 
+// Whether the host file is a dBASE table by its extension, the way the
+// program tells its two kinds apart (the name taken as the machine's own, so
+// that a Hangul name's bytes cannot hide its dot).
+bool IsDbasePath(const std::string& path);
+
 // → true with the work file set (a .MOX or a .DBF by its extension); false
 // after a message.
 bool OpenAsWorkFile(const std::string& path, const std::string& password);
