@@ -260,6 +260,8 @@ class ChooserState {
         save_background_(SaveBackgroundOn()),
         under_(x, y) {}
   ~ChooserState() {
+    // Also when the program is stopped inside: the help line as it was.
+    if (full_name_hook != nullptr) full_name_hook(nullptr);
     platform::dos::RestoreCurrentDirectory(drive_, directory_);
     SetSaveBackground(save_background_ ? 1 : 0);
   }
