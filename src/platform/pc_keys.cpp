@@ -168,6 +168,14 @@ constexpr NamedKey kNames[] = {
     {"F10", PcKey::F10},      {"Hangul", PcKey::Hangul},
 };
 
+bool IsKeypadDigit(PcKey key) {
+  return key >= PcKey::Kp0 && key <= PcKey::KpPeriod;
+}
+
+bool IsLetter(std::uint8_t ascii) {
+  return (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z');
+}
+
 }  // namespace
 
 std::optional<BiosKey> TypeKey(PcKey key, Modifiers modifiers) {
@@ -185,6 +193,24 @@ std::optional<BiosKey> TypeKey(PcKey key, Modifiers modifiers) {
   if (modifiers.shift) bios.shift_flags |= kLeftShiftFlag;
   if (modifiers.ctrl) bios.shift_flags |= kCtrlFlag;
   if (modifiers.alt) bios.shift_flags |= kAltFlag;
+  return bios;
+}
+
+std::optional<BiosKey> PressKey(PcKey key, KeyState state) {
+  Modifiers modifiers{state.left_shift || state.right_shift, state.ctrl, state.alt};
+  // Num Lock turns the keypad into digits, and Shift back into the arrows.
+  if (IsKeypadDigit(key) && state.num_lock && !modifiers.ctrl && !modifiers.alt)
+    modifiers.shift = !modifiers.shift;
+  auto bios = TypeKey(key, modifiers);
+  if (!bios) return std::nullopt;
+  if (state.caps_lock && !modifiers.ctrl && !modifiers.alt && IsLetter(bios->ascii))
+    bios->ascii ^= 0x20;
+  // The flags tell the physical keys, whatever Num Lock made of the stroke.
+  bios->shift_flags = 0;
+  if (state.left_shift) bios->shift_flags |= kLeftShiftFlag;
+  if (state.right_shift) bios->shift_flags |= kRightShiftFlag;
+  if (state.ctrl) bios->shift_flags |= kCtrlFlag;
+  if (state.alt) bios->shift_flags |= kAltFlag;
   return bios;
 }
 

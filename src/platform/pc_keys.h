@@ -123,6 +123,18 @@ struct Modifiers {
 // the BIOS ignores the combination.
 std::optional<BiosKey> TypeKey(PcKey key, Modifiers modifiers);
 
+// The physical modifier keys held and the lock states, as a front end reads
+// them from its own events.
+struct KeyState {
+  bool left_shift = false, right_shift = false, ctrl = false, alt = false;
+  bool num_lock = false, caps_lock = false;
+};
+
+// What the BIOS queues for a physical key pressed in this state: Num Lock
+// makes the keypad type digits (Shift back the arrows), Caps Lock swaps a
+// letter's case, and the shift flags tell the physical keys held.
+std::optional<BiosKey> PressKey(PcKey key, KeyState state);
+
 // The key and Shift state that type an ASCII character on a US keyboard.
 struct TypedChar {
   PcKey key;

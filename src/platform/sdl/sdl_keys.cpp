@@ -116,35 +116,18 @@ std::optional<PcKey> KeyOf(SDL_Scancode scancode) {
   return std::nullopt;
 }
 
-bool IsKeypadDigit(PcKey key) {
-  return key >= PcKey::Kp0 && key <= PcKey::KpPeriod;
-}
-
-bool IsLetter(std::uint8_t ascii) {
-  return (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z');
-}
-
 }  // namespace
 
 std::optional<BiosKey> TranslateKey(const SDL_Keysym& keysym) {
   const auto key = KeyOf(keysym.scancode);
   if (!key) return std::nullopt;
   const Uint16 mod = keysym.mod;
-  Modifiers modifiers{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
-  // Num Lock turns the keypad into digits, and Shift back into the arrows.
-  if (IsKeypadDigit(*key) && (mod & KMOD_NUM) != 0 && !modifiers.ctrl && !modifiers.alt)
-    modifiers.shift = !modifiers.shift;
-  auto bios = TypeKey(*key, modifiers);
-  if (!bios) return std::nullopt;
-  if ((mod & KMOD_CAPS) != 0 && !modifiers.ctrl && !modifiers.alt && IsLetter(bios->ascii))
-    bios->ascii ^= 0x20;
-  // The flags tell the physical keys, whatever Num Lock made of the stroke.
-  bios->shift_flags = 0;
-  if (mod & KMOD_LSHIFT) bios->shift_flags |= kLeftShiftFlag;
-  if (mod & KMOD_RSHIFT) bios->shift_flags |= kRightShiftFlag;
-  if (mod & KMOD_CTRL) bios->shift_flags |= kCtrlFlag;
-  if (mod & KMOD_ALT) bios->shift_flags |= kAltFlag;
-  return bios;
+  return PressKey(*key, KeyState{.left_shift = (mod & KMOD_LSHIFT) != 0,
+                                 .right_shift = (mod & KMOD_RSHIFT) != 0,
+                                 .ctrl = (mod & KMOD_CTRL) != 0,
+                                 .alt = (mod & KMOD_ALT) != 0,
+                                 .num_lock = (mod & KMOD_NUM) != 0,
+                                 .caps_lock = (mod & KMOD_CAPS) != 0});
 }
 
 }  // namespace platform::sdl

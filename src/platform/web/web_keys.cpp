@@ -114,35 +114,17 @@ std::optional<PcKey> KeyOf(std::string_view code) {
   return std::nullopt;
 }
 
-bool IsKeypadDigit(PcKey key) {
-  return key >= PcKey::Kp0 && key <= PcKey::KpPeriod;
-}
-
-bool IsLetter(std::uint8_t ascii) {
-  return (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z');
-}
-
 }  // namespace
 
 std::optional<BiosKey> TranslateKey(std::string_view code, unsigned state) {
   const auto key = KeyOf(code);
   if (!key) return std::nullopt;
-  const bool shift = (state & (kLeftShiftDown | kRightShiftDown)) != 0;
-  Modifiers modifiers{shift, (state & kCtrlDown) != 0, (state & kAltDown) != 0};
-  // Num Lock turns the keypad into digits, and Shift back into the arrows.
-  if (IsKeypadDigit(*key) && (state & kNumLockOn) != 0 && !modifiers.ctrl && !modifiers.alt)
-    modifiers.shift = !modifiers.shift;
-  auto bios = TypeKey(*key, modifiers);
-  if (!bios) return std::nullopt;
-  if ((state & kCapsLockOn) != 0 && !modifiers.ctrl && !modifiers.alt && IsLetter(bios->ascii))
-    bios->ascii ^= 0x20;
-  // The flags tell the physical keys, whatever Num Lock made of the stroke.
-  bios->shift_flags = 0;
-  if (state & kLeftShiftDown) bios->shift_flags |= kLeftShiftFlag;
-  if (state & kRightShiftDown) bios->shift_flags |= kRightShiftFlag;
-  if (state & kCtrlDown) bios->shift_flags |= kCtrlFlag;
-  if (state & kAltDown) bios->shift_flags |= kAltFlag;
-  return bios;
+  return PressKey(*key, KeyState{.left_shift = (state & kLeftShiftDown) != 0,
+                                 .right_shift = (state & kRightShiftDown) != 0,
+                                 .ctrl = (state & kCtrlDown) != 0,
+                                 .alt = (state & kAltDown) != 0,
+                                 .num_lock = (state & kNumLockOn) != 0,
+                                 .caps_lock = (state & kCapsLockOn) != 0});
 }
 
 }  // namespace platform::web
