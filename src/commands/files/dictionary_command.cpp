@@ -25,18 +25,19 @@ namespace {
 
 constexpr int kMenuX = 225, kMenuY = 195;
 constexpr int kNamePromptLength = 12;
+constexpr const char* kRegisterOpenTitle = "화일을 열기 에러"_jb;
 
 void ShowDiskBox(const char* title) {
   dialogs::MessageBox(title, {"디스크에 이상이 있어서 화일을"_jb, "읽고 쓸 수가 없습니다."_jb,
                               "<ESC>키를 누르세요."_jb});
 }
 
-// The box of a registration step that failed: the file or the dictionary
-// could not be opened, read or written.
-void ShowRegisterFailure(tables::DictionaryFailure failure) {
+// The box of a dictionary step that failed: a file could not be opened
+// (titled `open_title`, each step its own), read or written.
+void ShowFailure(tables::DictionaryFailure failure, const char* open_title) {
   switch (failure) {
     case tables::DictionaryFailure::kOpen:
-      ShowDiskBox("화일을 열기 에러"_jb);
+      ShowDiskBox(open_title);
       break;
     case tables::DictionaryFailure::kRead:
       ShowDiskBox("불러오기 에러"_jb);
@@ -80,16 +81,7 @@ void Choose() {
   const std::optional<std::string> password =
       dialogs::AskText("암호 설정"_jb, tables::kPasswordPromptLength);
   if (!password) return;
-  switch (tables::CreateFromEntry(*name, entry, *password)) {
-    case tables::DictionaryFailure::kOpen:
-      ShowDiskBox("화일을 열 수 없습니다."_jb);
-      break;
-    case tables::DictionaryFailure::kWrite:
-      dialogs::ShowWriteFailure();
-      break;
-    default:
-      break;
-  }
+  ShowFailure(tables::CreateFromEntry(*name, entry, *password), "화일을 열 수 없습니다."_jb);
 }
 
 void Register() {
@@ -101,7 +93,7 @@ void Register() {
   tables::DictionaryEntry entry;
   if (const tables::DictionaryFailure failure = EntryOfFile(chosen, entry);
       failure != tables::DictionaryFailure::kNone) {
-    ShowRegisterFailure(failure);
+    ShowFailure(failure, kRegisterOpenTitle);
     return;
   }
   while (entry.name.empty()) {
@@ -109,7 +101,7 @@ void Register() {
     if (!typed) return;
     entry.name = *typed;
   }
-  ShowRegisterFailure(tables::RegisterEntry(entry));
+  ShowFailure(tables::RegisterEntry(entry), kRegisterOpenTitle);
 }
 
 }  // namespace
