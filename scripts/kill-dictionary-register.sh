@@ -13,14 +13,9 @@
 # exits 1 when any run left anything but the old or the new dictionary.
 set -eu
 
+. "$(dirname "$0")/kill-sweep.sh"
 driver=$(realpath "$1")
-random_trials=${2:-100}
-shift
-[ $# -gt 0 ] && shift
-only="${*:-openat write pwrite64 fsync fdatasync linkat renameat renameat2 rename unlinkat close}"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kill_options 100 "openat write pwrite64 fsync fdatasync linkat renameat renameat2 rename unlinkat close" "$@"
 
 # The about screen closed, 자료틀 사전, 자료틀 등  록, the one .MOX file.
 keys='<Esc> <Alt-L> <Down> <Enter> <Enter>'
@@ -45,5 +40,4 @@ prepare() {
   cp "$table" "$1/A.MOX"
   cp "$work/old" "$1/MOA.DIC"
 }
-. "$(dirname "$0")/kill-sweep.sh"
 kill_sweep

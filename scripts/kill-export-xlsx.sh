@@ -12,14 +12,9 @@
 # Prints the figures; exits 1 when any run left anything else.
 set -eu
 
+. "$(dirname "$0")/kill-sweep.sh"
 moxtool=$(realpath "$1")
-random_trials=${2:-0}
-shift
-[ $# -gt 0 ] && shift
-only="$*"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kill_options 0 "" "$@"
 
 # A table of 300 records, with Hangul texts (shared strings), numbers and dates.
 python3 - "$work/T.MOX" <<'PY'
@@ -68,5 +63,4 @@ prepare() {
   cp "$work/T.MOX" "$1/T.MOX"
   cp "$work/old" "$1/OUT.xlsx"
 }
-. "$(dirname "$0")/kill-sweep.sh"
 kill_sweep "$moxtool" export T.MOX --format xlsx -o OUT.xlsx

@@ -17,14 +17,9 @@
 # any run left a part of a job.
 set -eu
 
+. "$(dirname "$0")/kill-sweep.sh"
 print=$(realpath "$1")
-random_trials=${2:-100}
-shift
-[ $# -gt 0 ] && shift
-only="$*"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kill_options 100 "" "$@"
 export LC_ALL=C
 
 # Three ESC/P pages, each eight dot columns of all 24 pins and a form feed.
@@ -85,7 +80,6 @@ whole=$(job_files "$work/whole")
 }
 
 max_delay=0.6
-. "$(dirname "$0")/kill-sweep.sh"
 status=0
 kill_sweep "$print" --pdf listing.pdf --png png job.prn || status=1
 echo "runs that left a part of the job, finished by the next job: $finished"

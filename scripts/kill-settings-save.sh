@@ -11,14 +11,9 @@
 # left anything but the old or the new file.
 set -eu
 
+. "$(dirname "$0")/kill-sweep.sh"
 driver=$(realpath "$1")
-random_trials=${2:-0}
-shift
-[ $# -gt 0 ] && shift
-only="$*"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kill_options 0 "" "$@"
 
 # Old settings with a layout word of 2: the program reads it as 0 and saves
 # 0, so the new file differs from the old in that word.
@@ -31,5 +26,4 @@ max_delay=0.02
 prepare() {
   cp "$work/old" "$1/MOA.CFG"
 }
-. "$(dirname "$0")/kill-sweep.sh"
 kill_sweep

@@ -4,15 +4,13 @@
 # checks after every run that the file it replaces holds exactly its old or
 # exactly its new contents.
 #
-# The caller sets
+# The caller sources it, calls kill_options with its own arguments, puts in
+# $work `old` and `new`, the two contents the target may have after a kill,
+# sets
 #   driver         modaon-drive, an absolute path
 #   keys           the key script of a run
 #   target         the name of the file the run replaces
-#   work           a scratch directory holding `old` and `new`, the two
-#                  contents the target may have after a kill
-#   only           the system calls to kill at ("" for every call)
-#   random_trials  how many runs to kill after a random delay
-#   max_delay      the longest of those delays, in seconds
+#   max_delay      the longest delay of the random kills, in seconds
 # and defines `prepare DIR`, which puts a run's starting files in DIR; it
 # may define `holds_new FILE`, true when FILE is the new contents (for an
 # output that is not the same bytes from run to run; the default compares
@@ -22,15 +20,34 @@
 # (by default: the driver on the keys); it prints the figures and fails when
 # any run left anything else.
 
-command -v holds_new >/dev/null 2>&1 || holds_new() { cmp -s "$1" "$work/new"; }
-command -v kill_outcome >/dev/null 2>&1 || kill_outcome() {
-  if cmp -s "$1/$target" "$work/old"; then
-    verdict=old
-  elif holds_new "$1/$target"; then
-    verdict=new
-  else
-    verdict=other
-  fi
+# The arguments every kill script takes, PROGRAM [RANDOM_TRIALS]
+# [SYSCALL...], given after the script's defaults for the last two: sets
+# `random_trials` and `only` (the system calls to kill at, "" for every
+# call), and `work`, a scratch directory removed at exit.
+#   kill_options DEFAULT_TRIALS DEFAULT_SYSCALLS "$@"
+kill_options() {
+  random_trials=${4:-$1}
+  default_only=$2
+  shift 3
+  [ $# -gt 0 ] && shift
+  only="${*:-$default_only}"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
+# The checks a caller did not define (looked for when the sweep starts, so
+# the caller may define them after sourcing this file).
+kill_defaults() {
+  command -v holds_new >/dev/null 2>&1 || holds_new() { cmp -s "$1" "$work/new"; }
+  command -v kill_outcome >/dev/null 2>&1 || kill_outcome() {
+    if cmp -s "$1/$target" "$work/old"; then
+      verdict=old
+    elif holds_new "$1/$target"; then
+      verdict=new
+    else
+      verdict=other
+    fi
+  }
 }
 
 # Counts what the run left; $1 says how it was killed.
@@ -67,6 +84,7 @@ kill_check() {
 
 kill_sweep() {
   [ $# -gt 0 ] || set -- "$driver" --key-text "$keys"
+  kill_defaults
   old=0 new=0 bad=0 runs=0
   dir="$work/run"
   if command -v strace >/dev/null 2>&1; then
