@@ -1,8 +1,6 @@
 // The program's entry in the browser: the page's canvas as the PC's screen
 // and keyboard. The document viewer is a page of the site, made by its own
 // code; the page asks for the printer's pages through modaon_print_pages.
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +9,7 @@
 #include "html_page.h"
 #include "hwp_reader.h"
 #include "platform/bios_keyboard.h"
+#include "platform/host_file.h"
 #include "platform/web/web_child.h"
 #include "platform/web/web_frontend.h"
 #include "print_stream.h"
@@ -18,19 +17,10 @@
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 // modaon-hwp DOCUMENT: the viewer's page of the document.
 std::optional<std::string> ViewerPage(const std::vector<std::string>& argv) {
   if (argv.size() < 2) return std::nullopt;
-  const auto bytes = ReadHostFile(argv[1]);
+  const auto bytes = platform::ReadHostFile(argv[1]);
   if (!bytes) return std::nullopt;
   const auto document = hwpview::ReadDocument(*bytes);
   if (!std::holds_alternative<hwpview::Document>(document)) return std::nullopt;
@@ -43,7 +33,7 @@ std::optional<std::string> ViewerPage(const std::vector<std::string>& argv) {
 // The pages of a printer stream file on the page, through the print
 // preview's reader → how many, or -1 when the file cannot be read.
 extern "C" int modaon_print_pages(const char* path) {
-  const auto bytes = ReadHostFile(path);
+  const auto bytes = platform::ReadHostFile(path);
   if (!bytes) return -1;
   const auto report = print_preview::ReadPrinterStream(
       *bytes, print_preview::StreamFamily::kAuto, [](const print_preview::PageBitmap& page) {

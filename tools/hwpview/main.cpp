@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +26,7 @@
 #include "hwp_reader.h"
 #include "platform/byte_order.h"
 #include "platform/file_replacement.h"
+#include "platform/host_file.h"
 #include "platform/support_files.h"
 
 extern char** environ;
@@ -40,15 +39,6 @@ constexpr const char* kUsage = "usage: modaon-hwp [--html OUT] DOCUMENT\n";
 // it, so the program that asked for the document goes on.
 constexpr auto kBrowserSettle = std::chrono::milliseconds(1500);
 constexpr auto kBrowserPoll = std::chrono::milliseconds(20);
-
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 bool WritePage(const std::string& path, const std::string& page) {
   auto file = platform::FileReplacement::BeginHost(path);
@@ -134,7 +124,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  const auto bytes = ReadFile(*document_path);
+  const auto bytes = platform::ReadHostFile(*document_path);
   if (!bytes) {
     std::fprintf(stderr, "modaon-hwp: %s: cannot be read: %s\n", document_path->c_str(),
                  std::strerror(errno));
