@@ -91,9 +91,13 @@ class Browse final : public RecordScreen {
     n_ = n;
     work_.current_record = n;
   }
-  void Take(const tables::RecordNode* node) {
+  // The record of `node` becomes the current one; false, with nothing
+  // changed, when there is no node.
+  bool Take(const tables::RecordNode* node) {
+    if (node == nullptr) return false;
     record_ = node->buffer;
     SetRecordNumber(node->record);
+    return true;
   }
 
   // Drawing.
@@ -245,8 +249,7 @@ bool Browse::WriteIfDirty() {
 }
 
 void Browse::Reload() {
-  const tables::RecordNode* node = RecordNodeAt(n_);
-  if (node != nullptr) Take(node);
+  Take(RecordNodeAt(n_));
 }
 
 hangul::KeyCode Browse::EditCurrentField() {
@@ -281,9 +284,7 @@ int Browse::Run() {
   }
   LayOut();
   DrawHeadings();
-  const tables::RecordNode* node = tables::WindowFirst();
-  if (node == nullptr) return status::kCancelled;
-  Take(node);
+  if (!Take(tables::WindowFirst())) return status::kCancelled;
   hangul::EditorSwitches().record_modified = 0;
   ShowPage(1, origin_);
   cursor_ = 0;
@@ -332,9 +333,7 @@ void Browse::Enter() {
 void Browse::MoveDown(bool by_enter) {
   if (n_ < work_.record_count) {
     if (LeaveRecord() == Left::kFailed) return;
-    const tables::RecordNode* node = tables::WindowNext(RecordNodeAt(n_));
-    if (node == nullptr) return;
-    Take(node);
+    if (!Take(tables::WindowNext(RecordNodeAt(n_)))) return;
     MoveHighlight(row_ + 1);
     return;
   }
@@ -356,10 +355,9 @@ void Browse::Up() {
   }
   const Left left = LeaveRecord();
   if (left == Left::kFailed) return;
-  const tables::RecordNode* node =
-      left == Left::kGivenUp ? tables::WindowLast() : tables::WindowPrevious(RecordNodeAt(n_));
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(left == Left::kGivenUp ? tables::WindowLast()
+                                   : tables::WindowPrevious(RecordNodeAt(n_))))
+    return;
   MoveHighlight(row_ - 1);
 }
 
@@ -372,9 +370,7 @@ void Browse::PageUp() {
   if (left == Left::kFailed) return;
   if (left == Left::kGivenUp) {
     // From the new row the last stored record becomes the current one.
-    const tables::RecordNode* node = tables::WindowLast();
-    if (node == nullptr) return;
-    Take(node);
+    if (!Take(tables::WindowLast())) return;
     MoveHighlight(row_ - 1);
     if (n_ == 1) return;
   }
@@ -389,9 +385,7 @@ void Browse::PageUp() {
     top = 1;
     n = static_cast<std::uint32_t>(d) + 1;
   }
-  const tables::RecordNode* node = RecordNodeAt(n);
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(RecordNodeAt(n))) return;
   ShowPage(top, row_);
 }
 
@@ -404,18 +398,14 @@ void Browse::PageDown() {
   const int d = row_ - origin_;
   const std::int64_t old_n = n_;
   if (Count() - old_n < kRows || Count() <= kRows) {
-    const tables::RecordNode* node = tables::WindowLast();
-    if (node == nullptr) return;
-    Take(node);
+    if (!Take(tables::WindowLast())) return;
     if (Count() - old_n <= kRows - 1 - d)
       MoveHighlight(row_ + static_cast<int>(Count() - old_n));
     else
       ShowPage(Count(), origin_);
     return;
   }
-  const tables::RecordNode* node = RecordNodeAt(static_cast<std::uint32_t>(old_n + kRows));
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(RecordNodeAt(static_cast<std::uint32_t>(old_n + kRows)))) return;
   ShowPage(old_n - d + kRows, row_);
 }
 
@@ -432,9 +422,7 @@ void Browse::FirstRecord() {
 // page, else the page starts with it.
 void Browse::ShowFirstRecord() {
   const bool top_is_first = Top() == 1;
-  const tables::RecordNode* node = tables::WindowFirst();
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(tables::WindowFirst())) return;
   if (top_is_first)
     MoveHighlight(origin_);
   else
@@ -449,9 +437,7 @@ void Browse::LastRecord() {
   if (LeaveRecord() == Left::kFailed) return;
   const int d = row_ - origin_;
   const std::int64_t old_n = n_;
-  const tables::RecordNode* node = tables::WindowLast();
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(tables::WindowLast())) return;
   if (Count() - old_n <= kRows - 1 - d)
     MoveHighlight(row_ + static_cast<int>(Count() - old_n));
   else if (old_n >= Count() - (kRows - 1))
@@ -469,9 +455,7 @@ void Browse::Shift(int step) {
   if (left == Left::kFailed) return;
   if (left == Left::kGivenUp) {
     // From an unchanged new row the cursor goes to the last stored record.
-    const tables::RecordNode* node = tables::WindowLast();
-    if (node == nullptr) return;
-    Take(node);
+    if (!Take(tables::WindowLast())) return;
     row_ = std::max(origin_, row_ - 1);
   }
   hangul::FillBox(8 * Start(columns_.first) + 24, 44, 8 * Start(columns_.end) + 52,
@@ -509,13 +493,9 @@ void Browse::Find() {
   const std::uint32_t remembered_n = n_;
   const std::optional<FoundRecord> found = FindRecordAsked();
   cursor_ = remembered_cursor;
-  if (found) {
-    const tables::RecordNode* node = tables::WindowAtRecord(found->record);
-    if (node != nullptr) {
-      Take(node);
-      ShowPage(n_, origin_);
-      return;
-    }
+  if (found && Take(tables::WindowAtRecord(found->record))) {
+    ShowPage(n_, origin_);
+    return;
   }
   SetRecordNumber(remembered_n);
   if (OnNewRow())
@@ -543,9 +523,7 @@ void Browse::Recalculate() {
   if (Dirty() && !RewriteRecord(record_)) return;
   work_.current_field = cursor_;
   cursor_ = RecalculateAll();
-  const tables::RecordNode* node = tables::WindowAtRecord(n_);
-  if (node == nullptr) return;
-  Take(node);
+  if (!Take(tables::WindowAtRecord(n_))) return;
   ShowPage(n_, origin_);
 }
 
