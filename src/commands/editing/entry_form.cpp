@@ -86,7 +86,9 @@ class EntryForm final : public RecordScreen {
   void AdjustReachedAsForUp() {
     if (reached_ == cursor_) reached_ = cursor_ + 1;
   }
-  void Show(const tables::RecordNode* node);
+  // The record of `node` becomes the current one and is drawn; false, with
+  // nothing changed, when there is no node.
+  bool Show(const tables::RecordNode* node);
   // The record after the current one; after the last, the record being
   // appended, set aside with its cursor in `cursor_field`.
   void ShowNext(int cursor_field);
@@ -195,18 +197,16 @@ void EntryForm::TakeUpAppended(int cursor_field) {
   DrawRecord();
 }
 
-void EntryForm::Show(const tables::RecordNode* node) {
+bool EntryForm::Show(const tables::RecordNode* node) {
+  if (node == nullptr) return false;
   record_ = node->buffer;
   SetRecordNumber(node->record);
   DrawRecord();
+  return true;
 }
 
 void EntryForm::ShowNext(int cursor_field) {
-  const tables::RecordNode* node = tables::WindowNext(RecordNodeAt(n_));
-  if (node != nullptr)
-    Show(node);
-  else
-    TakeUpAppended(cursor_field);
+  if (!Show(tables::WindowNext(RecordNodeAt(n_)))) TakeUpAppended(cursor_field);
 }
 
 bool EntryForm::WriteBack() {
@@ -273,12 +273,10 @@ void EntryForm::Up() {
   }
   if (Appending()) {
     SetAside(0);
-    const tables::RecordNode* node = RecordNodeAt(n_ - 1);
-    if (node == nullptr) {
+    if (!Show(RecordNodeAt(n_ - 1))) {
       TakeUpAppended(0);
       return;
     }
-    Show(node);
     cursor_ = count_ - 1;
     return;
   }
@@ -286,13 +284,7 @@ void EntryForm::Up() {
     cursor_ = 0;
     return;
   }
-  const tables::RecordNode* node = tables::WindowPrevious(RecordNodeAt(n_));
-  if (node != nullptr) {
-    Show(node);
-    cursor_ = count_ - 1;
-  } else {
-    cursor_ = 0;
-  }
+  cursor_ = Show(tables::WindowPrevious(RecordNodeAt(n_))) ? count_ - 1 : 0;
 }
 
 void EntryForm::Down() {
@@ -343,16 +335,11 @@ void EntryForm::PageUp() {
   if (Appending()) {
     AdjustReachedAsForUp();
     SetAside(cursor_);
-    const tables::RecordNode* node = RecordNodeAt(n_ - 1);
-    if (node != nullptr) Show(node);
+    Show(RecordNodeAt(n_ - 1));
     return;
   }
   if (!WriteBack()) return;
-  const tables::RecordNode* node = tables::WindowPrevious(RecordNodeAt(n_));
-  if (node != nullptr)
-    Show(node);
-  else
-    Refuse();
+  if (!Show(tables::WindowPrevious(RecordNodeAt(n_)))) Refuse();
 }
 
 void EntryForm::PageDown() {
@@ -375,8 +362,7 @@ void EntryForm::FirstRecord() {
   } else if (!WriteBack()) {
     return;
   }
-  const tables::RecordNode* node = tables::WindowFirst();
-  if (node != nullptr) Show(node);
+  Show(tables::WindowFirst());
   cursor_ = 0;
 }
 
@@ -386,8 +372,7 @@ void EntryForm::LastRecord() {
     return;
   }
   if (!WriteBack()) return;
-  const tables::RecordNode* node = tables::WindowLast();
-  if (node != nullptr) Show(node);
+  Show(tables::WindowLast());
   cursor_ = 0;
 }
 
@@ -401,8 +386,7 @@ void EntryForm::Recalculate() {
   if (!WriteBack()) return;
   work_.current_field = cursor_;
   cursor_ = RecalculateAll();
-  const tables::RecordNode* node = tables::WindowAtRecord(n_);
-  if (node != nullptr) Show(node);
+  Show(tables::WindowAtRecord(n_));
 }
 
 void EntryForm::Find() {
@@ -423,19 +407,14 @@ void EntryForm::Find() {
   if (from_appended && reached_ <= remembered_cursor) reached_ = remembered_cursor + 1;
   if (found) {
     cursor_ = std::clamp(found->field, 0, count_ - 1);
-    const tables::RecordNode* node = RecordNodeAt(found->record);
-    if (node != nullptr) {
-      Show(node);
-      return;
-    }
+    if (Show(RecordNodeAt(found->record))) return;
   }
   cursor_ = remembered_cursor;
   SetRecordNumber(remembered_n);
   if (remembered_n > work_.record_count) {
     TakeUpAppended(remembered_cursor);
   } else {
-    const tables::RecordNode* node = RecordNodeAt(remembered_n);
-    if (node != nullptr) Show(node);
+    Show(RecordNodeAt(remembered_n));
   }
 }
 
