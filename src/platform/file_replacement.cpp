@@ -73,11 +73,20 @@ std::string UniqueName(const std::string& base_name) {
 }
 
 // A uniquely named new file beside `base_name`, its name in `name`.
-int CreateUnique(int directory_fd, const std::string& base_name, std::string& name) {
+// The name is watched before the file is made, so a stop signal that comes
+// between the two still removes it; a name that turns out to be taken is
+// forgotten before another is tried.
+int CreateUnique(int directory_fd, const std::string& base_name, std::string& name,
+                 platform::StopCleanup& watch) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = UniqueName(base_name);
+    watch.Watch(directory_fd, name, false);
     const int fd = CreateExclusive(directory_fd, name);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int error = errno;
+    watch.Forget();
+    errno = error;
+    if (error != EEXIST) return fd;
   }
   return -1;
 }
@@ -271,7 +280,7 @@ std::optional<FileReplacement> FileReplacement::Start(int directory_fd,
       r.target_name_ == "..")
     return std::nullopt;
   if (InjectedFailure(ReplacementStep::kCreate)) return std::nullopt;
-  r.fd_ = CreateUnique(r.directory_fd_, r.target_name_, r.temporary_name_);
+  r.fd_ = CreateUnique(r.directory_fd_, r.target_name_, r.temporary_name_, r.watch_);
   if (r.fd_ < 0) {
     const int error = errno;
     r.temporary_name_.clear();
@@ -279,7 +288,6 @@ std::optional<FileReplacement> FileReplacement::Start(int directory_fd,
     errno = error;
     return std::nullopt;
   }
-  r.watch_.Watch(r.directory_fd_, r.temporary_name_, false);
   // The new file keeps the permissions of the one it replaces.
   struct stat info {};
   if (::fstatat(r.directory_fd_, r.target_name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
