@@ -88,17 +88,6 @@ struct Match {
   bool exists = false;
 };
 
-// The host names of a directory in sorted order.
-std::vector<std::string> SortedHostNames(const std::string& host_directory) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
-       it.increment(error))
-    names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A DOS name finds the entry whose DOS name (its own, or the short name a
 // long host name is shown by) it is, or the host name it stands for itself.
 Match MatchComponent(const std::string& host_directory, const std::string& dos_name) {
@@ -289,6 +278,16 @@ std::optional<std::string> HostPath(std::string_view dos_path) {
   const auto resolved = ResolvePath(dos_path, NotReady::Fail);
   if (!resolved) return std::nullopt;
   return resolved->host;
+}
+
+std::vector<std::string> SortedHostNames(const std::string& host_directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace platform::dos

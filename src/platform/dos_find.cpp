@@ -65,12 +65,7 @@ const std::vector<Entry>& List(const std::string& drive_root, const std::string&
   if (listing.host_directory == host_directory) return listing.entries;
   listing.host_directory = host_directory;
   listing.entries.clear();
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(host_directory, error), end; !error && it != end;
-       it.increment(error))
-    names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = SortedHostNames(host_directory);
   if (!is_root) {
     for (const char* dots : {".", ".."}) {
       Entry entry;
@@ -80,6 +75,7 @@ const std::vector<Entry>& List(const std::string& drive_root, const std::string&
     }
   }
   const std::vector<std::string> dos_names = DosNamesOfDirectory(names);
+  std::error_code error;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const fs::path path = fs::path(host_directory) / names[i];
     if (fs::is_symlink(path, error) && !StaysBeneath(drive_root, path.string())) continue;

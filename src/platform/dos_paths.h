@@ -40,4 +40,7 @@ int OpenBeneath(const std::string& root, const std::string& relative, int flags,
 // The host directory of a ready drive.
 std::optional<std::string> ReadyDriveRoot(int drive);
 
+// The names in a host directory, sorted; none when it cannot be read.
+std::vector<std::string> SortedHostNames(const std::string& host_directory);
+
 }  // namespace platform::dos
