@@ -66,39 +66,19 @@ enum class Left {
 
 class Browse final : public RecordScreen {
  public:
-  Browse()
-      : work_(tables::Work()),
-        count_(std::clamp<int>(work_.structure.count, 0, tables::kMaxFields)),
-        origin_(hangul::IsHercules() ? 3 : 4) {}
+  Browse() : origin_(hangul::IsHercules() ? 3 : 4) {}
 
   int Run();
 
  private:
-  const tables::FieldDef& Def(int i) const override {
-    return work_.structure.fields[static_cast<std::size_t>(i)];
-  }
   bool OnNewRow() const { return n_ > work_.record_count; }
   bool OnNewRecord() const override { return OnNewRow(); }
-  std::uint32_t RecordNumber() const override { return n_; }
   std::int64_t Count() const { return work_.record_count; }
   // The record number in the top row.
   std::int64_t Top() const { return static_cast<std::int64_t>(n_) - (row_ - origin_); }
   int Start(int k) const { return columns_.start[static_cast<std::size_t>(k)]; }
   int CellX(int k) const { return 8 * (kColumnOrigin + Start(k)); }
   bool Dirty() const { return hangul::EditorSwitches().record_modified != 0; }
-
-  void SetRecordNumber(std::uint32_t n) {
-    n_ = n;
-    work_.current_record = n;
-  }
-  // The record of `node` becomes the current one; false, with nothing
-  // changed, when there is no node.
-  bool Take(const tables::RecordNode* node) {
-    if (node == nullptr) return false;
-    record_ = node->buffer;
-    SetRecordNumber(node->record);
-    return true;
-  }
 
   // Drawing.
   void LayOut();
@@ -137,14 +117,10 @@ class Browse final : public RecordScreen {
   void Recalculate() override;
   void Escape() override;
 
-  tables::WorkFile& work_;
-  const int count_;
   const int origin_;  // the screen row of the top record row
   BrowseColumns columns_;
-  std::uint32_t n_ = 1;
   int row_ = 0;
-  RecordBuffer record_;  // the current record
-  RecordBuffer copy_;    // what the current row shows when the cursor leaves it
+  RecordBuffer copy_;  // what the current row shows when the cursor leaves it
 };
 
 void Browse::LayOut() {
@@ -249,7 +225,7 @@ bool Browse::WriteIfDirty() {
 }
 
 void Browse::Reload() {
-  Take(RecordNodeAt(n_));
+  TakeRecord(RecordNodeAt(n_));
 }
 
 hangul::KeyCode Browse::EditCurrentField() {
@@ -284,7 +260,7 @@ int Browse::Run() {
   }
   LayOut();
   DrawHeadings();
-  if (!Take(tables::WindowFirst())) return status::kCancelled;
+  if (!TakeRecord(tables::WindowFirst())) return status::kCancelled;
   hangul::EditorSwitches().record_modified = 0;
   ShowPage(1, origin_);
   cursor_ = 0;
@@ -333,7 +309,7 @@ void Browse::Enter() {
 void Browse::MoveDown(bool by_enter) {
   if (n_ < work_.record_count) {
     if (LeaveRecord() == Left::kFailed) return;
-    if (!Take(tables::WindowNext(RecordNodeAt(n_)))) return;
+    if (!TakeRecord(tables::WindowNext(RecordNodeAt(n_)))) return;
     MoveHighlight(row_ + 1);
     return;
   }
@@ -355,8 +331,8 @@ void Browse::Up() {
   }
   const Left left = LeaveRecord();
   if (left == Left::kFailed) return;
-  if (!Take(left == Left::kGivenUp ? tables::WindowLast()
-                                   : tables::WindowPrevious(RecordNodeAt(n_))))
+  if (!TakeRecord(left == Left::kGivenUp ? tables::WindowLast()
+                                         : tables::WindowPrevious(RecordNodeAt(n_))))
     return;
   MoveHighlight(row_ - 1);
 }
@@ -370,7 +346,7 @@ void Browse::PageUp() {
   if (left == Left::kFailed) return;
   if (left == Left::kGivenUp) {
     // From the new row the last stored record becomes the current one.
-    if (!Take(tables::WindowLast())) return;
+    if (!TakeRecord(tables::WindowLast())) return;
     MoveHighlight(row_ - 1);
     if (n_ == 1) return;
   }
@@ -385,7 +361,7 @@ void Browse::PageUp() {
     top = 1;
     n = static_cast<std::uint32_t>(d) + 1;
   }
-  if (!Take(RecordNodeAt(n))) return;
+  if (!TakeRecord(RecordNodeAt(n))) return;
   ShowPage(top, row_);
 }
 
@@ -398,14 +374,14 @@ void Browse::PageDown() {
   const int d = row_ - origin_;
   const std::int64_t old_n = n_;
   if (Count() - old_n < kRows || Count() <= kRows) {
-    if (!Take(tables::WindowLast())) return;
+    if (!TakeRecord(tables::WindowLast())) return;
     if (Count() - old_n <= kRows - 1 - d)
       MoveHighlight(row_ + static_cast<int>(Count() - old_n));
     else
       ShowPage(Count(), origin_);
     return;
   }
-  if (!Take(RecordNodeAt(static_cast<std::uint32_t>(old_n + kRows)))) return;
+  if (!TakeRecord(RecordNodeAt(static_cast<std::uint32_t>(old_n + kRows)))) return;
   ShowPage(old_n - d + kRows, row_);
 }
 
@@ -422,7 +398,7 @@ void Browse::FirstRecord() {
 // page, else the page starts with it.
 void Browse::ShowFirstRecord() {
   const bool top_is_first = Top() == 1;
-  if (!Take(tables::WindowFirst())) return;
+  if (!TakeRecord(tables::WindowFirst())) return;
   if (top_is_first)
     MoveHighlight(origin_);
   else
@@ -437,7 +413,7 @@ void Browse::LastRecord() {
   if (LeaveRecord() == Left::kFailed) return;
   const int d = row_ - origin_;
   const std::int64_t old_n = n_;
-  if (!Take(tables::WindowLast())) return;
+  if (!TakeRecord(tables::WindowLast())) return;
   if (Count() - old_n <= kRows - 1 - d)
     MoveHighlight(row_ + static_cast<int>(Count() - old_n));
   else if (old_n >= Count() - (kRows - 1))
@@ -455,7 +431,7 @@ void Browse::Shift(int step) {
   if (left == Left::kFailed) return;
   if (left == Left::kGivenUp) {
     // From an unchanged new row the cursor goes to the last stored record.
-    if (!Take(tables::WindowLast())) return;
+    if (!TakeRecord(tables::WindowLast())) return;
     row_ = std::max(origin_, row_ - 1);
   }
   hangul::FillBox(8 * Start(columns_.first) + 24, 44, 8 * Start(columns_.end) + 52,
@@ -493,7 +469,7 @@ void Browse::Find() {
   const std::uint32_t remembered_n = n_;
   const std::optional<FoundRecord> found = FindRecordAsked();
   cursor_ = remembered_cursor;
-  if (found && Take(tables::WindowAtRecord(found->record))) {
+  if (found && TakeRecord(tables::WindowAtRecord(found->record))) {
     ShowPage(n_, origin_);
     return;
   }
@@ -523,7 +499,7 @@ void Browse::Recalculate() {
   if (Dirty() && !RewriteRecord(record_)) return;
   work_.current_field = cursor_;
   cursor_ = RecalculateAll();
-  if (!Take(tables::WindowAtRecord(n_))) return;
+  if (!TakeRecord(tables::WindowAtRecord(n_))) return;
   ShowPage(n_, origin_);
 }
 

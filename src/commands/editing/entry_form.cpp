@@ -47,9 +47,7 @@ constexpr EditingMenuItem kFormMenu[] = {
 
 class EntryForm final : public RecordScreen {
  public:
-  EntryForm()
-      : work_(tables::Work()),
-        count_(std::clamp<int>(work_.structure.count, 0, tables::kMaxFields)) {
+  EntryForm() {
     std::size_t longest = 0;
     for (int i = 0; i < count_; ++i) longest = std::max(longest, tables::FieldName(Def(i)).size());
     column_ = static_cast<int>(longest) + 7;
@@ -58,19 +56,10 @@ class EntryForm final : public RecordScreen {
   int Run();
 
  private:
-  const tables::FieldDef& Def(int i) const override {
-    return work_.structure.fields[static_cast<std::size_t>(i)];
-  }
   bool Appending() const { return n_ > work_.record_count; }
   bool OnNewRecord() const override { return Appending(); }
-  std::uint32_t RecordNumber() const override { return n_; }
   int Y(int field) const { return kRowHeight * (field + 2); }
   int TextX() const { return 8 * column_ + 4; }
-
-  void SetRecordNumber(std::uint32_t n) {
-    n_ = n;
-    work_.current_record = n;
-  }
 
   // Drawing.
   void DrawForm() const;
@@ -115,11 +104,7 @@ class EntryForm final : public RecordScreen {
   [[noreturn]] void Stop() override;
   void AppendTyped(RecordBuffer& record);
 
-  tables::WorkFile& work_;
-  const int count_;
-  int column_ = 7;  // c: the value column in text columns
-  std::uint32_t n_ = 1;
-  RecordBuffer record_;     // the record on the screen
+  int column_ = 7;          // c: the value column in text columns
   RecordBuffer set_aside_;  // the record being appended while stored ones are shown
   int set_aside_cursor_ = 0;
   int reached_ = 0;
@@ -198,9 +183,7 @@ void EntryForm::TakeUpAppended(int cursor_field) {
 }
 
 bool EntryForm::Show(const tables::RecordNode* node) {
-  if (node == nullptr) return false;
-  record_ = node->buffer;
-  SetRecordNumber(node->record);
+  if (!TakeRecord(node)) return false;
   DrawRecord();
   return true;
 }

@@ -1,10 +1,23 @@
 #include "commands/editing/record_screen.h"
 
+#include <algorithm>
+
 #include "platform/bios_keyboard.h"
 
 namespace commands {
 
 namespace key = hangul::key;
+
+RecordScreen::RecordScreen()
+    : work_(tables::Work()),
+      count_(std::clamp<int>(work_.structure.count, 0, tables::kMaxFields)) {}
+
+bool RecordScreen::TakeRecord(const tables::RecordNode* node) {
+  if (node == nullptr) return false;
+  record_ = node->buffer;
+  SetRecordNumber(node->record);
+  return true;
+}
 
 void RecordScreen::RunFields(std::span<const EditingMenuItem> menu) {
   while (!done_) {

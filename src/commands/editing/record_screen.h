@@ -1,7 +1,7 @@
-// The loop the two record screens share, the entry form (자료 추가) and the
-// browse grid (자료 요약): one field at a time, the keys both screens know
-// dispatched alike (each screen moving in its own way), and a stop asked
-// for that leaves the record as a move would.
+// The loop and the record the two record screens share, the entry form
+// (자료 추가) and the browse grid (자료 요약): one field at a time, the keys
+// both screens know dispatched alike (each screen moving in its own way),
+// and a stop asked for that leaves the record as a move would.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "commands/editing/record_editing.h"
 #include "hangul/input/keys.h"
 #include "tables/structure.h"
+#include "tables/workfile.h"
 
 namespace commands {
 
@@ -19,6 +20,20 @@ class RecordScreen {
   virtual ~RecordScreen() = default;
 
  protected:
+  RecordScreen();
+
+  const tables::FieldDef& Def(int field) const {
+    return work_.structure.fields[static_cast<std::size_t>(field)];
+  }
+  std::uint32_t RecordNumber() const { return n_; }
+  void SetRecordNumber(std::uint32_t n) {
+    n_ = n;
+    work_.current_record = n;
+  }
+  // The record of `node` becomes the current one; false, with nothing
+  // changed, when there is no node.
+  bool TakeRecord(const tables::RecordNode* node);
+
   // Until Finish: the field under the cursor is worked out when it is a
   // computed one under automatic calculation (or passed over towards
   // FieldToBackUpTo), else edited, with F10 or F1 opening `menu`; then the
@@ -30,15 +45,17 @@ class RecordScreen {
   // DispatchOwn.
   void Dispatch(hangul::KeyCode key);
 
-  int cursor_ = 0;  // the field under the cursor
+  tables::WorkFile& work_;
+  const int count_;              // the fields of the table
+  std::uint32_t n_ = 1;          // the record number on the screen
+  tables::RecordBuffer record_;  // the record on the screen
+  int cursor_ = 0;               // the field under the cursor
   bool auto_calculation_ = true;
   hangul::KeyCode last_key_ = hangul::key::kEnter;
 
  private:
-  virtual const tables::FieldDef& Def(int field) const = 0;
   // Whether the record on the screen is a new one, not yet stored.
   virtual bool OnNewRecord() const = 0;
-  virtual std::uint32_t RecordNumber() const = 0;
   // Where the cursor goes instead of a computed field under automatic
   // calculation when the last key moved it back; nullopt: the field is
   // worked out.
