@@ -94,15 +94,30 @@ bool Walk(TextEncoding encoding, std::string_view text, char* out, std::size_t& 
   return valid;
 }
 
-void AppendUtf8(std::string& out, std::uint16_t c) {
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+// Collects output bytes into a fixed room, counting those beyond it.
+class Output {
+ public:
+  Output(char* out, std::size_t room) : out_(out), room_(room) {}
+  void Put(char c) {
+    if (n_ < room_) out_[n_] = c;
+    ++n_;
   }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
+  void PutUtf8(std::uint16_t c) {
+    if (c < 0x800) {
+      Put(static_cast<char>(0xC0 | (c >> 6)));
+    } else {
+      Put(static_cast<char>(0xE0 | (c >> 12)));
+      Put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    }
+    Put(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  std::size_t size() const { return n_; }
+
+ private:
+  char* out_;
+  std::size_t room_;
+  std::size_t n_ = 0;
+};
 
 }  // namespace
 
@@ -123,14 +138,14 @@ std::string ToJohab(TextEncoding encoding, std::string_view text) {
   return out;
 }
 
-std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view johab) {
-  std::string out;
-  out.reserve(johab.size() + johab.size() / 2);
+std::optional<std::size_t> FromJohab(TextEncoding encoding, std::string_view johab, char* out,
+                                     std::size_t room) {
+  Output o(out, room);
   const Tables* t = nullptr;
   for (std::size_t i = 0; i < johab.size(); ++i) {
     const char c = johab[i];
     if (static_cast<std::uint8_t>(c) < 0x80) {
-      out += c;
+      o.Put(c);
       continue;
     }
     if (encoding == TextEncoding::kAscii || i + 1 >= johab.size()) return std::nullopt;
@@ -142,23 +157,32 @@ std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view joh
     if (unicode == 0) return std::nullopt;
     switch (encoding) {
       case TextEncoding::kJohab:
-        out += c;
-        out += johab[i];
+        o.Put(c);
+        o.Put(johab[i]);
         break;
       case TextEncoding::kCp949: {
         const std::uint16_t cp949 = t->johab_to_cp949[code];
         if (cp949 == 0) return std::nullopt;
-        out += static_cast<char>(cp949 >> 8);
-        out += static_cast<char>(cp949 & 0xFF);
+        o.Put(static_cast<char>(cp949 >> 8));
+        o.Put(static_cast<char>(cp949 & 0xFF));
         break;
       }
       case TextEncoding::kUtf8:
-        AppendUtf8(out, unicode);
+        o.PutUtf8(unicode);
         break;
       case TextEncoding::kAscii:
         return std::nullopt;
     }
   }
+  return o.size();
+}
+
+std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view johab) {
+  // A two-byte Johab character takes at most three bytes in any encoding.
+  std::string out(johab.size() + johab.size() / 2, '\0');
+  const std::optional<std::size_t> n = FromJohab(encoding, johab, out.data(), out.size());
+  if (!n) return std::nullopt;
+  out.resize(*n);
   return out;
 }
 

@@ -38,5 +38,10 @@ std::string ToJohab(TextEncoding encoding, std::string_view text);
 // The text in `encoding`, or nullopt when a character of it has no form
 // there (or the Johab text is malformed).
 std::optional<std::string> FromJohab(TextEncoding encoding, std::string_view johab);
+// The same into `out`, which holds `room` bytes: the number of bytes the
+// text takes there (those beyond the room are counted, not written), or
+// nullopt as above.
+std::optional<std::size_t> FromJohab(TextEncoding encoding, std::string_view johab, char* out,
+                                     std::size_t room);
 
 }  // namespace platform::text_codec

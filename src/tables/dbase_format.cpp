@@ -261,4 +261,40 @@ FieldStore EncodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
   return FieldStore::kFits;
 }
 
+NewDbaseRecordEncoder::NewDbaseRecordEncoder(const DbaseHeader& header, TextEncoding encoding)
+    : header_(header), encoding_(encoding) {
+  for (const DbaseField& f : header.fields)
+    blank_texts_.push_back(FieldText(f, encoding, std::string(f.width, ' ')));
+}
+
+FieldStore NewDbaseRecordEncoder::Encode(std::span<const char> buffer,
+                                         std::span<char> values) const {
+  for (std::size_t i = 0; i < header_.fields.size(); ++i) {
+    const DbaseField& f = header_.fields[i];
+    const std::size_t room = static_cast<std::size_t>(f.width) + kFieldPad;
+    if (f.buffer_offset + room > buffer.size() || f.offset + f.width > values.size())
+      return FieldStore::kTooLong;
+    const std::string_view slot(buffer.data() + f.buffer_offset, room);
+    const std::string_view text = slot.substr(0, std::min(slot.size(), slot.find('\0')));
+    char* out = values.data() + f.offset;
+    std::size_t n = 0;
+    if (text == blank_texts_[i]) {
+      n = 0;
+    } else if (f.type == 'D') {
+      std::string date;  // eight bytes: no allocation
+      const FieldStore verdict = EncodeDate(text, std::string(f.width, ' '), date);
+      if (verdict != FieldStore::kFits) return verdict;
+      n = std::min<std::size_t>(date.size(), f.width);
+      std::memcpy(out, date.data(), n);
+    } else {
+      const std::optional<std::size_t> encoded = codec::FromJohab(encoding_, text, out, f.width);
+      if (!encoded) return FieldStore::kUnencodable;
+      if (*encoded > f.width) return FieldStore::kTooLong;
+      n = *encoded;
+    }
+    std::memset(out + n, ' ', f.width - n);
+  }
+  return FieldStore::kFits;
+}
+
 }  // namespace tables

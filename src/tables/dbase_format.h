@@ -128,4 +128,21 @@ FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding, std:
 FieldStore EncodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
                              std::span<const char> buffer, std::span<char> values);
 
+// EncodeDbaseRecord for new records (blank value bytes) of one table, many
+// at a time: each field's bytes go straight into `values`, with no copy
+// and no allocation, and a text that a blank field would show keeps the
+// blanks, as EncodeDbaseRecord keeps an unchanged field. On a field that
+// cannot be stored, `values` is left partly written.
+class NewDbaseRecordEncoder {
+ public:
+  NewDbaseRecordEncoder(const DbaseHeader& header, TextEncoding encoding);
+  // `values` holds the S - 1 value bytes of one record.
+  FieldStore Encode(std::span<const char> buffer, std::span<char> values) const;
+
+ private:
+  const DbaseHeader& header_;
+  TextEncoding encoding_;
+  std::vector<std::string> blank_texts_;  // what each field's blanks show
+};
+
 }  // namespace tables

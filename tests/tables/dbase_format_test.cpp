@@ -226,5 +226,40 @@ TEST_F(DbaseValues, TextThatTheFileCannotHoldIsRefused) {
   EXPECT_EQ(bytes, "홍길동 ");
 }
 
+TEST_F(DbaseValues, NewRecordsEncodeInPlaceAsOverBlankValues) {
+  // NAME, AGE and BORN as the buffer holds them (up to 14, 7 and 12 bytes).
+  const std::string syllables = "홍길동홍길"_jb;
+  const struct {
+    std::string name, age, born;
+  } records[] = {
+      {syllables, " 42", "92/03/15"},
+      {"", "", "  /  /  "},
+      {"", "", ""},
+      {"ABC", "7", "49/01/01"},
+      {syllables.substr(0, 8), "", ""},        // 12 bytes in UTF-8: too long there
+      {syllables.substr(0, 1), "1", ""},       // a lone lead byte
+      {"X", "", "9x/03/15"},                   // not a date
+      {"ABCDEFGHIJKL", "", ""},                // beyond the width
+  };
+  for (const TextEncoding encoding :
+       {TextEncoding::kCp949, TextEncoding::kUtf8, TextEncoding::kAscii}) {
+    const NewDbaseRecordEncoder encoder(header_, encoding);
+    for (const auto& r : records) {
+      SCOPED_TRACE(r.name + "|" + r.age + "|" + r.born);
+      std::vector<char> buffer(33, '\0');
+      std::copy(r.name.begin(), r.name.end(), buffer.begin());
+      std::copy(r.age.begin(), r.age.end(), buffer.begin() + 14);
+      std::copy(r.born.begin(), r.born.end(), buffer.begin() + 21);
+      std::string expected(21, ' ');
+      const FieldStore verdict = EncodeDbaseRecord(header_, encoding, buffer, expected);
+      std::string values(21, 'x');
+      ASSERT_EQ(encoder.Encode(buffer, values), verdict);
+      if (verdict == FieldStore::kFits) {
+        EXPECT_EQ(values, expected);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tables

@@ -118,6 +118,33 @@ class Files(unittest.TestCase):
             self.assertIn("records:   3 (1 marked deleted)",
                           run(MOXTOOL, "info", self.path("B.MOX")).stdout)
 
+    def test_dbf_conversion_of_many_pieces_keeps_order_and_names_the_first_bad_record(self):
+        # 100,000 records take more than one piece and several threads.
+        rows = [r for r in ROWS if r[1][1]] * 33334
+        rows = rows[:100000]
+        original = table(rows)
+        src = self.write("T.MOX", original)
+        run(MOXTOOL, "convert", src, self.path("T.DBF"), "--encoding", "utf-8")
+        run(MOXTOOL, "convert", self.path("T.DBF"), self.path("B.MOX"), "--title", "시험")
+        start = 121 + 92 * len(FIELDS) - 1
+        self.assertEqual(self.read("B.MOX")[start:], original[start:])
+        # A stored date that is no date cannot go into a dBASE date.
+        for bad in (99999, 90000, 3):
+            rows[bad] = (False, ["홍길동", "1", "T", "9x/03/15", "1"])
+        src = self.write("T.MOX", table(rows))
+        os.remove(self.path("T.DBF"))
+        result = run(MOXTOOL, "convert", src, self.path("T.DBF"), "--encoding", "utf-8",
+                     check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("record 4:", result.stderr)
+        self.assertFalse(os.path.exists(self.path("T.DBF")))
+        rows[3] = rows[4]
+        src = self.write("T.MOX", table(rows))
+        result = run(MOXTOOL, "convert", src, self.path("T.DBF"), "--encoding", "utf-8",
+                     check=False)
+        self.assertIn("record 90001:", result.stderr)
+        self.assertFalse(os.path.exists(self.path("T.DBF")))
+
     def test_numbers_with_a_fraction_go_out_as_numbers_and_come_back(self):
         rows = [(False, ["A", "2.5", "T", "  /  /  ", "1"]), (False, ["B", "-.75", "F", "  /  /  ", "2"])]
         original = table(rows)

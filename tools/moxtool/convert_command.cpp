@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "platform/dos.h"
 #include "platform/host_names.h"
 #include "platform/johab.h"
+#include "platform/parallel.h"
 #include "platform/text_codec.h"
 #include "table.h"
 #include "tables/conversion.h"
@@ -133,16 +138,17 @@ std::vector<std::uint8_t> DbaseHeaderBytes(
 
 // The bytes each character field's longest text takes in the encoding
 // (nullopt for a field whose texts the encoding cannot hold).
-std::array<std::optional<std::size_t>, tables::kMaxFields> TextWidths(
-    const Table& t, const std::vector<std::uint8_t>& slots, TextEncoding encoding) {
+std::array<std::optional<std::size_t>, tables::kMaxFields> TextWidths(const Table& t,
+                                                                     TextEncoding encoding) {
   std::array<std::optional<std::size_t>, tables::kMaxFields> widths;
   const tables::Structure& s = t.header.structure;
   for (int i = 0; i < s.count; ++i)
     if (s.fields[static_cast<std::size_t>(i)].type == tables::FieldType::kCharacter)
       widths[static_cast<std::size_t>(i)] = 0;
-  for (std::size_t at = 0; at + t.header.record_length <= slots.size();
-       at += t.header.record_length) {
-    const std::span<const std::uint8_t> values(slots.data() + at + 1, t.header.record_length - 1u);
+  const tables::ReadAt read = t.Reader();
+  tables::SlotReader reader(read, t.Layout());
+  for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next()) {
+    const std::span<const std::uint8_t> values = slot.subspan(1);
     for (int i = 0; i < s.count; ++i) {
       std::optional<std::size_t>& width = widths[static_cast<std::size_t>(i)];
       if (!width) continue;
@@ -168,6 +174,77 @@ bool WriteCodePageFile(const ConvertArgs& a, TextEncoding encoding) {
          out->Commit();
 }
 
+// Why WriteDbaseRecords stopped when it was not at a record that does not fit.
+constexpr std::uint32_t kUnreadable = UINT32_MAX;
+constexpr std::uint32_t kUnwritten = UINT32_MAX - 1;
+
+// The records of the data file as dBASE records (flag and value bytes) on
+// the output, a piece at a time: the piece is read in one go, encoded on
+// the machine's cores straight into the output piece, and written while the
+// next one is encoded → nullopt, or the index of the first record that does
+// not fit, or kUnreadable / kUnwritten.
+// With `widen` each record's texts are first laid out for the new widths.
+std::optional<std::uint32_t> WriteDbaseRecords(const Table& t, const tables::DbaseHeader& h,
+                                               TextEncoding encoding, bool widen,
+                                               std::size_t widened_size,
+                                               const tables::WriteBytes& write) {
+  const tables::TableLayout layout = t.Layout();
+  const tables::ReadAt read = t.Reader();
+  const tables::NewDbaseRecordEncoder encoder(h, encoding);
+  const tables::Structure& s = t.header.structure;
+  const std::size_t L = layout.slot_size, S = h.record_length;
+  const std::size_t per_piece = std::max<std::size_t>(1, (std::size_t{4} << 20) / L);
+  std::vector<std::uint8_t> in(per_piece * L);
+  // Two output pieces: one is written while the next is encoded.
+  std::array<std::vector<char>, 2> pieces = {std::vector<char>(per_piece * S),
+                                             std::vector<char>(per_piece * S)};
+  std::future<bool> writing;
+  const auto written = [&writing] { return !writing.valid() || writing.get(); };
+  for (std::uint32_t first = 0, k = 0; first < layout.record_count; k ^= 1) {
+    const std::size_t n = std::min<std::size_t>(per_piece, layout.record_count - first);
+    if (!read(tables::SlotPosition(layout, first), std::span(in.data(), n * L))) {
+      written();
+      return kUnreadable;
+    }
+    std::mutex lock;
+    std::uint32_t bad = UINT32_MAX;
+    std::vector<char>& piece = pieces[k];
+    platform::ForEachSlice(n, [&](std::size_t begin, std::size_t end) {
+      // The value bytes and the NUL behind the last field, or the widened layout.
+      std::vector<char> buffer(widen ? widened_size : L);
+      for (std::size_t r = begin; r < end; ++r) {
+        const std::uint8_t* slot = in.data() + r * L;
+        char* record = piece.data() + r * S;
+        if (widen) {
+          std::fill(buffer.begin(), buffer.end(), '\0');
+          for (int i = 0; i < s.count; ++i) {
+            const std::string_view text = FieldView(s, i, std::span(slot + 1, L - 1));
+            std::copy(text.begin(), text.end(),
+                      buffer.begin() + h.fields[static_cast<std::size_t>(i)].buffer_offset);
+          }
+        } else {
+          std::memcpy(buffer.data(), slot + 1, L - 1);
+          buffer[L - 1] = '\0';
+        }
+        record[0] = slot[0] == '*' ? '*' : ' ';
+        if (encoder.Encode(buffer, std::span(record + 1, S - 1)) != tables::FieldStore::kFits) {
+          const std::lock_guard hold(lock);
+          bad = std::min(bad, static_cast<std::uint32_t>(first + r));
+          return;
+        }
+      }
+    });
+    if (!written()) return kUnwritten;
+    if (bad != UINT32_MAX) return bad;
+    writing = std::async(std::launch::async, [&write, &piece, n, S] {
+      return write(platform::AsBytes(std::span(piece.data(), n * S)));
+    });
+    first += static_cast<std::uint32_t>(n);
+  }
+  if (!written()) return kUnwritten;
+  return std::nullopt;
+}
+
 int MoxToDbase(const ConvertArgs& a) {
   const TextEncoding encoding = a.encoding == "utf-8" ? TextEncoding::kUtf8 : TextEncoding::kCp949;
   const std::optional<Table> t = OpenSoundTable(a.input, a.password);
@@ -177,13 +254,8 @@ int MoxToDbase(const ConvertArgs& a) {
   h.version = 0x03;
   h.record_count = t->header.record_count;
   h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
-  const auto slots = t->ReadSlots();
-  if (!slots) {
-    std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
-    return 1;
-  }
   const std::array<std::size_t, tables::kMaxFields> decimals = DecimalsIn(*t);
-  const auto widths = TextWidths(*t, *slots, encoding);
+  const auto widths = TextWidths(*t, encoding);
   std::uint16_t offset = 0;
   // With --widen the record's texts are copied into a buffer laid out for
   // the new widths (each width + 4), where a widened field has its room.
@@ -230,37 +302,19 @@ int MoxToDbase(const ConvertArgs& a) {
                                                tables::kDbaseDescriptorSize * h.fields.size() + 1);
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.input});
   if (!out) return 1;
-  std::vector<std::uint8_t> bytes = DbaseHeaderBytes(h, decimals);
-  const std::size_t L = t->header.record_length;
-  std::vector<char> buffer(a.widen ? widened_offset : L), values(offset);
-  for (std::uint32_t k = 0; k < h.record_count; ++k) {
-    const std::uint8_t* slot = slots->data() + k * L;
-    if (a.widen) {
-      std::fill(buffer.begin(), buffer.end(), '\0');
-      for (int i = 0; i < s.count; ++i) {
-        const std::string_view text = FieldView(s, i, std::span(slot + 1, L - 1));
-        std::copy(text.begin(), text.end(),
-                  buffer.begin() + h.fields[static_cast<std::size_t>(i)].buffer_offset);
-      }
-    } else {
-      std::copy(slot + 1, slot + L, buffer.begin());
-      buffer[L - 1] = '\0';
-    }
-    std::fill(values.begin(), values.end(), ' ');
-    if (tables::EncodeDbaseRecord(h, encoding, buffer, values) != tables::FieldStore::kFits) {
-      std::cerr << "moxtool: record " << (k + 1)
+  if (!out->Writer()(DbaseHeaderBytes(h, decimals))) return 1;
+  if (const std::optional<std::uint32_t> bad =
+          WriteDbaseRecords(*t, h, encoding, a.widen, widened_offset, out->Writer())) {
+    if (*bad == kUnreadable)
+      std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
+    else if (*bad != kUnwritten)
+      std::cerr << "moxtool: record " << (*bad + 1)
                 << ": a text does not fit its dBASE field in this encoding; nothing was written\n";
-      return 1;
-    }
-    bytes.push_back(slot[0] == '*' ? '*' : ' ');
-    bytes.insert(bytes.end(), values.begin(), values.end());
-    if (bytes.size() >= (1u << 20)) {
-      if (!out->Writer()(bytes)) return 1;
-      bytes.clear();
-    }
+    return 1;
   }
-  bytes.push_back(tables::kDbaseEndByte);
-  if (!out->Writer()(bytes) || !out->Commit() || !WriteCodePageFile(a, encoding)) return 1;
+  const std::uint8_t end = tables::kDbaseEndByte;
+  if (!out->Writer()(std::span(&end, 1)) || !out->Commit() || !WriteCodePageFile(a, encoding))
+    return 1;
   std::cout << h.record_count << " records written to " << a.output << "\n";
   return 0;
 }

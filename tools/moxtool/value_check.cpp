@@ -207,12 +207,11 @@ std::size_t DecimalsOf(std::string_view decimal) {
 // The decimals the numeric fields of a table's records carry, at most.
 std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t) {
   std::array<std::size_t, tables::kMaxFields> decimals{};
-  const std::optional<std::vector<std::uint8_t>> slots = t.ReadSlots();
-  if (!slots) return decimals;
   const tables::Structure& s = t.header.structure;
-  for (std::size_t at = 0; at + t.header.record_length <= slots->size();
-       at += t.header.record_length) {
-    const std::span<const std::uint8_t> values(slots->data() + at + 1, t.header.record_length - 1u);
+  const tables::ReadAt read = t.Reader();
+  tables::SlotReader reader(read, t.Layout());
+  for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next()) {
+    const std::span<const std::uint8_t> values = slot.subspan(1);
     for (int i = 0; i < s.count; ++i) {
       if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
       if (const auto d = StoredDecimal(FieldView(s, i, values)))
