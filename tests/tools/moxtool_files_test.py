@@ -68,13 +68,17 @@ def run(*args, cwd=None, check=True):
     return result
 
 
-class Files(unittest.TestCase):
+class ScratchDirectory(unittest.TestCase):
+    """A test with a directory of its own, removed after it."""
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
-        self.path = lambda name: os.path.join(self.dir.name, name)
 
     def tearDown(self):
         self.dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
 
     def write(self, name, data):
         with open(self.path(name), "wb") as f:
@@ -85,6 +89,8 @@ class Files(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
+
+class Files(ScratchDirectory):
     def test_csv_round_trip_keeps_every_byte(self):
         original = table(ROWS)
         src = self.write("T.MOX", original)

@@ -9,11 +9,10 @@ usage: moxtool_text_values_test.py MOXTOOL MODAON_DRIVE
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from moxtool_files_test import MOXTOOL, run, table  # noqa: E402
+from moxtool_files_test import MOXTOOL, ScratchDirectory, run, table  # noqa: E402
 
 WIDE = "한" * 30  # 60 bytes in Johab: as wide as a character field gets
 
@@ -33,25 +32,7 @@ CARE = [
 FIELDS = [("값", 1, 60), ("끝", 1, 1)]
 
 
-class TextValues(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-
-    def tearDown(self):
-        self.dir.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir.name, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return self.path(name)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
+class TextValues(ScratchDirectory):
     def round_trip(self, original, csv_name="t.csv"):
         """Exports the table to CSV and imports it back like itself."""
         src = self.write("T.MOX", original)

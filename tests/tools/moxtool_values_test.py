@@ -8,11 +8,10 @@ usage: moxtool_values_test.py MOXTOOL MODAON_DRIVE
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from moxtool_files_test import MOXTOOL, johab, run, table  # noqa: E402
+from moxtool_files_test import MOXTOOL, ScratchDirectory, johab, run, table  # noqa: E402
 
 # Import: (what, CSV bytes, field list, extra arguments,
 #          the CSV moxtool exports again or None, text the refusal holds)
@@ -83,14 +82,7 @@ CONVERTS = [
 ]
 
 
-class Values(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.path = lambda name: os.path.join(self.dir.name, name)
-
-    def tearDown(self):
-        self.dir.cleanup()
-
+class Values(ScratchDirectory):
     def test_imports(self):
         for what, data, fields, extra, exported, refusal in IMPORTS:
             with self.subTest(what):
