@@ -44,7 +44,64 @@ std::optional<std::uint16_t> TableCode(char32_t c) {
   return std::nullopt;
 }
 
+// A syllable code with a final after a fill initial or medial: Unicode has
+// no one character for it (DecodeCode and the tables give none), so it is
+// the conjoining initial (or U+115F), medial (or U+1160) and final. count
+// is 0 for any other code.
+struct Conjoining {
+  std::array<char32_t, 3> jamo{};
+  int count = 0;
+};
+
+Conjoining ConjoiningJamo(std::uint16_t code) {
+  const int i = (code >> 10) & 31, m = (code >> 5) & 31, f = code & 31;
+  const int ii = IndexOf(kInitialCodes, i), mi = IndexOf(kMedialCodes, m),
+            fi = IndexOf(kFinalCodes, f);
+  if ((code & 0x8000) == 0 || (ii < 0 && i != kInitialFill) || (mi < 0 && m != kMedialFill) ||
+      fi <= 0)
+    return {};
+  return {{ii >= 0 ? 0x1100 + static_cast<char32_t>(ii) : 0x115F,
+           mi >= 0 ? 0x1161 + static_cast<char32_t>(mi) : 0x1160,
+           0x11A7 + static_cast<char32_t>(fi)},
+          3};
+}
+
+// Reads, at utf8[pos] (just after `first`, a conjoining initial or the
+// initial filler), a conjoining medial (or the medial filler) and an
+// optional final, and yields their syllable code, advancing pos; nullopt
+// when they are not there or make no jamo at all (the two fillers alone).
+std::optional<std::uint16_t> ConjoiningSyllable(char32_t first, std::string_view utf8,
+                                                std::size_t& pos) {
+  std::size_t at = pos;
+  if (at >= utf8.size()) return std::nullopt;
+  const std::optional<char32_t> medial = NextUtf8(utf8, at);
+  if (!medial || *medial < 0x1160 || *medial > 0x1175) return std::nullopt;
+  int final = kFinalFill;
+  std::size_t after = at;
+  if (at < utf8.size())
+    if (const auto c = NextUtf8(utf8, after); c && *c >= 0x11A8 && *c <= 0x11C2) {
+      final = kFinalCodes[*c - 0x11A7];
+      at = after;
+    }
+  if (first == 0x115F && *medial == 0x1160 && final == kFinalFill) return std::nullopt;
+  pos = at;
+  return Pack(first == 0x115F ? kInitialFill : kInitialCodes[first - 0x1100],
+              *medial == 0x1160 ? kMedialFill : kMedialCodes[*medial - 0x1161], final);
+}
+
 }  // namespace
+
+std::optional<std::size_t> FirstCodeWithoutCharacter(std::string_view johab) {
+  for (std::size_t i = 0; i < johab.size(); ++i) {
+    if (!IsLeadByte(johab[i])) continue;
+    if (i + 1 >= johab.size()) return i;
+    const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(johab[i]) << 8 |
+                                                 static_cast<unsigned char>(johab[i + 1]));
+    if (!DecodeCode(code) && !TableCharacter(code) && ConjoiningJamo(code).count == 0) return i;
+    ++i;
+  }
+  return std::nullopt;
+}
 
 std::string ToUtf8(std::string_view johab) {
   std::string out;
@@ -70,6 +127,8 @@ void AppendAsUtf8(std::string& out, std::string_view johab) {
       AppendUtf8(out, *c);
     } else if (const auto other = TableCharacter(code)) {
       AppendUtf8(out, *other);
+    } else if (const Conjoining jamo = ConjoiningJamo(code); jamo.count > 0) {
+      for (int k = 0; k < jamo.count; ++k) AppendUtf8(out, jamo.jamo[static_cast<std::size_t>(k)]);
     } else {
       AppendUtf8(out, 0xFFFD);
     }
@@ -84,6 +143,8 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     if (!c) return std::nullopt;
     std::optional<std::uint16_t> code = EncodeCodePoint(*c);
     if (!code) code = TableCode(*c);
+    if (!code && ((*c >= 0x1100 && *c <= 0x1112) || *c == 0x115F))
+      code = ConjoiningSyllable(*c, utf8, pos);
     if (!code) return std::nullopt;
     if (*code < 0x100) {
       out += static_cast<char>(*code);

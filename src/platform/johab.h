@@ -7,7 +7,13 @@
 // Run-time conversion between Johab and UTF-8 covers ASCII, the 11,172 modern
 // syllables and the 51 compatibility jamo through the tables below, and the
 // fixed code tables (platform/code_tables.h) for everything else (symbols,
-// Hanja).
+// Hanja). A lone initial or medial is its compatibility jamo. The syllables
+// the input automata store with a fill part that Unicode has no one
+// character for (a final after a fill initial or a fill medial, as in the
+// fill-ㅡ-ㄹ of 2-beolsik's "m f", and a lone final whose compatibility jamo
+// would read back as an initial) are written as conjoining jamo: the
+// initial or HANGUL CHOSEONG FILLER U+115F, the medial or HANGUL JUNGSEONG
+// FILLER U+1160, then the final, and read back to the same code.
 #pragma once
 
 #include <array>
@@ -61,12 +67,6 @@ inline constexpr std::array<std::uint16_t, 51> kCompatibilityJamo = {
     Pack(1, 19, 1), Pack(1, 20, 1), Pack(1, 21, 1), Pack(1, 22, 1), Pack(1, 23, 1), Pack(1, 26, 1),
     Pack(1, 27, 1), Pack(1, 28, 1), Pack(1, 29, 1)};
 
-// Final index (Unicode order, 0 = none) -> its compatibility jamo.
-inline constexpr std::array<char32_t, 28> kFinalJamo = {
-    0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
-    0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
-    0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
-
 template <std::size_t N>
 constexpr int IndexOf(const std::array<std::uint8_t, N>& table, int code) {
   for (std::size_t i = 0; i < N; ++i)
@@ -97,10 +97,6 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
   if (ii >= 0 && mi >= 0 && fi >= 0) return static_cast<char32_t>(0xAC00 + ii * 588 + mi * 28 + fi);
   for (std::size_t k = 0; k < kCompatibilityJamo.size(); ++k)
     if (kCompatibilityJamo[k] == code) return static_cast<char32_t>(0x3131 + k);
-  // A final alone (as 3-beolsik types it) is the compatibility jamo of that
-  // consonant too.
-  if (i == kInitialFill && m == kMedialFill && fi > 0)
-    return kFinalJamo[static_cast<std::size_t>(fi)];
   return std::nullopt;
 }
 
@@ -174,14 +170,19 @@ struct JohabStorage {
 // ---- run-time conversion -------------------------------------------------
 
 // Johab -> UTF-8. Codes with no character become U+FFFD; a lone lead byte at
-// the end is dropped.
+// the end is dropped (FirstCodeWithoutCharacter finds both beforehand).
 std::string ToUtf8(std::string_view johab);
+// The byte offset of the first two-byte code of `johab` that has no Unicode
+// form (or of a lone lead byte at its end), nullopt when ToUtf8 writes the
+// whole text as it is.
+std::optional<std::size_t> FirstCodeWithoutCharacter(std::string_view johab);
 // The same, appended to `out` (for long runs of text without a copy each).
 void AppendAsUtf8(std::string& out, std::string_view johab);
 // Appends code point c as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 // UTF-8 -> Johab (the won sign U+20A9 as the full-width won sign, whose
-// Johab form reads back as U+FFE6); nullopt when some character has no Johab form or the
+// Johab form reads back as U+FFE6; a run of conjoining jamo with a filler or
+// a final as the one syllable code ToUtf8 writes it from); nullopt when some character has no Johab form or the
 // UTF-8 is malformed.
 std::optional<std::string> FromUtf8(std::string_view utf8);
 

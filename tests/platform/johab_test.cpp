@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -73,19 +74,39 @@ TEST(Johab, FieldsOfAKnownSyllable) {
             std::optional<char32_t>(0xAC15));
 }
 
-TEST(Johab, LoneFinalsAreCompatibilityJamo) {
-  // Each final consonant alone (fill initial and medial), as 3-beolsik types
-  // it, in Unicode's order of finals.
-  std::string johab;
+TEST(Johab, PartialSyllablesAndLoneJamoComeBackToTheirCode) {
+  // Unicode has no one character for a final after a fill initial or
+  // medial: conjoining jamo with the fillers. Lone jamo that have a
+  // compatibility jamo of their own stay one character.
+  struct Case {
+    const char* what;
+    std::uint16_t code;
+    const char* utf8;
+  } cases[] = {
+      {"fill initial, ㅡ, ㄹ (2-beolsik m f)", 0x8769, "\u115F\u1173\u11AF"},
+      {"ㄱ, fill medial, ㅅ", 0x8855, "\u1100\u1160\u11BA"},
+      {"a lone initial ㄱ", 0x8841, "ㄱ"},
+      {"a lone medial ㅏ", 0x8461, "ㅏ"},
+      {"a lone final ㄱ, which ㄱ reads back as the initial", 0x8442, "\u115F\u1160\u11A8"},
+      {"a lone final ㄳ, never an initial", 0x8444, "ㄳ"},
+  };
+  for (const Case& c : cases) {
+    const std::string johab{static_cast<char>(c.code >> 8), static_cast<char>(c.code & 0xFF)};
+    EXPECT_EQ(Hex(platform::johab::ToUtf8(johab)), Hex(c.utf8)) << c.what;
+    EXPECT_EQ(platform::johab::FromUtf8(c.utf8), std::optional<std::string>(johab)) << c.what;
+    EXPECT_EQ(platform::johab::FirstCodeWithoutCharacter("a" + johab), std::nullopt) << c.what;
+  }
+  // Each final consonant alone (fill initial and medial), as 3-beolsik
+  // types it, comes back as itself.
   for (std::size_t f = 1; f < platform::johab::kFinalCodes.size(); ++f) {
     const auto code = platform::johab::Pack(platform::johab::kInitialFill,
                                             platform::johab::kMedialFill,
                                             platform::johab::kFinalCodes[f]);
-    johab += static_cast<char>(code >> 8);
-    johab += static_cast<char>(code & 0xFF);
+    const std::string johab{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    EXPECT_EQ(platform::johab::FromUtf8(platform::johab::ToUtf8(johab)),
+              std::optional<std::string>(johab))
+        << "final " << f;
   }
-  EXPECT_EQ(platform::johab::ToUtf8(johab),
-            "ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ");
 }
 
 TEST(Johab, SymbolsAndHanjaAsIconvHasThem) {
@@ -108,6 +129,14 @@ TEST(Johab, BadInputIsRefusedOrReplaced) {
   // becomes U+FFFD.
   EXPECT_EQ(platform::johab::ToUtf8("A\x88"), "A");
   EXPECT_EQ(platform::johab::ToUtf8(std::string("\xFF\xFF", 2)), "\xEF\xBF\xBD");
+  // Both are found beforehand, where they are.
+  EXPECT_EQ(platform::johab::FirstCodeWithoutCharacter("A\x88"), std::optional<std::size_t>(1));
+  EXPECT_EQ(platform::johab::FirstCodeWithoutCharacter("\x88\x41\xFF\xFF"),
+            std::optional<std::size_t>(2));
+  // Fillers that hold no jamo, or a filler with no medial after it, are no
+  // syllable.
+  for (const char* bad : {"\u115F\u1160", "\u115F", "\u115Fa", "\u1100\u11A8"})
+    EXPECT_FALSE(platform::johab::FromUtf8(bad)) << Hex(bad);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ FIELDS = [("이름", 1, 10), ("나이", 2, 4), ("결혼", 3, 1), ("생일", 4, 8
 
 
 def johab(text):
-    return text.encode("johab")
+    """A text's Johab bytes; bytes are taken as they are."""
+    return text if isinstance(text, bytes) else text.encode("johab")
 
 
 def table(rows, fields=FIELDS, title="시험", count=None, tail=b"", formulas=None):

@@ -65,6 +65,8 @@ EXPORTS = [
      "-1234567890123456789", None),
     ("2^53 itself as a number", [("N", 2, 19)], ["9007199254740992"], "json", [],
      {"N": 9007199254740992}, None),
+    ("a code no Unicode character stands for", [("W", 1, 6)], [b"a\xff\xff"], "csv", [],
+     "a\ufffd", "record 1, field 1: 'a\ufffd' holds the code 0xFFFF, which no Unicode"),
 ]
 
 # MOX → DBF: (what, fields, stored values of the records, extra arguments,
@@ -77,6 +79,8 @@ CONVERTS = [
      ["--encoding", "utf-8"], None, "field 1 (이름): its longest text needs 9 bytes in utf-8"),
     ("the field widened", [("이름", 1, 6)], [["홍길동"], ["ab"]], ["--encoding", "utf-8", "--widen"],
      ([{"이름": "홍길동"}, {"이름": "ab"}], "UTF-8"), None),
+    ("a syllable with a fill initial, which CP949 has no code for", [("W", 1, 6)],
+     [[b"\x87\x69"]], [], None, "field 1 (W): a text holds a character cp949 cannot hold"),
     ("an all-ASCII UTF-8 table says its code page", [("A", 1, 4)], [["ab"]],
      ["--encoding", "utf-8"], ([{"A": "ab"}], "UTF-8"), None),
 ]
@@ -160,6 +164,35 @@ class Values(ScratchDirectory):
         self.assertEqual([line.split(": ", 1)[1] for line in result.stdout.splitlines()],
                          ["record 1: field 1: '99/02/30' is not a date",
                           "record 3: field 2: '  1 2a' is not a number"])
+
+    def test_partial_syllables_export_and_import_to_the_same_bytes(self):
+        # Fill initial, ㅡ, ㄹ (2-beolsik "m f"); ㄱ, fill medial, ㅅ; a lone
+        # initial ㄱ; a lone final ㄱ: conjoining jamo where Unicode has no
+        # one character.
+        cases = [(b"\x87\x69", "\u115f\u1173\u11af"), (b"\x88\x55", "\u1100\u1160\u11ba"),
+                 (b"\x88\x41", "\u3131"), (b"\x84\x42", "\u115f\u1160\u11a8")]
+        fields = [("W", 1, 6)]
+        src, csv, back = self.path("T.MOX"), self.path("T.CSV"), self.path("B.MOX")
+        stored = table([(False, [code]) for code, _ in cases], fields=fields)
+        with open(src, "wb") as f:
+            f.write(stored)
+        self.assertEqual(run(MOXTOOL, "check", src).stdout, src + ": sound, 4 records\n")
+        result = run(MOXTOOL, "export", src, "-o", csv)
+        self.assertEqual(result.stderr, "")
+        with open(csv, encoding="utf-8", newline="") as f:
+            self.assertEqual(f.read(), "W\r\n" + "".join(t + "\r\n" for _, t in cases))
+        run(MOXTOOL, "import", csv, "--fields", "W:C:6", "-o", back)
+        with open(back, "rb") as f:
+            records = len(cases) * (6 + 4) + 1
+            self.assertEqual(f.read()[-records:], stored[-records:])
+
+    def test_check_names_a_code_export_cannot_write(self):
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table([(False, ["가"]), (False, [b"\xff\xff"])], fields=[("W", 1, 6)]))
+        result = run(MOXTOOL, "check", src, check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(": record 2: field 1: its text holds the code 0xFFFF", result.stdout)
 
     def test_bom_leads_a_csv_only_when_asked(self):
         src = self.path("T.MOX")

@@ -62,24 +62,29 @@ class Exporter {
     std::string_view stored = StoredView(t_, field, values);
     c.kind = Cell::kEmpty;
     c.text.clear();
-    auto as_text = [&] {
-      c.kind = Cell::kText;
-      // A dBASE value is padded to its width with blanks (by some writers
-      // NULs).
-      if (t_.dbase)
-        platform::johab::AppendAsUtf8(
-            c.text, platform::text_codec::ToJohab(
-                        t_.encoding,
-                        stored.substr(0, stored.find_last_not_of(std::string_view(" \0", 2)) + 1)));
-      else
-        platform::johab::AppendAsUtf8(c.text, stored);
-    };
     auto warn = [&](const char* what) {
       const std::size_t first = std::min(stored.find_first_not_of(' '), stored.size());
       const std::size_t end = stored.find_last_not_of(' ') + 1;
       std::cerr << "moxtool: warning: record " << record << ", field " << (field + 1) << ": '"
                 << platform::johab::ToUtf8(stored.substr(first, end - first)) << "' " << what
                 << "\n";
+    };
+    auto as_text = [&] {
+      c.kind = Cell::kText;
+      // A dBASE value is padded to its width with blanks (by some writers
+      // NULs).
+      if (t_.dbase) {
+        platform::johab::AppendAsUtf8(
+            c.text, platform::text_codec::ToJohab(
+                        t_.encoding,
+                        stored.substr(0, stored.find_last_not_of(std::string_view(" \0", 2)) + 1)));
+        return;
+      }
+      // A code no Unicode character stands for is written as U+FFFD, and
+      // said.
+      if (const std::string unwritten = TextWithoutUnicode(stored); !unwritten.empty())
+        warn(unwritten.c_str());
+      platform::johab::AppendAsUtf8(c.text, stored);
     };
     switch (f.type) {
       case tables::FieldType::kNumeric:

@@ -191,6 +191,16 @@ std::string UnheldCharacter(std::string_view utf8) {
   return {};
 }
 
+std::string TextWithoutUnicode(std::string_view johab) {
+  const std::optional<std::size_t> at = platform::johab::FirstCodeWithoutCharacter(johab);
+  if (!at) return {};
+  if (*at + 1 >= johab.size()) return "ends in half a two-byte code, which is left out";
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X%02X", static_cast<unsigned char>(johab[*at]),
+                static_cast<unsigned char>(johab[*at + 1]));
+  return std::string("holds the code ") + code + ", which no Unicode character stands for: U+FFFD takes its place";
+}
+
 std::optional<std::size_t> FirstNonUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
@@ -241,6 +251,8 @@ std::vector<std::string> RecordFaults(const tables::Structure& structure,
     const std::string text = FieldText(structure, i, values);
     if (text.size() > static_cast<std::size_t>(f.width))
       faults.push_back(name + ": a text longer than the field's width");
+    if (const std::string unwritten = TextWithoutUnicode(text); !unwritten.empty())
+      faults.push_back(name + ": its text " + unwritten + " on export");
     switch (f.type) {
       case tables::FieldType::kNumeric:
         if (!EditorNumber(text) && !StoredDecimal(text))

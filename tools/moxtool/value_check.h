@@ -36,6 +36,11 @@ std::size_t SignificantDigits(std::string_view number);
 std::optional<bool> StoredTruth(std::string_view text);
 // The digits after the point of a StoredDecimal text.
 std::size_t DecimalsOf(std::string_view decimal);
+// What of a stored (Johab) text UTF-8 cannot write, and what the export
+// writes instead: "holds the code 0xFFFF, which no Unicode character stands
+// for: U+FFFD takes its place" or "ends in half a two-byte code, which is
+// left out"; empty when the whole text has its UTF-8 form.
+std::string TextWithoutUnicode(std::string_view johab);
 // Whether the text is the '*' marker of a number that did not fit.
 bool IsOverflowMarker(std::string_view text);
 // A stored date "YY/MM/DD" as ISO "YYYY-MM-DD" with the two-digit year in
