@@ -12,6 +12,9 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 // What Johab to UTF-8 gives for a code that stands for no character.
 constexpr std::string_view kNoCharacter = "\xEF\xBF\xBD";
+// The UTF-8 bytes of one character of a Johab code (all are in the basic
+// plane); more are conjoining jamo.
+constexpr std::size_t kLongestCharacter = 3;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -119,12 +122,24 @@ std::string DosNameToHost(std::string_view dos_name) {
       out += static_cast<char>(escaped);
       i += 3;
     } else if (johab::IsLeadByte(b)) {
-      // A code with no character (a vowel and a final without an initial)
-      // keeps its own two bytes, so that it names a file of its own and is
-      // listed escaped; U+FFFD would make every such code one name.
+      // A code with no one character (a vowel and a final without an
+      // initial, which UTF-8 writes as conjoining jamo) keeps its own two
+      // bytes, so that it names a file of its own and is listed escaped;
+      // U+FFFD would make every such code one name. A lone final is its
+      // compatibility jamo, as host names have always had it.
       const std::string_view code = dos_name.substr(i, 2);
       const std::string utf8 = johab::ToUtf8(code);
-      out += utf8 == kNoCharacter ? std::string(code) : utf8;
+      const auto lone_final = code.size() == 2
+                                  ? johab::LoneFinalJamo(static_cast<std::uint16_t>(
+                                        static_cast<unsigned char>(code[0]) << 8 |
+                                        static_cast<unsigned char>(code[1])))
+                                  : std::nullopt;
+      if (lone_final)
+        johab::AppendUtf8(out, *lone_final);
+      else if (utf8 == kNoCharacter || utf8.size() > kLongestCharacter)
+        out += code;
+      else
+        out += utf8;
       i += 2;
     } else {
       out += static_cast<char>(b);

@@ -67,6 +67,12 @@ inline constexpr std::array<std::uint16_t, 51> kCompatibilityJamo = {
     Pack(1, 19, 1), Pack(1, 20, 1), Pack(1, 21, 1), Pack(1, 22, 1), Pack(1, 23, 1), Pack(1, 26, 1),
     Pack(1, 27, 1), Pack(1, 28, 1), Pack(1, 29, 1)};
 
+// Final index (Unicode order, 0 = none) -> its compatibility jamo.
+inline constexpr std::array<char32_t, 28> kFinalJamo = {
+    0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
+    0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
+    0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+
 template <std::size_t N>
 constexpr int IndexOf(const std::array<std::uint8_t, N>& table, int code) {
   for (std::size_t i = 0; i < N; ++i)
@@ -98,6 +104,18 @@ constexpr std::optional<char32_t> DecodeCode(std::uint16_t code) {
   for (std::size_t k = 0; k < kCompatibilityJamo.size(); ++k)
     if (kCompatibilityJamo[k] == code) return static_cast<char32_t>(0x3131 + k);
   return std::nullopt;
+}
+
+// The compatibility jamo of a lone final (fill initial and medial) that
+// DecodeCode has none for, being a consonant an initial can be too: ToUtf8
+// writes such a final as conjoining jamo, which read back to it, and host
+// file names, which have always named it by this jamo, keep it.
+constexpr std::optional<char32_t> LoneFinalJamo(std::uint16_t code) {
+  const int fi = IndexOf(kFinalCodes, code & 31);
+  if ((code >> 10) != (0x20 | kInitialFill) || ((code >> 5) & 31) != kMedialFill || fi <= 0 ||
+      DecodeCode(code))
+    return std::nullopt;
+  return kFinalJamo[static_cast<std::size_t>(fi)];
 }
 
 // Decodes one UTF-8 sequence at s[pos], advancing pos; nullopt on a bad one

@@ -159,10 +159,10 @@ TEST_F(Dos, EveryShownNameOpensExactlyItsOwnFile) {
 TEST_F(Dos, TypedNamesOfJohabCodesWithoutACharacterAreFilesOfTheirOwn) {
   // A vowel with a final and no initial, as typing English letters with
   // Hangul input on composes them ("ne" is [fill]ㅜㄷ, "hr" [fill]ㅗㄱ):
-  // Unicode has no character for either.
+  // Unicode has no one character for either, only conjoining jamo.
   const std::string first = "\x86\x88.txt", second = "\x85\xA2.txt";
-  ASSERT_EQ(platform::johab::ToUtf8(first.substr(0, 2)), "\xEF\xBF\xBD");
-  ASSERT_EQ(platform::johab::ToUtf8(second.substr(0, 2)), "\xEF\xBF\xBD");
+  ASSERT_EQ(platform::johab::ToUtf8(first.substr(0, 2)), "\u115F\u116E\u11AE");
+  ASSERT_EQ(platform::johab::ToUtf8(second.substr(0, 2)), "\u115F\u1169\u11A8");
   for (const std::string& name : {first, second}) {
     const int handle = dos::Create(name);
     ASSERT_GE(handle, 0);
@@ -176,6 +176,21 @@ TEST_F(Dos, TypedNamesOfJohabCodesWithoutACharacterAreFilesOfTheirOwn) {
   ASSERT_EQ(shown.size(), 2u);
   std::set<std::string> opened;
   for (const auto& name : shown) EXPECT_TRUE(opened.insert(ReadAll(name)).second) << name;
+}
+
+TEST(HostNames, JohabCodesKeepTheHostNamesTheyHad) {
+  // Files already on the disk are found again: a syllable and a lone
+  // initial are their character, a lone final its compatibility jamo, and a
+  // code with no one character its own two bytes (not the conjoining jamo
+  // text conversion writes for it).
+  struct Case {
+    const char* dos;
+    std::string host;
+  } cases[] = {{"\xD0\x65.TXT", "한.TXT"},
+               {"\x88\x41.TXT", "ㄱ.TXT"},
+               {"\x84\x42.TXT", "ㄱ.TXT"},
+               {"\x86\x88.TXT", "\x86\x88.TXT"}};
+  for (const Case& c : cases) EXPECT_EQ(dos::DosNameToHost(c.dos), c.host) << c.host;
 }
 
 TEST(DosPattern, MatchesAsDosDoes) {
