@@ -260,10 +260,10 @@ bool Wanted(Deleted which, bool deleted) {
   return !((which == Deleted::kExclude && deleted) || (which == Deleted::kOnly && !deleted));
 }
 
-// The records of slots [first, last) as text lines (JSON: objects, each
-// after ",\n  "), into `out`.
-void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::uint32_t first,
-                   std::uint32_t last, const ExportArgs& a, Deleted which,
+// The records [first, last) as text lines (JSON: objects, each after
+// ",\n  "), into `out`; `slots` holds the records from record `base` on.
+void FormatRecords(const Table& t, std::span<const std::uint8_t> slots, std::uint32_t base,
+                   std::uint32_t first, std::uint32_t last, const ExportArgs& a, Deleted which,
                    const std::vector<std::string>& names, std::string& out) {
   const bool json = a.format == "json";
   const char sep = a.format == "tsv" ? '\t' : ',';
@@ -275,7 +275,7 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
   out.reserve(static_cast<std::size_t>(last - first) * t.header.record_length * 2);
   for (std::uint32_t k = first; k < last; ++k) {
     const std::span<const std::uint8_t> slot(
-        slots.data() + static_cast<std::size_t>(k) * t.header.record_length,
+        slots.data() + static_cast<std::size_t>(k - base) * t.header.record_length,
         t.header.record_length);
     const bool deleted = slot[0] == '*';
     if (!Wanted(which, deleted)) continue;
@@ -309,11 +309,6 @@ void FormatRecords(const Table& t, const std::vector<std::uint8_t>& slots, std::
 }
 
 bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables::WriteBytes& out) {
-  const auto slots = t.ReadSlots();
-  if (!slots) {
-    std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
-    return false;
-  }
   const bool json = a.format == "json";
   const char sep = a.format == "tsv" ? '\t' : ',';
   const std::vector<std::string> names = FieldNames(t);
@@ -355,8 +350,21 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables
     }
     return true;
   };
+  // The table is read a round at a time, so memory stays the same for any
+  // number of records.
+  const tables::ReadAt read = t.Reader();
+  const tables::TableLayout layout = t.Layout();
+  std::vector<std::uint8_t> round;
   bool ok = true;
   for (std::uint32_t start = 0; ok && start < n; start += kPiece * threads) {
+    const std::uint32_t round_end = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(n, std::uint64_t{start} + kPiece * threads));
+    round.resize(static_cast<std::size_t>(round_end - start) * layout.slot_size);
+    if (!read(tables::SlotPosition(layout, start), round)) {
+      written();
+      std::cerr << "moxtool: " << t.path << ": the records cannot be read\n";
+      return false;
+    }
     next.assign(threads, std::string());
     {
       std::vector<std::jthread> workers;
@@ -365,7 +373,7 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables
         if (from >= n) break;
         const std::uint32_t to = std::min(n, from + kPiece);
         workers.emplace_back(
-            [&, i, from, to] { FormatRecords(t, *slots, from, to, a, which, names, next[i]); });
+            [&, i, from, to] { FormatRecords(t, round, start, from, to, a, which, names, next[i]); });
       }
     }
     ok = written();
@@ -411,9 +419,8 @@ class SheetWriter {
 };
 
 // Fills the sheet with the heading line and the wanted records.
-void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
-                const std::vector<std::uint8_t>& slots, SheetWriter& out, lxw_format* bold,
-                lxw_format* date, lxw_format* plain) {
+void WriteSheet(const Table& t, const ExportArgs& a, Deleted which, tables::SlotReader& slots,
+                SheetWriter& out, lxw_format* bold, lxw_format* date, lxw_format* plain) {
   const std::vector<std::string> names = FieldNames(t);
   const bool mark_column = which == Deleted::kInclude;
   const lxw_col_t first_col = mark_column ? 1 : 0;
@@ -424,10 +431,9 @@ void WriteSheet(const Table& t, const ExportArgs& a, Deleted which,
   Progress progress("exporting", t.header.record_count);
   Cell c;
   lxw_row_t row = 1;
-  for (std::uint32_t k = 0; k < t.header.record_count; ++k) {
-    const std::span<const std::uint8_t> slot(
-        slots.data() + static_cast<std::size_t>(k) * t.header.record_length,
-        t.header.record_length);
+  std::uint32_t k = 0;
+  for (std::span<const std::uint8_t> slot = slots.Next(); !slot.empty();
+       slot = slots.Next(), ++k) {
     const bool deleted = slot[0] == '*';
     if (!Wanted(which, deleted)) continue;
     if (mark_column) out.Boolean(row, 0, deleted);
@@ -477,12 +483,16 @@ bool Refused(const std::string& path, const std::string& why) {
 // The workbook written and put in place → false (after a message, nothing
 // left) when it cannot be.
 bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
-  const auto slots = t.ReadSlots();
-  if (!slots) return Refused(path, "the records of " + t.path + " cannot be read");
+  const tables::ReadAt read = t.Reader();
+  const std::string unreadable = "the records of " + t.path + " cannot be read";
   // A sheet holds 1,048,576 rows, the heading one of them.
   std::uint32_t rows = 0;
-  for (std::uint32_t k = 0; k < t.header.record_count; ++k)
-    rows += Wanted(which, (*slots)[static_cast<std::size_t>(k) * t.header.record_length] == '*');
+  {
+    tables::SlotReader slots(read, t.Layout());
+    for (std::span<const std::uint8_t> slot = slots.Next(); !slot.empty(); slot = slots.Next())
+      rows += Wanted(which, slot[0] == '*');
+    if (slots.failed()) return Refused(path, unreadable);
+  }
   if (rows > LXW_ROW_MAX - 1)
     return Refused(path, std::to_string(rows) + " records are more than the " +
                              std::to_string(LXW_ROW_MAX - 1) +
@@ -507,16 +517,18 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   lxw_format* date = workbook_add_format(book);
   lxw_format* plain = workbook_add_format(book);
   SheetWriter out(sheet);
+  tables::SlotReader slots(read, t.Layout());
   if (sheet != nullptr && bold != nullptr && date != nullptr && plain != nullptr) {
     format_set_bold(bold);
     format_set_num_format(date, "yyyy-mm-dd");
     format_set_num_format(plain, "General");
-    WriteSheet(t, a, which, *slots, out, bold, date, plain);
+    WriteSheet(t, a, which, slots, out, bold, date, plain);
   } else {
     out.Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
   // The workbook is closed (and freed) whatever happened.
   const lxw_error closed = workbook_close(book);
+  if (slots.failed()) return Refused(path, unreadable);
   if (out.error() != LXW_NO_ERROR) return Refused(path, lxw_strerror(out.error()));
   if (closed != LXW_NO_ERROR) return Refused(path, lxw_strerror(closed));
   const std::optional<std::vector<std::uint8_t>> bytes = scratch->ReadAll();
