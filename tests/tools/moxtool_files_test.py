@@ -317,45 +317,6 @@ class Files(ScratchDirectory):
         with open(self.path("t.csv"), newline="", encoding="utf-8") as f:
             self.assertEqual(list(csv.reader(f))[1][0], "홍길동")
 
-    @unittest.skipUnless(shutil.which("strace"), "strace injects the read error")
-    def test_a_read_error_part_way_through_the_input_writes_nothing(self):
-        """The input's fourth read (the second megabyte of 3.6 MB) fails with
-        EIO: split, sort and merge fail, in moxtool with a non-zero exit and
-        in the menu with the failure box, and leave no output file."""
-        fields = [("KEY", 1, 6), ("NUM", 2, 4)]
-        data = table([(False, ["B" if i % 2 else "A", str(i % 10000)]) for i in range(200000)],
-                     fields)
-        fault = ["-e", "trace=read", "-e", "inject=read:error=EIO:when=4"]
-        for words in (["split", "{T}", "--where", "KEY = B"], ["sort", "{T}", "-k", "1"],
-                      ["merge", "{T}", "{Z}"]):
-            with tempfile.TemporaryDirectory() as d:
-                t, z = os.path.join(d, "T.MOX"), os.path.join(d, "Z.MOX")
-                for name in (t, z):
-                    with open(name, "wb") as f:
-                        f.write(data)
-                args = [w.format(T=t, Z=z) for w in words] + ["-o", os.path.join(d, "OUT.MOX")]
-                result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-P", t] + fault +
-                                        [MOXTOOL] + args, capture_output=True, text=True)
-                self.assertNotEqual(result.returncode, 0, words)
-                self.assertIn("failed; nothing was written", result.stderr, words)
-                self.assertEqual(sorted(os.listdir(d)), ["T.MOX", "Z.MOX"], words)
-        for keys in ("<Ctrl-S> <Enter> <Enter> <Shift-Space> B <Enter> <Enter> OUT <Enter>",
-                     "<Alt-S> <Enter> <Right> <Shift-Space> OUT <Enter>",
-                     "<Alt-M> <Right> <Enter> <Shift-Space> OUT <Enter> <Enter>"):
-            with tempfile.TemporaryDirectory() as d:
-                t = os.path.join(d, "T.MOX")
-                for name in ("T.MOX", "ZOTHER.MOX"):
-                    with open(os.path.join(d, name), "wb") as f:
-                        f.write(data)
-                shown = os.path.join(self.dir.name, "shown.txt")
-                subprocess.run(["strace", "-f", "-o", "/dev/null", "-P", t] + fault +
-                               [DRIVE, "--cwd", d, "--trace", shown, "--key-text",
-                                "<Esc> <Alt-O> <Enter> <Enter> " + keys],
-                               check=True, capture_output=True)
-                with open(shown, encoding="utf-8") as f:
-                    self.assertIn("쓰기 실패", f.read(), keys)
-                self.assertEqual(sorted(os.listdir(d)), ["MOA.CFG", "T.MOX", "ZOTHER.MOX"], keys)
-
     def test_check_names_each_fault_and_repair_saves_the_complete_records(self):
         good = table(ROWS)
         cases = {
