@@ -29,7 +29,8 @@ def table(rows, fields=FIELDS, title="시험", count=None, tail=b"", formulas=No
     """A current-layout .MOX file; rows are (deleted, [values as stored text]);
     formulas maps a field index to (operands, operators, constants)."""
     length = sum(w + 4 for _, _, w in fields)
-    out = b"MOA Data File V1.5\x1a" + johab(title).ljust(30, b"\0") + b"\0" * 32
+    # A bytearray grows in place: tables of 100,000 records are built here.
+    out = bytearray(b"MOA Data File V1.5\x1a" + johab(title).ljust(30, b"\0") + b"\0" * 32)
     out += struct.pack("<HhhI", length, len(fields), 0, len(rows) if count is None else count)
     out += b"\0" * 20
     offset = 0
@@ -51,7 +52,7 @@ def table(rows, fields=FIELDS, title="시험", count=None, tail=b"", formulas=No
                 text = text.rjust(width)
             record += text.ljust(width + 4, b"\0")
         out += (b"*" if deleted else b"\0") + record[:-1]
-    return out + b"\0" + tail
+    return bytes(out + b"\0" + tail)
 
 
 ROWS = [
