@@ -136,28 +136,36 @@ std::vector<std::uint8_t> DbaseHeaderBytes(
   return out;
 }
 
-// The bytes each character field's longest text takes in the encoding
-// (nullopt for a field whose texts the encoding cannot hold).
-std::array<std::optional<std::size_t>, tables::kMaxFields> TextWidths(const Table& t,
-                                                                     TextEncoding encoding) {
+// What the dBASE header needs to know of the records: the decimals each
+// numeric field's values carry, and the bytes each character field's longest
+// text takes in the encoding (nullopt for a field whose texts the encoding
+// cannot hold).
+struct ColumnNeeds {
+  std::array<std::size_t, tables::kMaxFields> decimals{};
   std::array<std::optional<std::size_t>, tables::kMaxFields> widths;
+};
+
+// Both in one pass over the records.
+ColumnNeeds MeasureColumns(const Table& t, TextEncoding encoding) {
+  ColumnNeeds needs;
   const tables::Structure& s = t.header.structure;
   for (int i = 0; i < s.count; ++i)
     if (s.fields[static_cast<std::size_t>(i)].type == tables::FieldType::kCharacter)
-      widths[static_cast<std::size_t>(i)] = 0;
+      needs.widths[static_cast<std::size_t>(i)] = 0;
   const tables::ReadAt read = t.Reader();
   tables::SlotReader reader(read, t.Layout());
   for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next()) {
     const std::span<const std::uint8_t> values = slot.subspan(1);
+    NoteDecimals(s, values, needs.decimals);
     for (int i = 0; i < s.count; ++i) {
-      std::optional<std::size_t>& width = widths[static_cast<std::size_t>(i)];
+      std::optional<std::size_t>& width = needs.widths[static_cast<std::size_t>(i)];
       if (!width) continue;
       const std::optional<std::string> text =
           platform::text_codec::FromJohab(encoding, FieldView(s, i, values));
       width = text ? std::optional(std::max(*width, text->size())) : std::nullopt;
     }
   }
-  return widths;
+  return needs;
 }
 
 // NAME.CPG beside a new table, naming its code page as other dBASE software
@@ -254,8 +262,7 @@ int MoxToDbase(const ConvertArgs& a) {
   h.version = 0x03;
   h.record_count = t->header.record_count;
   h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
-  const std::array<std::size_t, tables::kMaxFields> decimals = DecimalsIn(*t);
-  const auto widths = TextWidths(*t, encoding);
+  const auto [decimals, widths] = MeasureColumns(*t, encoding);
   std::uint16_t offset = 0;
   // With --widen the record's texts are copied into a buffer laid out for
   // the new widths (each width + 4), where a widened field has its room.

@@ -215,20 +215,23 @@ std::size_t DecimalsOf(std::string_view decimal) {
 }
 
 // The decimals the numeric fields of a table's records carry, at most.
+void NoteDecimals(const tables::Structure& s, std::span<const std::uint8_t> values,
+                  std::array<std::size_t, tables::kMaxFields>& decimals) {
+  for (int i = 0; i < s.count; ++i) {
+    if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
+    if (const auto d = StoredDecimal(FieldView(s, i, values)))
+      decimals[static_cast<std::size_t>(i)] =
+          std::max(decimals[static_cast<std::size_t>(i)], DecimalsOf(*d));
+  }
+}
+
 std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t) {
   std::array<std::size_t, tables::kMaxFields> decimals{};
   const tables::Structure& s = t.header.structure;
   const tables::ReadAt read = t.Reader();
   tables::SlotReader reader(read, t.Layout());
-  for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next()) {
-    const std::span<const std::uint8_t> values = slot.subspan(1);
-    for (int i = 0; i < s.count; ++i) {
-      if (s.fields[static_cast<std::size_t>(i)].type != tables::FieldType::kNumeric) continue;
-      if (const auto d = StoredDecimal(FieldView(s, i, values)))
-        decimals[static_cast<std::size_t>(i)] =
-            std::max(decimals[static_cast<std::size_t>(i)], DecimalsOf(*d));
-    }
-  }
+  for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next())
+    NoteDecimals(s, slot.subspan(1), decimals);
   return decimals;
 }
 

@@ -71,5 +71,9 @@ std::optional<std::size_t> FirstNonUtf8(std::string_view text);
 // The decimals the numeric fields of a table's records carry, at most (a
 // table converted from dBASE has them; the editor types whole numbers).
 std::array<std::size_t, tables::kMaxFields> DecimalsIn(const Table& t);
+// Raises `decimals` to those that the numeric fields of one record's values
+// (the slot without its mark) carry: the step DecimalsIn takes per record.
+void NoteDecimals(const tables::Structure& s, std::span<const std::uint8_t> values,
+                  std::array<std::size_t, tables::kMaxFields>& decimals);
 
 }  // namespace moxtool
