@@ -9,6 +9,7 @@
 #include <queue>
 #include <thread>
 
+#include "platform/large_pages.h"
 #include "platform/scratch_file.h"
 
 namespace tables {
@@ -106,10 +107,12 @@ class EntrySorter {
   std::size_t key_size_;
 };
 
+// The threads asked for, else the machine's for a piece large enough to
+// repay starting them.
 unsigned ThreadCount(const SortOptions& options, std::size_t n) {
-  if (n < 200000) return 1;
-  unsigned t = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
-  return std::clamp(t, 1u, 8u);
+  if (options.threads != 0) return std::clamp(options.threads, 1u, 8u);
+  if (n < 100000) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 void JoinAll(std::vector<std::thread>& workers) {
@@ -117,10 +120,27 @@ void JoinAll(std::vector<std::thread>& workers) {
   workers.clear();
 }
 
+// Calls work(lo, hi) for `threads` consecutive parts of [0, n), each on a
+// thread of its own (on this one when there is one part).
+template <class Work>
+void InParts(std::size_t n, unsigned threads, const Work& work) {
+  if (threads <= 1) {
+    work(std::size_t{0}, n);
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < threads; ++i)
+    workers.emplace_back([&work, lo = n * i / threads, hi = n * (i + 1) / threads] { work(lo, hi); });
+  JoinAll(workers);
+}
+
+template <class T>
+using LargeArray = std::vector<T, platform::LargePageAllocator<T>>;
+
 // Sorts the entries, in pieces on several threads merged pairwise when the
 // table is large; `spare` is the room for the merges (kept by the caller,
 // so the pieces of a large sort reuse it).
-void SortEntries(std::vector<Entry>& entries, std::vector<Entry>& spare, const EntrySorter& less,
+void SortEntries(LargeArray<Entry>& entries, LargeArray<Entry>& spare, const EntrySorter& less,
                  unsigned threads) {
   if (threads <= 1) {
     std::sort(entries.begin(), entries.end(), less);
@@ -129,15 +149,10 @@ void SortEntries(std::vector<Entry>& entries, std::vector<Entry>& spare, const E
   const std::size_t n = entries.size();
   std::vector<std::size_t> bounds;
   for (unsigned i = 0; i <= threads; ++i) bounds.push_back(n * i / threads);
-  {
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < threads; ++i)
-      workers.emplace_back([&, i] {
-        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[i]),
-                  entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]), less);
-      });
-    JoinAll(workers);
-  }
+  InParts(n, threads, [&](std::size_t lo, std::size_t hi) {
+    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(lo),
+              entries.begin() + static_cast<std::ptrdiff_t>(hi), less);
+  });
   spare.resize(n);
   while (bounds.size() > 2) {
     std::vector<std::size_t> next{0};
@@ -165,27 +180,37 @@ void SortEntries(std::vector<Entry>& entries, std::vector<Entry>& spare, const E
 // piece's buffers serve every piece of a large sort in turn, so their pages
 // are set up once.
 struct SortedPiece {
-  std::vector<std::uint8_t> slots;
-  std::vector<std::uint8_t> keys;
-  std::vector<Entry> order;
-  std::vector<Entry> spare;
+  LargeArray<std::uint8_t> slots;
+  LargeArray<std::uint8_t> keys;
+  LargeArray<Entry> order;
+  LargeArray<Entry> spare;
 };
 
-bool ReadPiece(SlotReader& reader, const CompositeKeys& composite, std::uint32_t first,
-               std::uint32_t count, std::uint32_t slot_size, unsigned threads, SortedPiece& piece) {
+// The most bytes one read asks for.
+constexpr std::size_t kReadChunk = std::size_t{64} << 20;
+
+// Reads the slots [first, first + count) straight into the piece, makes
+// their keys and entries on the threads, and sorts them.
+bool ReadPiece(const ReadAt& input, const TableLayout& layout, const CompositeKeys& composite,
+               std::uint32_t first, std::uint32_t count, unsigned threads, SortedPiece& piece) {
+  const std::size_t slot_size = layout.slot_size;
   const std::size_t key_size = composite.size();
-  piece.slots.resize(static_cast<std::size_t>(count) * slot_size);
-  piece.keys.resize(static_cast<std::size_t>(count) * key_size);
+  piece.slots.resize(count * slot_size);
+  piece.keys.resize(count * key_size);
   piece.order.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::span<const std::uint8_t> slot = reader.Next();
-    if (slot.empty()) return false;
-    std::uint8_t* copy = piece.slots.data() + static_cast<std::size_t>(i) * slot_size;
-    std::memcpy(copy, slot.data(), slot_size);
-    std::uint8_t* key = piece.keys.data() + static_cast<std::size_t>(i) * key_size;
-    composite.Make(copy, first + i, key);
-    piece.order[i] = EntryOf(key, key_size, i);
+  const std::uint64_t start = SlotPosition(layout, first);
+  for (std::size_t at = 0; at < piece.slots.size(); at += kReadChunk) {
+    const std::size_t n = std::min(kReadChunk, piece.slots.size() - at);
+    if (!input(start + at, std::span(piece.slots.data() + at, n))) return false;
   }
+  InParts(count, threads, [&](std::size_t lo, std::size_t hi) {
+    for (std::size_t i = lo; i < hi; ++i) {
+      std::uint8_t* key = piece.keys.data() + i * key_size;
+      composite.Make(piece.slots.data() + i * slot_size, first + static_cast<std::uint32_t>(i),
+                     key);
+      piece.order[i] = EntryOf(key, key_size, static_cast<std::uint32_t>(i));
+    }
+  });
   SortEntries(piece.order, piece.spare, EntrySorter(piece.keys.data(), key_size), threads);
   return true;
 }
@@ -194,51 +219,120 @@ void Report(const SortOptions& options, std::uint32_t written) {
   if (options.progress) options.progress(written);
 }
 
-SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composite,
-                        SlotReader& reader, BufferedWriter& out, const SortOptions& options) {
-  SortedPiece piece;
-  if (!ReadPiece(reader, composite, 0, layout.record_count, layout.slot_size,
-                 ThreadCount(options, layout.record_count), piece))
-    return SortResult::kReadFailed;
-  std::uint32_t written = 0;
-  for (const Entry& e : piece.order) {
-    const std::span<const std::uint8_t> slot(
-        piece.slots.data() + static_cast<std::size_t>(e.index) * layout.slot_size,
-        layout.slot_size);
-    if (!out.Put(slot)) return SortResult::kWriteFailed;
-    if (++written % 65536 == 0) Report(options, written);
-  }
-  return SortResult::kDone;
-}
-
 // What a sorted piece keeps in its scratch file for each record: the slot
 // and its position in the table (4 bytes, in this machine's order). The
 // merge makes the composite key again from the two, so the keys are never
 // written.
 constexpr std::size_t kPositionSize = sizeof(std::uint32_t);
 
+// Hands a sorted piece's records on in their order, in blocks: while this
+// thread hands on one round of blocks, the threads gather the next round
+// from the piece's slots (random reads, the slow part of the output). Each
+// record is its slot, followed by its table position when `first` is given.
+class OrderedOutput {
+ public:
+  OrderedOutput(const SortedPiece& piece, std::uint32_t slot_size,
+                std::optional<std::uint32_t> first, unsigned threads, std::uint64_t budget)
+      : piece_(piece),
+        slot_size_(slot_size),
+        first_(first),
+        record_size_(slot_size + (first ? kPositionSize : 0)),
+        threads_(std::max(1u, threads)) {
+    const std::size_t block_bytes = static_cast<std::size_t>(std::clamp<std::uint64_t>(
+        budget / 16 / threads_, std::uint64_t{64} << 10, std::uint64_t{1} << 20));
+    per_block_ = std::max<std::size_t>(1, block_bytes / record_size_);
+    for (auto& set : sets_) set.resize(threads_ * per_block_ * record_size_);
+    sizes_[0].resize(threads_);
+    sizes_[1].resize(threads_);
+  }
+
+  // → false as soon as `put` does.
+  template <class Put>
+  bool Write(const Put& put) {
+    const std::size_t n = piece_.order.size();
+    const std::size_t per_round = threads_ * per_block_;
+    const std::size_t rounds = (n + per_round - 1) / per_round;
+    if (rounds == 0) return true;
+    GatherRound(0, 0);
+    for (std::size_t r = 0; r < rounds; ++r) {
+      std::thread next;
+      if (r + 1 < rounds) next = std::thread([this, r] { GatherRound(r + 1, (r + 1) % 2); });
+      bool ok = true;
+      for (unsigned b = 0; b < threads_ && ok; ++b) {
+        const std::size_t bytes = sizes_[r % 2][b];
+        if (bytes == 0) break;
+        ok = put(std::span<const std::uint8_t>(sets_[r % 2].data() + b * per_block_ * record_size_,
+                                               bytes),
+                 bytes / record_size_);
+      }
+      if (next.joinable()) next.join();
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+ private:
+  void GatherRound(std::size_t round, int set) {
+    InParts(threads_, threads_, [&](std::size_t lo, std::size_t hi) {
+      for (std::size_t b = lo; b < hi; ++b) Gather(round * threads_ + b, set, b);
+    });
+  }
+  void Gather(std::size_t block, int set, std::size_t b) {
+    const std::size_t n = piece_.order.size();
+    const std::size_t lo = std::min(n, block * per_block_);
+    const std::size_t hi = std::min(n, lo + per_block_);
+    std::uint8_t* out = sets_[set].data() + b * per_block_ * record_size_;
+    for (std::size_t i = lo; i < hi; ++i, out += record_size_) {
+      const std::uint32_t index = piece_.order[i].index;
+      std::memcpy(out, piece_.slots.data() + static_cast<std::size_t>(index) * slot_size_,
+                  slot_size_);
+      if (first_) {
+        const std::uint32_t position = *first_ + index;
+        std::memcpy(out + slot_size_, &position, kPositionSize);
+      }
+    }
+    sizes_[set][b] = (hi - lo) * record_size_;
+  }
+
+  const SortedPiece& piece_;
+  std::uint32_t slot_size_;
+  std::optional<std::uint32_t> first_;
+  std::size_t record_size_;
+  unsigned threads_;
+  std::size_t per_block_ = 1;
+  LargeArray<std::uint8_t> sets_[2];
+  std::vector<std::size_t> sizes_[2];
+};
+
+SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composite,
+                        const ReadAt& input, BufferedWriter& out, const SortOptions& options) {
+  SortedPiece piece;
+  const unsigned threads = ThreadCount(options, layout.record_count);
+  if (!ReadPiece(input, layout, composite, 0, layout.record_count, threads, piece))
+    return SortResult::kReadFailed;
+  std::uint32_t written = 0;
+  const bool ok = OrderedOutput(piece, layout.slot_size, std::nullopt, threads,
+                                options.memory_budget)
+                      .Write([&](std::span<const std::uint8_t> block, std::size_t records) {
+                        if (!out.Put(block)) return false;
+                        written += static_cast<std::uint32_t>(records);
+                        Report(options, written);
+                        return true;
+                      });
+  return ok ? SortResult::kDone : SortResult::kWriteFailed;
+}
+
 // Writes a sorted piece into a new scratch file.
 std::optional<platform::ScratchFile> WritePiece(const SortedPiece& piece, std::uint32_t first,
-                                                std::uint32_t slot_size,
-                                                const std::string& scratch_dir) {
-  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(scratch_dir);
+                                                std::uint32_t slot_size, unsigned threads,
+                                                const SortOptions& options) {
+  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(options.scratch_dir);
   if (!file) return std::nullopt;
-  constexpr std::size_t kChunk = std::size_t{4} << 20;
-  const std::size_t entry_size = slot_size + kPositionSize;
-  std::vector<std::uint8_t> chunk(std::max(kChunk, entry_size));
-  std::size_t used = 0;
-  for (const Entry& e : piece.order) {
-    if (used + entry_size > chunk.size()) {
-      if (!file->Append(std::span(chunk.data(), used))) return std::nullopt;
-      used = 0;
-    }
-    std::memcpy(chunk.data() + used,
-                piece.slots.data() + static_cast<std::size_t>(e.index) * slot_size, slot_size);
-    const std::uint32_t position = first + e.index;
-    std::memcpy(chunk.data() + used + slot_size, &position, kPositionSize);
-    used += entry_size;
-  }
-  if (!file->Append(std::span(chunk.data(), used))) return std::nullopt;
+  const bool ok = OrderedOutput(piece, slot_size, first, threads, options.memory_budget)
+                      .Write([&](std::span<const std::uint8_t> block, std::size_t) {
+                        return file->Append(block);
+                      });
+  if (!ok) return std::nullopt;
   return file;
 }
 
@@ -301,7 +395,7 @@ class PieceReader {
 };
 
 SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& composite,
-                              SlotReader& reader, BufferedWriter& out, const SortOptions& options,
+                              const ReadAt& input, BufferedWriter& out, const SortOptions& options,
                               std::uint32_t piece_records) {
   const std::size_t key_size = composite.size();
   std::vector<platform::ScratchFile> files;
@@ -309,11 +403,11 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
     SortedPiece piece;
     for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
       const std::uint32_t count = std::min(piece_records, layout.record_count - first);
-      if (!ReadPiece(reader, composite, first, count, layout.slot_size,
-                     ThreadCount(options, count), piece))
+      const unsigned threads = ThreadCount(options, count);
+      if (!ReadPiece(input, layout, composite, first, count, threads, piece))
         return SortResult::kReadFailed;
       std::optional<platform::ScratchFile> file =
-          WritePiece(piece, first, layout.slot_size, options.scratch_dir);
+          WritePiece(piece, first, layout.slot_size, threads, options);
       if (!file) return SortResult::kNoScratchSpace;
       files.push_back(std::move(*file));
     }
@@ -403,16 +497,15 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   const CompositeKeys composite(keys, layout.slot_size, RunLength(layout.slot_size));
   BufferedWriter out(output);
   if (!CopyHeader(input, layout, out)) return SortResult::kReadFailed;
-  SlotReader reader(input, layout);
   // What one record takes while it is sorted: its slot, its key, its entry.
   const std::uint64_t per_record = layout.slot_size + composite.size() + 2 * sizeof(Entry);
   const std::uint64_t fitting = std::max<std::uint64_t>(1, options.memory_budget / per_record);
   SortResult result;
   if (layout.record_count <= fitting)
-    result = SortInMemory(layout, composite, reader, out, options);
+    result = SortInMemory(layout, composite, input, out, options);
   else
     result =
-        SortThroughScratch(layout, composite, reader, out, options,
+        SortThroughScratch(layout, composite, input, out, options,
                            static_cast<std::uint32_t>(fitting));
   if (result != SortResult::kDone) return result;
   if (!PutEndMark(out) || !out.Flush()) return SortResult::kWriteFailed;

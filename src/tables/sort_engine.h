@@ -50,7 +50,8 @@ struct SortOptions {
   std::uint64_t memory_budget = std::uint64_t{1} << 30;
   // Host directory for the scratch files of a table larger than the budget.
   std::string scratch_dir = ".";
-  // 0: as many as the machine has (at most 8).
+  // 0: as many as the machine has (at most 8) for a large table, one for a
+  // small one.
   unsigned threads = 0;
   // Called now and then with the number of records written so far.
   std::function<void(std::uint32_t written)> progress;

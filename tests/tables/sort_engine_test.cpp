@@ -131,11 +131,13 @@ Table MakeTable(std::uint32_t n, std::uint32_t L, unsigned seed, int alphabet) {
   return t;
 }
 
-Bytes FastSort(const Table& t, const std::vector<SortKey>& keys, std::uint64_t budget) {
+Bytes FastSort(const Table& t, const std::vector<SortKey>& keys, std::uint64_t budget,
+               unsigned threads = 0) {
   harness::TempCwd scratch;
   Bytes out;
   SortOptions options;
   options.memory_budget = budget;
+  options.threads = threads;
   options.scratch_dir = scratch.path();
   const ReadAt read = [&](std::uint64_t at, std::span<std::uint8_t> into) {
     if (at + into.size() > t.bytes.size()) return false;
@@ -226,6 +228,11 @@ TEST(SortEngine, ManyEqualKeysOverTwentyThousandRecords) {
   const Bytes expected = ReferenceSort(t, keys, ExpectedRunLength(40));
   EXPECT_EQ(FastSort(t, keys, std::uint64_t{1} << 30), expected);
   EXPECT_EQ(FastSort(t, keys, 200 * 1024), expected);
+  // On three threads: pieces sorted apart and merged unevenly, the output
+  // gathered in several rounds of blocks, in memory (4 MiB) and through
+  // scratch pieces.
+  for (const std::uint64_t budget : {std::uint64_t{4} << 20, std::uint64_t{200} << 10})
+    EXPECT_EQ(FastSort(t, keys, budget, 3), expected) << "budget " << budget;
 }
 
 TEST(SortEngine, ReadAndWriteFailuresAreReported) {
