@@ -7,6 +7,8 @@
 # export (csv, json, xlsx), import and the conversions (/usr/bin/time -v).
 # Every row runs REPEAT times (default 3): the best time and the spread
 # (worst - best) are shown.
+# ROWS, a pattern (grep -E) of row names, runs only those rows, e.g.
+# ROWS='import_csv|cp_csv'.
 # usage: bench/data_tools_vs_standard.sh [RECORDS...]   (builds Release in build-bench/)
 set -e
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,8 +38,10 @@ timed() {
   spread=$(awk -v a="$best" -v b="$worst" 'BEGIN { printf "%.2f", b - a }')
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+wanted() { [ -z "${ROWS:-}" ] || grep -qE "$ROWS" <<<"$1"; }
 row() {  # name, then the command
   name=$1; shift
+  wanted "$name" || return 0
   timed "$@"
   printf '%-28s %7.2fs ±%5ss  %7.1f MiB\n' "$name" "$best" "$spread" "$peak"
   eval "t_$(echo "$name" | tr -c 'a-zA-Z0-9\n' _)=$best"
@@ -75,6 +79,7 @@ for records in "$@"; do
   if [ "$records" -lt 1048576 ]; then
     row export_xlsx "$moxtool" export "$work/T.MOX" --format xlsx -o "$work/out.xlsx"
   fi
+  [ -s "$work/out.csv" ] || "$moxtool" export "$work/T.MOX" -o "$work/out.csv" >/dev/null
   row import_csv "$moxtool" import "$work/out.csv" --like "$work/T.MOX" -o "$work/I.MOX"
   row cp_csv cp "$work/out.csv" "$work/copy.csv"
   cmp -s "$work/T.MOX" "$work/I.MOX" && same_import=yes || same_import=no

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """moxtool's text formats on values that need care: quotes, separators, line
 ends and control bytes inside values, Hangul, leading blanks, the widest
-character field, a single column, and a quoted line end where the import
-cuts its text into pieces.
+character field, a single column, and quoted line ends in a file the import
+reads in many pieces, with bad rows among them.
 
 usage: moxtool_text_values_test.py MOXTOOL MODAON_DRIVE
 """
 import json
 import os
+import re
 import sys
 import unittest
 
@@ -30,6 +31,7 @@ CARE = [
     (WIDE, WIDE),
 ]
 FIELDS = [("값", 1, 60), ("끝", 1, 1)]
+MANY = [("NAME", 1, 12), ("AGE", 2, 4)]
 
 
 class TextValues(ScratchDirectory):
@@ -69,14 +71,45 @@ class TextValues(ScratchDirectory):
         original = table([(False, [v]) for v in ["x", "", "y", ""]], fields=[("값", 1, 5)])
         self.assertEqual(self.round_trip(original), original)
 
-    def test_a_quoted_line_end_where_the_import_cuts_its_pieces(self):
-        # The import cuts its text every 16384 line ends outside quotes: row
-        # 16384's value holds the 16384th line end of the text.
-        rows = [(False, ["r%d" % k, "z"]) for k in range(1, 16384)]
-        rows += [(False, ["a\r\nb", "z"]), (False, ["after", "z"])]
-        original = table(rows, fields=FIELDS)
+    def many_pieces(self, ages):
+        """A CSV of rows "r<k>" + quoted line end + "x" with the given ages,
+        several MiB, so that the import reads it in many pieces (about a
+        quarter MiB each) and reads of the file end inside quoted values;
+        every row spans two lines. Gives the --like file."""
+        with open(self.path("in.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write("NAME,AGE\r\n")
+            f.write("".join('"r%d\r\nx",%s\r\n' % (k, age) for k, age in enumerate(ages)))
+        return self.write("LIKE.MOX", table([], fields=MANY))
+
+    def test_quoted_line_ends_across_many_pieces(self):
+        rows = [(False, ["r%d\r\nx" % k, str(k % 1000)]) for k in range(150000)]
+        original = table(rows, fields=MANY)
         self.assertEqual(self.round_trip(original), original)
 
+    def test_skip_bad_over_many_pieces_keeps_exactly_the_good_rows(self):
+        bad = {0, 1, 9973, 77777, 77778, 149999}
+        ages = ["x" if k in bad else str(k % 1000) for k in range(150000)]
+        like = self.many_pieces(ages)
+        result = run(MOXTOOL, "import", self.path("in.csv"), "--like", like,
+                     "-o", self.path("B.MOX"), "--skip-bad")
+        self.assertIn("(6 rows left out)", result.stdout)
+        lines = [int(n) for n in re.findall(r"line (\d+), column 2: 'x' is not a number",
+                                            result.stderr)]
+        self.assertEqual(lines, [2 + 2 * k for k in sorted(bad)])
+        good = [(False, ["r%d\r\nx" % k, age]) for k, age in enumerate(ages) if k not in bad]
+        self.assertEqual(self.read("B.MOX"), table(good, fields=MANY))
+
+    def test_a_bad_last_row_of_many_pieces_leaves_every_file_as_it_was(self):
+        like = self.many_pieces([str(k % 1000) for k in range(149999)] + ["1.5"])
+        self.write("B.MOX", b"an older file of the output's name")
+        before = sorted(os.listdir(self.dir.name))
+        result = run(MOXTOOL, "import", self.path("in.csv"), "--like", like,
+                     "-o", self.path("B.MOX"), check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("line 300000, column 2: '1.5' has a fraction", result.stderr)
+        self.assertIn("nothing was written", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), before)
+        self.assertEqual(self.read("B.MOX"), b"an older file of the output's name")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]], verbosity=1)

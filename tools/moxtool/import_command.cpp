@@ -2,7 +2,9 @@
 // file, of the structure of another data file or of a field list.
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "csv_reader.h"
 #include "output_file.h"
 #include "platform/johab.h"
 #include "platform/text_codec.h"
@@ -27,105 +30,6 @@ struct ImportArgs {
   bool skip_bad = false;
   int pivot = 1950;
 };
-
-// Reads CSV rows as RFC 4180 writes them (quotes doubled inside quoted
-// fields, CRLF or LF line ends) from a piece of the text, keeping the line
-// each row starts on. The row's strings keep their room from row to row.
-class CsvReader {
- public:
-  CsvReader(std::string_view text, std::size_t first_line) : text_(text), line_(first_line) {}
-  // → false at the end; `error` set for an unclosed quote. The row's values
-  // are row[0 .. count).
-  bool Next(std::vector<std::string>& row, std::size_t& count, std::size_t& line,
-            std::string& error) {
-    count = 0;
-    if (pos_ >= text_.size()) return false;
-    row_start_ = pos_;
-    line = line_;
-    auto field = [&]() -> std::string& {
-      if (count == row.size()) row.emplace_back();
-      row[count].clear();
-      return row[count];
-    };
-    std::string* current = &field();
-    bool quoted = false;
-    for (;;) {
-      if (pos_ >= text_.size()) {
-        if (quoted) error = "a quoted value is not closed";
-        ++count;
-        return true;
-      }
-      const char c = text_[pos_++];
-      if (quoted) {
-        if (c == '"') {
-          if (pos_ < text_.size() && text_[pos_] == '"') {
-            *current += '"';
-            ++pos_;
-          } else {
-            quoted = false;
-          }
-        } else {
-          if (c == '\n') ++line_;
-          *current += c;
-        }
-      } else if (c == '"' && current->empty()) {
-        quoted = true;
-      } else if (c == ',') {
-        ++count;
-        current = &field();
-      } else if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
-        continue;
-      } else if (c == '\n') {
-        ++line_;
-        ++count;
-        return true;
-      } else {
-        *current += c;
-      }
-    }
-  }
-
-  // Whether the row read last was a line with nothing on it ("" is a value).
-  bool Blank() const {
-    const std::string_view row = text_.substr(row_start_, pos_ - row_start_);
-    return row.empty() || row == "\n" || row == "\r\n";
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0, row_start_ = 0;
-  std::size_t line_;
-};
-
-// Where rows begin: the text cut into pieces of about `rows` rows at line
-// ends outside quotes, with the line number each piece starts on.
-struct Piece {
-  std::string_view text;
-  std::size_t first_line;
-};
-std::vector<Piece> CutIntoPieces(std::string_view text, std::size_t first_line, std::size_t rows) {
-  std::vector<Piece> pieces;
-  std::size_t start = 0, line = first_line, start_line = first_line, in_piece = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // Straight to the next quote or line end.
-    const std::size_t next = text.find_first_of("\"\n", i);
-    if (next == std::string_view::npos) break;
-    i = next;
-    if (text[i] == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    ++line;
-    if (quoted || ++in_piece < rows) continue;
-    pieces.push_back({text.substr(start, i + 1 - start), start_line});
-    start = i + 1;
-    start_line = line;
-    in_piece = 0;
-  }
-  if (start < text.size()) pieces.push_back({text.substr(start), start_line});
-  return pieces;
-}
 
 std::optional<tables::FieldType> TypeOf(std::string word) {
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -292,15 +196,56 @@ struct RowLayout {
   int mark = -1;
 };
 
-struct ParsedPiece {
+// One piece of the file on its way through: its bytes, their text as UTF-8
+// (decoded from CP949 when the file is that), and the records it gives.
+struct Piece {
+  std::string bytes, decoded;
+  std::uint64_t offset = 0;  // in the file
+  std::size_t lines = 0;     // the line ends it holds
+  std::string refusal;       // the file is not in the encoding: why
   std::vector<std::uint8_t> slots;  // a mark and L - 1 value bytes a record
   std::uint32_t records = 0;
-  std::vector<std::string> bad;  // "line L, column C: ..."
+  // The rows left out: the line (counted from the piece's first) and what
+  // follows it in the message.
+  std::vector<std::pair<std::size_t, std::string>> bad;
 };
 
-ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
-                      const RowLayout& columns, const ValueRules& rules) {
-  ParsedPiece out;
+// Why the bytes of a piece at `offset` in the file are not text of the
+// encoding (naming CP949 when UTF-8 is expected and they read as that), or
+// empty when they are.
+std::string Refusal(const std::string& encoding, std::string_view bytes, std::uint64_t offset) {
+  using platform::text_codec::TextEncoding;
+  if (encoding == "cp949")
+    return platform::text_codec::IsValid(TextEncoding::kCp949, bytes) ? ""
+                                                                      : "the file is not CP949";
+  const std::optional<std::size_t> bad = FirstNonUtf8(bytes);
+  if (!bad) return {};
+  if (platform::text_codec::IsValid(TextEncoding::kCp949, bytes))
+    return "the file is not UTF-8; give --encoding cp949";
+  return "the file is not UTF-8 (byte " + std::to_string(offset + *bad + 1) + ")";
+}
+
+// CP949 text as UTF-8.
+std::string Utf8OfCp949(std::string_view bytes) {
+  return platform::johab::ToUtf8(
+      platform::text_codec::ToJohab(platform::text_codec::TextEncoding::kCp949, bytes));
+}
+
+// The piece's text as UTF-8 (its bytes, or their CP949 decoded).
+std::string_view TextOf(const std::string& encoding, Piece& piece) {
+  if (encoding != "cp949") return piece.bytes;
+  piece.decoded = Utf8OfCp949(piece.bytes);
+  return piece.decoded;
+}
+
+// Checks the piece's text, then stores its rows as records.
+void ParseRows(const std::string& encoding, Piece& piece, const tables::Structure& structure,
+               const RowLayout& columns, const ValueRules& rules) {
+  piece.slots.clear();
+  piece.records = 0;
+  piece.bad.clear();
+  piece.refusal = Refusal(encoding, piece.bytes, piece.offset);
+  if (!piece.refusal.empty()) return;
   const auto length = tables::RecordLengthOf(structure);
   // A fresh record: NUL everywhere, the blank date in date fields.
   std::vector<char> blank(length, '\0');
@@ -308,14 +253,14 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
     const tables::FieldDef& f = structure.fields[static_cast<std::size_t>(i)];
     if (f.type == tables::FieldType::kDate) std::copy_n("  /  /  ", 8, blank.data() + f.offset);
   }
-  CsvReader csv(piece.text, piece.first_line);
+  CsvReader csv(TextOf(encoding, piece), 0);
   std::vector<std::string> row;
   std::vector<char> record;
   std::size_t count = 0, line = 0;
   std::string error;
   while (csv.Next(row, count, line, error)) {
     if (!error.empty()) {
-      out.bad.push_back("line " + std::to_string(line) + ": " + error);
+      piece.bad.emplace_back(line, ": " + error);
       break;
     }
     if (count == 1 && row[0].empty() && csv.Blank()) continue;  // a blank line
@@ -334,37 +279,56 @@ ParsedPiece ParseRows(const Piece& piece, const tables::Structure& structure,
       if (!e.empty()) problem = "column " + std::to_string(c + 1) + ": " + e;
     }
     if (!problem.empty()) {
-      out.bad.push_back("line " + std::to_string(line) + ", " + problem);
+      piece.bad.emplace_back(line, ", " + problem);
       continue;
     }
-    out.slots.push_back(deleted ? '*' : 0);
-    out.slots.insert(out.slots.end(), record.begin(), record.end() - 1);
-    ++out.records;
+    piece.slots.push_back(deleted ? '*' : 0);
+    piece.slots.insert(piece.slots.end(), record.begin(), record.end() - 1);
+    ++piece.records;
   }
-  return out;
+  piece.lines = csv.line();
 }
 
-// The file's text as UTF-8: read from CP949 when --encoding says so; a file
-// that is not UTF-8 is refused, saying so (and naming CP949 when it reads as
-// that) → false after the message.
-bool ReadableText(const ImportArgs& a, std::string& text) {
-  using platform::text_codec::TextEncoding;
-  if (a.encoding == "cp949") {
-    if (!platform::text_codec::IsValid(TextEncoding::kCp949, text)) {
-      std::cerr << "moxtool: " << a.csv << ": the file is not CP949\n";
-      return false;
-    }
-    text = platform::johab::ToUtf8(platform::text_codec::ToJohab(TextEncoding::kCp949, text));
-    return true;
+// The heading line's fields → which field each column fills, or nullopt
+// after a message.
+std::optional<RowLayout> LayoutOf(const ImportArgs& a, const tables::Structure& structure,
+                                  std::string_view heading_line) {
+  CsvReader heading(heading_line, 1);
+  std::vector<std::string> row;
+  std::size_t count = 0, line = 0;
+  std::string error;
+  if (!heading.Next(row, count, line, error) || !error.empty()) {
+    std::cerr << "moxtool: " << a.csv << ": no heading line of field names\n";
+    return std::nullopt;
   }
-  const std::optional<std::size_t> bad = FirstNonUtf8(text);
-  if (!bad) return true;
-  if (platform::text_codec::IsValid(TextEncoding::kCp949, text))
-    std::cerr << "moxtool: " << a.csv << ": the file is not UTF-8; give --encoding cp949\n";
-  else
-    std::cerr << "moxtool: " << a.csv << ": the file is not UTF-8 (byte " << (*bad + 1) << ")\n";
-  return false;
+  RowLayout columns;
+  columns.field.assign(count, -1);
+  for (std::size_t c = 0; c < count; ++c) {
+    if (row[c] == "_deleted") {
+      columns.mark = static_cast<int>(c);
+      continue;
+    }
+    const std::optional<std::string> name = platform::johab::FromUtf8(row[c]);
+    for (int i = 0; i < structure.count && name; ++i)
+      if (tables::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
+        columns.field[c] = i;
+    for (std::size_t d = 0; d < c && columns.field[c] >= 0; ++d)
+      if (columns.field[d] == columns.field[c]) {
+        std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1) << ": '" << row[c]
+                  << "' names a field that column " << (d + 1) << " fills already\n";
+        return std::nullopt;
+      }
+    if (columns.field[c] < 0) {
+      std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
+                << ": no field is called '" << row[c] << "'\n";
+      return std::nullopt;
+    }
+  }
+  return columns;
 }
+
+// The bytes a piece of the file is read in: about 2,000 records of 120 bytes.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 
 int RunImport(const ImportArgs& a) {
   tables::Structure structure;
@@ -391,95 +355,105 @@ int RunImport(const ImportArgs& a) {
     }
     structure = *s;
   }
-  std::ifstream in(a.csv, std::ios::binary);
-  if (!in) {
+  const auto unreadable = [&] {
     std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
     return 1;
-  }
-  std::string text;
-  in.seekg(0, std::ios::end);
-  text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (static_cast<std::size_t>(in.gcount()) != text.size()) {
-    std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
-    return 1;
-  }
-  if (!ReadableText(a, text)) return 1;
-  std::string_view body = text;
-  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-  // The heading line names the fields; a column _deleted holds the marks.
-  const std::size_t heading_end = body.find('\n');
-  CsvReader heading(
-      body.substr(0, heading_end == std::string_view::npos ? body.size() : heading_end + 1), 1);
-  std::vector<std::string> row;
-  std::size_t count = 0, line = 0;
-  std::string error;
-  if (!heading.Next(row, count, line, error) || !error.empty()) {
-    std::cerr << "moxtool: " << a.csv << ": no heading line of field names\n";
-    return 1;
-  }
-  RowLayout columns;
-  columns.field.assign(count, -1);
-  for (std::size_t c = 0; c < count; ++c) {
-    if (row[c] == "_deleted") {
-      columns.mark = static_cast<int>(c);
-      continue;
-    }
-    const std::optional<std::string> name = platform::johab::FromUtf8(row[c]);
-    for (int i = 0; i < structure.count && name; ++i)
-      if (tables::FieldName(structure.fields[static_cast<std::size_t>(i)]) == *name)
-        columns.field[c] = i;
-    for (std::size_t d = 0; d < c && columns.field[c] >= 0; ++d)
-      if (columns.field[d] == columns.field[c]) {
-        std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1) << ": '" << row[c]
-                  << "' names a field that column " << (d + 1) << " fills already\n";
-        return 1;
-      }
-    if (columns.field[c] < 0) {
-      std::cerr << "moxtool: " << a.csv << ": line 1, column " << (c + 1)
-                << ": no field is called '" << row[c] << "'\n";
-      return 1;
-    }
-  }
-  body.remove_prefix(heading_end == std::string_view::npos ? body.size() : heading_end + 1);
+  };
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(a.csv.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) return unreadable();
+  std::error_code size_error;
+  const std::uint64_t file_size = std::filesystem::file_size(a.csv, size_error);
+  CsvPieces pieces(file.get(), kPieceBytes, a.encoding != "cp949");
 
-  // Pieces of rows parsed on several threads at a time, joined in order.
-  const std::vector<Piece> pieces = CutIntoPieces(body, 2, 16384);
-  std::vector<ParsedPiece> parsed(pieces.size());
+  // The first piece: its text must be the encoding's, and its first line
+  // names the fields (a column _deleted holds the marks).
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  Progress progress("importing", pieces.size());
-  for (std::size_t first = 0; first < pieces.size(); first += threads) {
-    std::vector<std::jthread> workers;
-    for (std::size_t i = first; i < std::min(pieces.size(), first + threads); ++i)
-      workers.emplace_back([&, i] { parsed[i] = ParseRows(pieces[i], structure, columns, rules); });
-    workers.clear();
-    progress.Update(first);
-  }
-  std::vector<std::string> bad;
-  std::uint32_t records = 0;
-  for (const ParsedPiece& p : parsed) {
-    records += p.records;
-    bad.insert(bad.end(), p.bad.begin(), p.bad.end());
-  }
-  for (const std::string& b : bad) std::cerr << "moxtool: " << a.csv << ": " << b << "\n";
-  if (!bad.empty() && !a.skip_bad) {
-    std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";
+  std::array<std::vector<Piece>, 2> rounds;
+  for (std::vector<Piece>& round : rounds) round.resize(threads);
+  Piece& first = rounds[0][0];
+  if (!pieces.Next(first.bytes) && pieces.failed()) return unreadable();
+  first.offset = pieces.offset();
+  if (const std::string refusal = Refusal(a.encoding, first.bytes, first.offset);
+      !refusal.empty()) {
+    std::cerr << "moxtool: " << a.csv << ": " << refusal << "\n";
     return 1;
   }
-  std::vector<std::uint8_t> header =
-      tables::EncodeHeader(structure, static_cast<std::uint16_t>(tables::RecordLengthOf(structure)),
-                           0, records, johab_title.value_or(""), "");
-  header.pop_back();  // record 1's mark is the first slot's first byte
+  const std::size_t newline = first.bytes.find('\n');
+  const std::size_t heading_end = newline == std::string::npos ? first.bytes.size() : newline + 1;
+  const std::string_view heading = std::string_view(first.bytes).substr(0, heading_end);
+  const std::optional<RowLayout> columns =
+      LayoutOf(a, structure, a.encoding == "cp949" ? Utf8OfCp949(heading) : std::string(heading));
+  if (!columns) return 1;
+  first.bytes.erase(0, heading_end);
+  first.offset += heading_end;
+
+  // The header first with no records, the count written into it at the end.
+  const auto header = [&](std::uint32_t records) {
+    std::vector<std::uint8_t> bytes = tables::EncodeHeader(
+        structure, static_cast<std::uint16_t>(tables::RecordLengthOf(structure)), 0, records,
+        johab_title.value_or(""), "");
+    bytes.pop_back();  // record 1's mark is the first slot's first byte
+    return bytes;
+  };
   std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.csv});
   if (!out) return 1;
   const tables::WriteBytes write = out->Writer();
-  bool written = write(header);
-  for (const ParsedPiece& p : parsed) written = written && write(p.slots);
+  if (!write(header(0))) return 1;
+
+  // Rounds of pieces parsed on several threads at a time: while one round
+  // is parsed, the next is read; then the parsed one is written in order.
+  const auto read_round = [&](std::vector<Piece>& round, std::size_t from) {
+    std::size_t n = from;
+    while (n < round.size() && pieces.Next(round[n].bytes)) round[n++].offset = pieces.offset();
+    return n;
+  };
+  const auto parse_round = [&](std::vector<Piece>& round, std::size_t n) {
+    std::vector<std::jthread> workers;
+    for (Piece* piece = round.data(); piece < round.data() + n; ++piece)
+      workers.emplace_back([piece, &a, &structure, &columns, &rules] {
+        ParseRows(a.encoding, *piece, structure, *columns, rules);
+      });
+    return workers;
+  };
+  Progress progress("importing", file_size);
+  std::size_t line = 2, bad = 0;
+  std::uint64_t records = 0;
+  std::size_t in_round = read_round(rounds[0], first.bytes.empty() ? 0 : 1);
+  std::vector<std::jthread> parsing = parse_round(rounds[0], in_round);
+  for (int current = 0; in_round > 0; current = 1 - current) {
+    std::vector<Piece>& next = rounds[static_cast<std::size_t>(1 - current)];
+    const std::size_t in_next = read_round(next, 0);
+    parsing.clear();  // the round is parsed
+    if (pieces.failed()) return unreadable();
+    parsing = parse_round(next, in_next);
+    for (std::size_t i = 0; i < in_round; ++i) {
+      Piece& p = rounds[static_cast<std::size_t>(current)][i];
+      if (!p.refusal.empty()) {
+        std::cerr << "moxtool: " << a.csv << ": " << p.refusal << "\n";
+        return 1;
+      }
+      for (const auto& [at, why] : p.bad)
+        std::cerr << "moxtool: " << a.csv << ": line " << (line + at) << why << "\n";
+      bad += p.bad.size();
+      line += p.lines;
+      records += p.records;
+      // Past a bad row without --skip-bad nothing will be put in place.
+      if ((bad == 0 || a.skip_bad) && !write(p.slots)) return 1;
+      progress.Update(p.offset);
+    }
+    in_round = in_next;
+  }
+  if (bad > 0 && !a.skip_bad) {
+    std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";
+    return 1;
+  }
   const std::uint8_t end_mark = 0;
-  if (!written || !write(std::span(&end_mark, 1)) || !out->Commit()) return 1;
+  if (!write(std::span(&end_mark, 1)) ||
+      !out->WriteAt(0, header(static_cast<std::uint32_t>(records))) || !out->Commit())
+    return 1;
   std::cout << records << " records written to " << a.output
-            << (bad.empty() ? "" : " (" + std::to_string(bad.size()) + " rows left out)") << "\n";
+            << (bad == 0 ? "" : " (" + std::to_string(bad) + " rows left out)") << "\n";
   return 0;
 }
 
