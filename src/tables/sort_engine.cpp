@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <thread>
 
 #include "platform/large_pages.h"
 #include "platform/scratch_file.h"
+#include "platform/worker_pool.h"
 
 namespace tables {
 namespace {
@@ -115,62 +115,51 @@ unsigned ThreadCount(const SortOptions& options, std::size_t n) {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-void JoinAll(std::vector<std::thread>& workers) {
-  for (std::thread& worker : workers) worker.join();
-  workers.clear();
-}
-
-// Calls work(lo, hi) for `threads` consecutive parts of [0, n), each on a
-// thread of its own (on this one when there is one part).
+// Calls work(lo, hi) for consecutive parts of [0, n), one a thread of the
+// pool (all of it on this thread when the pool has none).
 template <class Work>
-void InParts(std::size_t n, unsigned threads, const Work& work) {
-  if (threads <= 1) {
-    work(std::size_t{0}, n);
-    return;
-  }
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i)
-    workers.emplace_back([&work, lo = n * i / threads, hi = n * (i + 1) / threads] { work(lo, hi); });
-  JoinAll(workers);
+void InParts(std::size_t n, platform::WorkerPool& pool, const Work& work) {
+  const unsigned parts = std::max(1u, pool.size());
+  pool.Run(parts, [&](unsigned i) { work(n * i / parts, n * (i + 1) / parts); });
 }
 
 template <class T>
 using LargeArray = std::vector<T, platform::LargePageAllocator<T>>;
 
-// Sorts the entries, in pieces on several threads merged pairwise when the
-// table is large; `spare` is the room for the merges (kept by the caller,
-// so the pieces of a large sort reuse it).
+// Sorts the entries, in pieces on the pool's threads merged pairwise;
+// `spare` is the room for the merges (kept by the caller, so the pieces of
+// a large sort reuse it).
 void SortEntries(LargeArray<Entry>& entries, LargeArray<Entry>& spare, const EntrySorter& less,
-                 unsigned threads) {
-  if (threads <= 1) {
+                 platform::WorkerPool& pool) {
+  if (pool.size() <= 1) {
     std::sort(entries.begin(), entries.end(), less);
     return;
   }
   const std::size_t n = entries.size();
+  const unsigned parts = pool.size();
   std::vector<std::size_t> bounds;
-  for (unsigned i = 0; i <= threads; ++i) bounds.push_back(n * i / threads);
-  InParts(n, threads, [&](std::size_t lo, std::size_t hi) {
+  for (unsigned i = 0; i <= parts; ++i) bounds.push_back(n * i / parts);
+  InParts(n, pool, [&](std::size_t lo, std::size_t hi) {
     std::sort(entries.begin() + static_cast<std::ptrdiff_t>(lo),
               entries.begin() + static_cast<std::ptrdiff_t>(hi), less);
   });
   spare.resize(n);
   while (bounds.size() > 2) {
     std::vector<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i + 1 < bounds.size(); i += 2) {
-      const std::size_t lo = bounds[i];
-      const std::size_t mid = bounds[i + 1];
-      const std::size_t hi = i + 2 < bounds.size() ? bounds[i + 2] : mid;
-      workers.emplace_back([&, lo, mid, hi] {
-        std::merge(entries.begin() + static_cast<std::ptrdiff_t>(lo),
-                   entries.begin() + static_cast<std::ptrdiff_t>(mid),
-                   entries.begin() + static_cast<std::ptrdiff_t>(mid),
-                   entries.begin() + static_cast<std::ptrdiff_t>(hi),
-                   spare.begin() + static_cast<std::ptrdiff_t>(lo), less);
-      });
-      next.push_back(hi);
-    }
-    JoinAll(workers);
+    for (std::size_t i = 2; i < bounds.size(); i += 2) next.push_back(bounds[i]);
+    if (bounds.size() % 2 == 0) next.push_back(bounds.back());
+    // Pair i merges [bounds[2i], bounds[2i+1]) with [bounds[2i+1], bounds[2i+2]),
+    // or copies a last part that has no partner.
+    pool.Run(static_cast<unsigned>(next.size() - 1), [&](unsigned pair) {
+      const std::size_t lo = bounds[2 * pair];
+      const std::size_t mid = bounds[2 * pair + 1];
+      const std::size_t hi = 2 * pair + 2 < bounds.size() ? bounds[2 * pair + 2] : mid;
+      std::merge(entries.begin() + static_cast<std::ptrdiff_t>(lo),
+                 entries.begin() + static_cast<std::ptrdiff_t>(mid),
+                 entries.begin() + static_cast<std::ptrdiff_t>(mid),
+                 entries.begin() + static_cast<std::ptrdiff_t>(hi),
+                 spare.begin() + static_cast<std::ptrdiff_t>(lo), less);
+    });
     entries.swap(spare);
     bounds = std::move(next);
   }
@@ -184,6 +173,7 @@ struct SortedPiece {
   LargeArray<std::uint8_t> keys;
   LargeArray<Entry> order;
   LargeArray<Entry> spare;
+  LargeArray<std::uint8_t> gathered[2];  // the blocks of the output (OrderedOutput)
 };
 
 // The most bytes one read asks for.
@@ -192,7 +182,8 @@ constexpr std::size_t kReadChunk = std::size_t{64} << 20;
 // Reads the slots [first, first + count) straight into the piece, makes
 // their keys and entries on the threads, and sorts them.
 bool ReadPiece(const ReadAt& input, const TableLayout& layout, const CompositeKeys& composite,
-               std::uint32_t first, std::uint32_t count, unsigned threads, SortedPiece& piece) {
+               std::uint32_t first, std::uint32_t count, platform::WorkerPool& pool,
+               SortedPiece& piece) {
   const std::size_t slot_size = layout.slot_size;
   const std::size_t key_size = composite.size();
   piece.slots.resize(count * slot_size);
@@ -203,7 +194,7 @@ bool ReadPiece(const ReadAt& input, const TableLayout& layout, const CompositeKe
     const std::size_t n = std::min(kReadChunk, piece.slots.size() - at);
     if (!input(start + at, std::span(piece.slots.data() + at, n))) return false;
   }
-  InParts(count, threads, [&](std::size_t lo, std::size_t hi) {
+  InParts(count, pool, [&](std::size_t lo, std::size_t hi) {
     for (std::size_t i = lo; i < hi; ++i) {
       std::uint8_t* key = piece.keys.data() + i * key_size;
       composite.Make(piece.slots.data() + i * slot_size, first + static_cast<std::uint32_t>(i),
@@ -211,7 +202,7 @@ bool ReadPiece(const ReadAt& input, const TableLayout& layout, const CompositeKe
       piece.order[i] = EntryOf(key, key_size, static_cast<std::uint32_t>(i));
     }
   });
-  SortEntries(piece.order, piece.spare, EntrySorter(piece.keys.data(), key_size), threads);
+  SortEntries(piece.order, piece.spare, EntrySorter(piece.keys.data(), key_size), pool);
   return true;
 }
 
@@ -231,17 +222,18 @@ constexpr std::size_t kPositionSize = sizeof(std::uint32_t);
 // record is its slot, followed by its table position when `first` is given.
 class OrderedOutput {
  public:
-  OrderedOutput(const SortedPiece& piece, std::uint32_t slot_size,
-                std::optional<std::uint32_t> first, unsigned threads, std::uint64_t budget)
+  OrderedOutput(SortedPiece& piece, std::uint32_t slot_size, std::optional<std::uint32_t> first,
+                platform::WorkerPool& pool, std::uint64_t budget)
       : piece_(piece),
         slot_size_(slot_size),
         first_(first),
         record_size_(slot_size + (first ? kPositionSize : 0)),
-        threads_(std::max(1u, threads)) {
+        pool_(pool),
+        threads_(std::max(1u, pool.size())) {
     const std::size_t block_bytes = static_cast<std::size_t>(std::clamp<std::uint64_t>(
         budget / 16 / threads_, std::uint64_t{64} << 10, std::uint64_t{1} << 20));
     per_block_ = std::max<std::size_t>(1, block_bytes / record_size_);
-    for (auto& set : sets_) set.resize(threads_ * per_block_ * record_size_);
+    for (auto& set : piece.gathered) set.resize(threads_ * per_block_ * record_size_);
     sizes_[0].resize(threads_);
     sizes_[1].resize(threads_);
   }
@@ -253,35 +245,34 @@ class OrderedOutput {
     const std::size_t per_round = threads_ * per_block_;
     const std::size_t rounds = (n + per_round - 1) / per_round;
     if (rounds == 0) return true;
-    GatherRound(0, 0);
+    std::size_t round = 0;
+    const std::function<void(unsigned)> gather = [&](unsigned b) {
+      Gather(round * threads_ + b, static_cast<int>(round % 2), b);
+    };
+    pool_.Run(threads_, gather);
     for (std::size_t r = 0; r < rounds; ++r) {
-      std::thread next;
-      if (r + 1 < rounds) next = std::thread([this, r] { GatherRound(r + 1, (r + 1) % 2); });
+      round = r + 1;
+      if (round < rounds) pool_.Start(threads_, gather);
       bool ok = true;
       for (unsigned b = 0; b < threads_ && ok; ++b) {
         const std::size_t bytes = sizes_[r % 2][b];
         if (bytes == 0) break;
-        ok = put(std::span<const std::uint8_t>(sets_[r % 2].data() + b * per_block_ * record_size_,
-                                               bytes),
+        ok = put(std::span<const std::uint8_t>(
+                     piece_.gathered[r % 2].data() + b * per_block_ * record_size_, bytes),
                  bytes / record_size_);
       }
-      if (next.joinable()) next.join();
+      if (round < rounds) pool_.Wait();
       if (!ok) return false;
     }
     return true;
   }
 
  private:
-  void GatherRound(std::size_t round, int set) {
-    InParts(threads_, threads_, [&](std::size_t lo, std::size_t hi) {
-      for (std::size_t b = lo; b < hi; ++b) Gather(round * threads_ + b, set, b);
-    });
-  }
   void Gather(std::size_t block, int set, std::size_t b) {
     const std::size_t n = piece_.order.size();
     const std::size_t lo = std::min(n, block * per_block_);
     const std::size_t hi = std::min(n, lo + per_block_);
-    std::uint8_t* out = sets_[set].data() + b * per_block_ * record_size_;
+    std::uint8_t* out = piece_.gathered[set].data() + b * per_block_ * record_size_;
     for (std::size_t i = lo; i < hi; ++i, out += record_size_) {
       const std::uint32_t index = piece_.order[i].index;
       std::memcpy(out, piece_.slots.data() + static_cast<std::size_t>(index) * slot_size_,
@@ -294,25 +285,24 @@ class OrderedOutput {
     sizes_[set][b] = (hi - lo) * record_size_;
   }
 
-  const SortedPiece& piece_;
+  SortedPiece& piece_;
   std::uint32_t slot_size_;
   std::optional<std::uint32_t> first_;
   std::size_t record_size_;
+  platform::WorkerPool& pool_;
   unsigned threads_;
   std::size_t per_block_ = 1;
-  LargeArray<std::uint8_t> sets_[2];
   std::vector<std::size_t> sizes_[2];
 };
 
 SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composite,
-                        const ReadAt& input, BufferedWriter& out, const SortOptions& options) {
+                        const ReadAt& input, BufferedWriter& out, const SortOptions& options,
+                        platform::WorkerPool& pool) {
   SortedPiece piece;
-  const unsigned threads = ThreadCount(options, layout.record_count);
-  if (!ReadPiece(input, layout, composite, 0, layout.record_count, threads, piece))
+  if (!ReadPiece(input, layout, composite, 0, layout.record_count, pool, piece))
     return SortResult::kReadFailed;
   std::uint32_t written = 0;
-  const bool ok = OrderedOutput(piece, layout.slot_size, std::nullopt, threads,
-                                options.memory_budget)
+  const bool ok = OrderedOutput(piece, layout.slot_size, std::nullopt, pool, options.memory_budget)
                       .Write([&](std::span<const std::uint8_t> block, std::size_t records) {
                         if (!out.Put(block)) return false;
                         written += static_cast<std::uint32_t>(records);
@@ -323,12 +313,12 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
 }
 
 // Writes a sorted piece into a new scratch file.
-std::optional<platform::ScratchFile> WritePiece(const SortedPiece& piece, std::uint32_t first,
-                                                std::uint32_t slot_size, unsigned threads,
+std::optional<platform::ScratchFile> WritePiece(SortedPiece& piece, std::uint32_t first,
+                                                std::uint32_t slot_size, platform::WorkerPool& pool,
                                                 const SortOptions& options) {
   std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(options.scratch_dir);
   if (!file) return std::nullopt;
-  const bool ok = OrderedOutput(piece, slot_size, first, threads, options.memory_budget)
+  const bool ok = OrderedOutput(piece, slot_size, first, pool, options.memory_budget)
                       .Write([&](std::span<const std::uint8_t> block, std::size_t) {
                         return file->Append(block);
                       });
@@ -394,20 +384,62 @@ class PieceReader {
   bool failed_ = false;
 };
 
+// Collects the merge's output in blocks and writes each on a thread of the
+// pool, so the merge goes on while the block before is written.
+class BackgroundWriter {
+ public:
+  BackgroundWriter(BufferedWriter& out, std::size_t block, platform::WorkerPool& pool)
+      : out_(out), block_(block), pool_(pool), write_([this](unsigned) { ok_ = out_.Put(writing_); }) {
+    filling_.reserve(block);
+    writing_.reserve(block);
+  }
+  ~BackgroundWriter() { Wait(); }
+
+  bool Put(std::span<const std::uint8_t> bytes) {
+    if (filling_.size() + bytes.size() > block_ && !HandOn()) return false;
+    filling_.insert(filling_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  // Writes what is left → false when any write failed.
+  bool Finish() { return HandOn() && Wait(); }
+
+ private:
+  bool Wait() {
+    if (started_) pool_.Wait();
+    started_ = false;
+    return ok_;
+  }
+  bool HandOn() {
+    if (!Wait()) return false;
+    writing_.swap(filling_);
+    filling_.clear();
+    pool_.Start(1, write_);
+    started_ = true;
+    return true;
+  }
+
+  BufferedWriter& out_;
+  std::size_t block_;
+  platform::WorkerPool& pool_;
+  const std::function<void(unsigned)> write_;
+  std::vector<std::uint8_t> filling_, writing_;
+  bool started_ = false;
+  bool ok_ = true;
+};
+
 SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& composite,
                               const ReadAt& input, BufferedWriter& out, const SortOptions& options,
-                              std::uint32_t piece_records) {
+                              std::uint32_t piece_records, platform::WorkerPool& pool) {
   const std::size_t key_size = composite.size();
   std::vector<platform::ScratchFile> files;
   {
     SortedPiece piece;
     for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
       const std::uint32_t count = std::min(piece_records, layout.record_count - first);
-      const unsigned threads = ThreadCount(options, count);
-      if (!ReadPiece(input, layout, composite, first, count, threads, piece))
+      if (!ReadPiece(input, layout, composite, first, count, pool, piece))
         return SortResult::kReadFailed;
       std::optional<platform::ScratchFile> file =
-          WritePiece(piece, first, layout.slot_size, threads, options);
+          WritePiece(piece, first, layout.slot_size, pool, options);
       if (!file) return SortResult::kNoScratchSpace;
       files.push_back(std::move(*file));
     }
@@ -420,24 +452,43 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
   std::vector<PieceReader> pieces;
   pieces.reserve(files.size());
   for (auto& f : files) pieces.emplace_back(std::move(f), composite, layout.slot_size, buffer_bytes);
-  auto greater = [&](std::size_t a, std::size_t b) {
-    if (pieces[a].prefix() != pieces[b].prefix()) return pieces[a].prefix() > pieces[b].prefix();
-    return std::memcmp(pieces[a].Key() + 8, pieces[b].Key() + 8, key_size - 8) > 0;
+  auto less = [&](std::size_t a, std::size_t b) {
+    if (pieces[a].prefix() != pieces[b].prefix()) return pieces[a].prefix() < pieces[b].prefix();
+    return std::memcmp(pieces[a].Key() + 8, pieces[b].Key() + 8, key_size - 8) < 0;
   };
-  std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(greater)> heap(greater);
+  // A binary heap of the pieces by their current records, smallest on top.
+  std::vector<std::size_t> heap;
+  auto sift_down = [&](std::size_t at) {
+    for (;;) {
+      std::size_t least = at;
+      for (const std::size_t child : {2 * at + 1, 2 * at + 2})
+        if (child < heap.size() && less(heap[child], heap[least])) least = child;
+      if (least == at) return;
+      std::swap(heap[at], heap[least]);
+      at = least;
+    }
+  };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].Next()) heap.push(i);
+    if (pieces[i].Next()) heap.push_back(i);
     if (pieces[i].failed()) return SortResult::kNoScratchSpace;
   }
+  for (std::size_t at = heap.size() / 2; at-- > 0;) sift_down(at);
+  BackgroundWriter merged(out, static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                                   options.memory_budget / 16, 64 << 10, 2 << 20)),
+                          pool);
   std::uint32_t written = 0;
   while (!heap.empty()) {
-    const std::size_t i = heap.top();
-    heap.pop();
-    if (!out.Put(std::span(pieces[i].Slot(), layout.slot_size))) return SortResult::kWriteFailed;
+    PieceReader& top = pieces[heap.front()];
+    if (!merged.Put(std::span(top.Slot(), layout.slot_size))) return SortResult::kWriteFailed;
     if (++written % 65536 == 0) Report(options, written);
-    if (pieces[i].Next()) heap.push(i);
-    if (pieces[i].failed()) return SortResult::kNoScratchSpace;
+    if (!top.Next()) {
+      if (top.failed()) return SortResult::kNoScratchSpace;
+      heap.front() = heap.back();
+      heap.pop_back();
+    }
+    sift_down(0);
   }
+  if (!merged.Finish()) return SortResult::kWriteFailed;
   return written == layout.record_count ? SortResult::kDone : SortResult::kReadFailed;
 }
 
@@ -500,13 +551,15 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   // What one record takes while it is sorted: its slot, its key, its entry.
   const std::uint64_t per_record = layout.slot_size + composite.size() + 2 * sizeof(Entry);
   const std::uint64_t fitting = std::max<std::uint64_t>(1, options.memory_budget / per_record);
+  const unsigned threads =
+      ThreadCount(options, static_cast<std::size_t>(std::min<std::uint64_t>(layout.record_count, fitting)));
+  platform::WorkerPool pool(threads > 1 ? threads : 0);
   SortResult result;
   if (layout.record_count <= fitting)
-    result = SortInMemory(layout, composite, input, out, options);
+    result = SortInMemory(layout, composite, input, out, options, pool);
   else
-    result =
-        SortThroughScratch(layout, composite, input, out, options,
-                           static_cast<std::uint32_t>(fitting));
+    result = SortThroughScratch(layout, composite, input, out, options,
+                                static_cast<std::uint32_t>(fitting), pool);
   if (result != SortResult::kDone) return result;
   if (!PutEndMark(out) || !out.Flush()) return SortResult::kWriteFailed;
   Report(options, layout.record_count);
