@@ -16,7 +16,7 @@ set -eu
 moxtool=$(realpath "$1")
 kill_options 0 "" "$@"
 
-# A table of 300 records, with Hangul texts (shared strings), numbers and dates.
+# A table of 300 records, with Hangul texts, numbers and dates.
 python3 - "$work/T.MOX" <<'PY'
 import struct, sys
 fields = [("이름", 1, 12), ("나이", 2, 4), ("생일", 4, 8)]
@@ -41,13 +41,16 @@ open(sys.argv[1], "wb").write(out + b"\0")
 PY
 printf 'an older file of the name' >"$work/old"
 
-# The sheet and the strings of a workbook, when it is a sound zip.
+# The sheet of a workbook, when it is a sound zip: its cells hold their
+# texts, or the shared strings (when there are any) hold them.
 sheet_of() {
   python3 -c '
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
-sys.stdout.buffer.write(z.read("xl/worksheets/sheet1.xml") + z.read("xl/sharedStrings.xml"))
+sys.stdout.buffer.write(z.read("xl/worksheets/sheet1.xml"))
+if "xl/sharedStrings.xml" in z.namelist():
+    sys.stdout.buffer.write(z.read("xl/sharedStrings.xml"))
 ' "$1" 2>/dev/null
 }
 (cd "$work" && "$moxtool" export T.MOX --format xlsx -o new >/dev/null)

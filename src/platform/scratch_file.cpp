@@ -83,12 +83,10 @@ std::string ScratchFile::PathByDescriptor() const {
   return "/proc/self/fd/" + std::to_string(fd_);
 }
 
-std::optional<std::vector<std::uint8_t>> ScratchFile::ReadAll() const {
+std::optional<std::uint64_t> ScratchFile::WrittenSize() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-  if (!ReadAt(0, bytes)) return std::nullopt;
-  return bytes;
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -30,9 +29,11 @@ class ScratchFile {
   std::uint64_t size() const { return size_; }
 
   // A path that opens this same file, for a library that writes a file by
-  // name; what it wrote is then read back with ReadAll.
+  // name; what it wrote is then read back with ReadAt, to its WrittenSize.
   std::string PathByDescriptor() const;
-  std::optional<std::vector<std::uint8_t>> ReadAll() const;
+  // The file's size as the file system has it (size() counts only what
+  // Append wrote); nullopt when it cannot be told.
+  std::optional<std::uint64_t> WrittenSize() const;
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}

@@ -392,10 +392,11 @@ class SheetWriter {
   explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
   void Check(lxw_error result) {
     if (result != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = result;
-    ++cells_;
+    ++written_.cells;
   }
   void String(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format) {
     Check(worksheet_write_string(sheet_, row, col, text.c_str(), format));
+    ++written_.texts;
   }
   void Number(lxw_row_t row, lxw_col_t col, double value) {
     Check(worksheet_write_number(sheet_, row, col, value, nullptr));
@@ -410,12 +411,12 @@ class SheetWriter {
     Check(worksheet_write_datetime(sheet_, row, col, &date, format));
   }
   lxw_error error() const { return error_; }
-  std::uint64_t cells() const { return cells_; }
+  const SheetWritten& written() const { return written_; }
 
  private:
   lxw_worksheet* sheet_;
   lxw_error error_ = LXW_NO_ERROR;
-  std::uint64_t cells_ = 0;
+  SheetWritten written_;
 };
 
 // Fills the sheet with the heading line and the wanted records.
@@ -500,7 +501,8 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   // libxlsxwriter writes the workbook by name: it goes into an unnamed
   // scratch file, then through the replacement like every output. Its own
   // temporary files go to a scratch directory beside the output, on the
-  // output's disk.
+  // output's disk. It writes the sheet a row at a time to one of them, each
+  // text in its cell, so its memory stays the same for any number of rows.
   const std::filesystem::path target(path);
   const std::string directory = target.parent_path().empty() ? "." : target.parent_path().string();
   std::optional<platform::ScratchFile> scratch = platform::ScratchFile::Create(directory);
@@ -509,6 +511,7 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   if (!scratch || !temporaries)
     return Refused(path, std::string("no temporary file: ") + std::strerror(errno));
   lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(temporaries->path().c_str());
   lxw_workbook* book = workbook_new_opt(scratch->PathByDescriptor().c_str(), &options);
   if (book == nullptr) return Refused(path, "the workbook cannot be started");
@@ -531,14 +534,29 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
   if (slots.failed()) return Refused(path, unreadable);
   if (out.error() != LXW_NO_ERROR) return Refused(path, lxw_strerror(out.error()));
   if (closed != LXW_NO_ERROR) return Refused(path, lxw_strerror(closed));
-  const std::optional<std::vector<std::uint8_t>> bytes = scratch->ReadAll();
-  if (!bytes)
+  const auto unread = [&path] {
     return Refused(path, std::string("the workbook cannot be read back: ") + std::strerror(errno));
-  if (std::string fault = WorkbookFault(*bytes, out.cells()); !fault.empty())
+  };
+  const std::optional<std::uint64_t> size = scratch->WrittenSize();
+  if (!size) return unread();
+  const tables::ReadAt read_back = [&scratch](std::uint64_t at, std::span<std::uint8_t> bytes) {
+    return scratch->ReadAt(at, bytes);
+  };
+  if (std::string fault = WorkbookFault(read_back, *size, out.written()); !fault.empty())
     return Refused(path, "the workbook came out damaged (" + fault + "; a full disk?)");
   std::optional<OutputFile> file = OutputFile::Begin(path, {t.path});
-  // The output file says what failed.
-  return file && file->Writer()(*bytes) && file->Commit();
+  if (!file) return false;
+  // Copied a piece at a time; the output file says what failed.
+  const tables::WriteBytes write = file->Writer();
+  std::vector<std::uint8_t> piece(std::min<std::uint64_t>(*size, 1 << 20));
+  for (std::uint64_t done = 0; done < *size;) {
+    const std::span<std::uint8_t> bytes(piece.data(),
+                                        std::min<std::uint64_t>(piece.size(), *size - done));
+    if (!read_back(done, bytes)) return unread();
+    if (!write(bytes)) return false;
+    done += bytes.size();
+  }
+  return file->Commit();
 }
 
 int RunExport(const ExportArgs& a) {
