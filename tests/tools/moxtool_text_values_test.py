@@ -99,6 +99,29 @@ class TextValues(ScratchDirectory):
         good = [(False, ["r%d\r\nx" % k, age]) for k, age in enumerate(ages) if k not in bad]
         self.assertEqual(self.read("B.MOX"), table(good, fields=MANY))
 
+    def test_cp949_over_many_pieces(self):
+        """Hangul in every row, read piece by piece with --encoding cp949;
+        without it, a file whose Hangul comes only in its last piece is
+        refused from there, naming CP949, and nothing is left."""
+        like = self.write("LIKE.MOX", table([], fields=MANY))
+
+        def write_cp949(rows):
+            with open(self.path("in.csv"), "w", encoding="cp949", newline="") as f:
+                f.write("NAME,AGE\r\n" + "".join('"%s",%s\r\n' % tuple(v) for _, v in rows))
+
+        rows = [(False, ["가%d\r\n나" % k, str(k % 1000)]) for k in range(150000)]
+        write_cp949(rows)
+        run(MOXTOOL, "import", self.path("in.csv"), "--like", like, "-o", self.path("B.MOX"),
+            "--encoding", "cp949")
+        self.assertEqual(self.read("B.MOX"), table(rows, fields=MANY))
+        write_cp949([(False, ["r%d" % k, "1"]) for k in range(150000)] + rows[-1:])
+        before = sorted(os.listdir(self.dir.name))
+        result = run(MOXTOOL, "import", self.path("in.csv"), "--like", like,
+                     "-o", self.path("N.MOX"), check=False)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("the file is not UTF-8; give --encoding cp949", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), before)
+
     def test_a_bad_last_row_of_many_pieces_leaves_every_file_as_it_was(self):
         like = self.many_pieces([str(k % 1000) for k in range(149999)] + ["1.5"])
         self.write("B.MOX", b"an older file of the output's name")

@@ -106,8 +106,8 @@ void CsvPieces::Scan() {
   std::size_t at = scanned_;
   while (at < size) {
     const void* found = std::memchr(text + at, '"', size - at);
-    const std::size_t quote = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
-                                    : size;
+    const std::size_t quote =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
     if (!quoted_) {
       if (const void* end = ::memrchr(text + at, '\n', quote - at))
         row_end_ = static_cast<std::size_t>(static_cast<const char*>(end) - text) + 1;

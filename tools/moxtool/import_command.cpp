@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "csv_reader.h"
+#include "ordered_work.h"
 #include "output_file.h"
 #include "platform/johab.h"
 #include "platform/text_codec.h"
@@ -200,9 +201,9 @@ struct RowLayout {
 // (decoded from CP949 when the file is that), and the records it gives.
 struct Piece {
   std::string bytes, decoded;
-  std::uint64_t offset = 0;  // in the file
-  std::size_t lines = 0;     // the line ends it holds
-  std::string refusal;       // the file is not in the encoding: why
+  std::uint64_t offset = 0;         // in the file
+  std::size_t lines = 0;            // the line ends it holds
+  std::string refusal;              // the file is not in the encoding: why
   std::vector<std::uint8_t> slots;  // a mark and L - 1 value bytes a record
   std::uint32_t records = 0;
   // The rows left out: the line (counted from the piece's first) and what
@@ -365,13 +366,17 @@ int RunImport(const ImportArgs& a) {
   std::error_code size_error;
   const std::uint64_t file_size = std::filesystem::file_size(a.csv, size_error);
   CsvPieces pieces(file.get(), kPieceBytes, a.encoding != "cp949");
+  // Pieces parsed on several threads, a few rounds of them under way while
+  // the next are read and the parsed ones written in order.
+  std::optional<RowLayout> columns;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  OrderedWork<Piece> work(threads, 2 * std::size_t{threads}, [&](Piece& piece) {
+    ParseRows(a.encoding, piece, structure, *columns, rules);
+  });
 
   // The first piece: its text must be the encoding's, and its first line
   // names the fields (a column _deleted holds the marks).
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::array<std::vector<Piece>, 2> rounds;
-  for (std::vector<Piece>& round : rounds) round.resize(threads);
-  Piece& first = rounds[0][0];
+  Piece& first = *work.Free();
   if (!pieces.Next(first.bytes) && pieces.failed()) return unreadable();
   first.offset = pieces.offset();
   if (const std::string refusal = Refusal(a.encoding, first.bytes, first.offset);
@@ -382,7 +387,7 @@ int RunImport(const ImportArgs& a) {
   const std::size_t newline = first.bytes.find('\n');
   const std::size_t heading_end = newline == std::string::npos ? first.bytes.size() : newline + 1;
   const std::string_view heading = std::string_view(first.bytes).substr(0, heading_end);
-  const std::optional<RowLayout> columns =
+  columns =
       LayoutOf(a, structure, a.encoding == "cp949" ? Utf8OfCp949(heading) : std::string(heading));
   if (!columns) return 1;
   first.bytes.erase(0, heading_end);
@@ -401,48 +406,33 @@ int RunImport(const ImportArgs& a) {
   const tables::WriteBytes write = out->Writer();
   if (!write(header(0))) return 1;
 
-  // Rounds of pieces parsed on several threads at a time: while one round
-  // is parsed, the next is read; then the parsed one is written in order.
-  const auto read_round = [&](std::vector<Piece>& round, std::size_t from) {
-    std::size_t n = from;
-    while (n < round.size() && pieces.Next(round[n].bytes)) round[n++].offset = pieces.offset();
-    return n;
-  };
-  const auto parse_round = [&](std::vector<Piece>& round, std::size_t n) {
-    std::vector<std::jthread> workers;
-    for (Piece* piece = round.data(); piece < round.data() + n; ++piece)
-      workers.emplace_back([piece, &a, &structure, &columns, &rules] {
-        ParseRows(a.encoding, *piece, structure, *columns, rules);
-      });
-    return workers;
-  };
   Progress progress("importing", file_size);
   std::size_t line = 2, bad = 0;
   std::uint64_t records = 0;
-  std::size_t in_round = read_round(rounds[0], first.bytes.empty() ? 0 : 1);
-  std::vector<std::jthread> parsing = parse_round(rounds[0], in_round);
-  for (int current = 0; in_round > 0; current = 1 - current) {
-    std::vector<Piece>& next = rounds[static_cast<std::size_t>(1 - current)];
-    const std::size_t in_next = read_round(next, 0);
-    parsing.clear();  // the round is parsed
-    if (pieces.failed()) return unreadable();
-    parsing = parse_round(next, in_next);
-    for (std::size_t i = 0; i < in_round; ++i) {
-      Piece& p = rounds[static_cast<std::size_t>(current)][i];
-      if (!p.refusal.empty()) {
-        std::cerr << "moxtool: " << a.csv << ": " << p.refusal << "\n";
-        return 1;
-      }
-      for (const auto& [at, why] : p.bad)
-        std::cerr << "moxtool: " << a.csv << ": line " << (line + at) << why << "\n";
-      bad += p.bad.size();
-      line += p.lines;
-      records += p.records;
-      // Past a bad row without --skip-bad nothing will be put in place.
-      if ((bad == 0 || a.skip_bad) && !write(p.slots)) return 1;
-      progress.Update(p.offset);
+  work.Give();
+  for (bool more = true;;) {
+    for (Piece* p = work.Free(); more && p != nullptr; p = work.Free()) {
+      more = pieces.Next(p->bytes);
+      if (pieces.failed()) return unreadable();
+      if (!more) break;
+      p->offset = pieces.offset();
+      work.Give();
     }
-    in_round = in_next;
+    const Piece* p = work.Oldest();
+    if (p == nullptr) break;
+    if (!p->refusal.empty()) {
+      std::cerr << "moxtool: " << a.csv << ": " << p->refusal << "\n";
+      return 1;
+    }
+    for (const auto& [at, why] : p->bad)
+      std::cerr << "moxtool: " << a.csv << ": line " << (line + at) << why << "\n";
+    bad += p->bad.size();
+    line += p->lines;
+    records += p->records;
+    // Past a bad row without --skip-bad nothing will be put in place.
+    if ((bad == 0 || a.skip_bad) && !write(p->slots)) return 1;
+    progress.Update(p->offset);
+    work.Take();
   }
   if (bad > 0 && !a.skip_bad) {
     std::cerr << "moxtool: nothing was written (give --skip-bad to leave these rows out)\n";

@@ -158,6 +158,9 @@ std::optional<bool> TruthWord(std::string_view text) {
 }
 
 std::string ComposeHangul(std::string_view utf8) {
+  // Conjoining jamo (U+1100 to U+11FF) all begin with the byte E1: a text
+  // without it has nothing to compose.
+  if (utf8.find('\xE1') == std::string_view::npos) return std::string(utf8);
   std::u32string chars;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto c = platform::johab::NextUtf8(utf8, pos);
