@@ -153,6 +153,10 @@ for records in "$@"; do
   wait "$sampler" 2>/dev/null || true
   sampler=
   echo "split kept $kept; the menu deleted $deleted, pack left $left"
+  if [ "$kept" != "$deleted" ] || [ "$left" != $((records - deleted)) ]; then
+    echo "the delete by condition or pack lost count of the records" >&2
+    exit 1
+  fi
   echo "sort / GNU sort $(awk -v a="${seconds_of[sort_default,$records]}" -v b="${seconds_of[gnu_sort_1G,$records]}" 'BEGIN { printf "%.2f", a / b }')," \
     "split / cp+sync $(awk -v a="${seconds_of[split_where,$records]}" -v b="${seconds_of[cp_sync,$records]}" 'BEGIN { printf "%.2f", a / b }')," \
     "pack / cp+sync $(awk -v a="${seconds_of[pack,$records]}" -v b="${seconds_of[cp_sync,$records]}" 'BEGIN { printf "%.2f", a / b }')," \
