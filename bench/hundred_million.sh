@@ -106,6 +106,7 @@ for records in "$@"; do
   echo "records: $records   (best of $repeat, per record, peak RSS; load: $(cut -d' ' -f1-3 /proc/loadavg))"
   need $((size + records * 27))
   row make_table 1 "$make_table" "$table" "$records" "$work/in.txt"
+  sync -f "$table"  # the steps after it do not share the disk with its write-back
   echo "table: $(stat -c %s "$table") bytes"
   row info "$repeat" "$moxtool" info "$table"
   row check "$repeat" "$moxtool" check "$table"
