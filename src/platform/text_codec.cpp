@@ -1,5 +1,6 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/code_tables.h"
@@ -32,9 +33,9 @@ Character NextCharacter(const Tables& t, TextEncoding encoding, std::string_view
       if (i + 1 >= text.size()) return {};
       const auto code =
           static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(text[i + 1]));
-      const std::uint16_t johab =
-          encoding == TextEncoding::kCp949 ? t.cp949_to_johab[code]
-                                           : (t.johab_to_unicode[code] != 0 ? code : 0);
+      const std::uint16_t johab = encoding == TextEncoding::kCp949
+                                      ? t.cp949_to_johab[code]
+                                      : (t.johab_to_unicode[code] != 0 ? code : 0);
       return johab != 0 ? Character{johab, 2} : Character{};
     }
     case TextEncoding::kUtf8: {
@@ -102,6 +103,10 @@ class Output {
     if (n_ < room_) out_[n_] = c;
     ++n_;
   }
+  void Put(std::string_view bytes) {
+    if (n_ < room_) std::memcpy(out_ + n_, bytes.data(), std::min(bytes.size(), room_ - n_));
+    n_ += bytes.size();
+  }
   void PutUtf8(std::uint16_t c) {
     if (c < 0x800) {
       Put(static_cast<char>(0xC0 | (c >> 6)));
@@ -145,7 +150,9 @@ std::optional<std::size_t> FromJohab(TextEncoding encoding, std::string_view joh
   for (std::size_t i = 0; i < johab.size(); ++i) {
     const char c = johab[i];
     if (static_cast<std::uint8_t>(c) < 0x80) {
-      o.Put(c);
+      const std::size_t run = AsciiRun(johab.substr(i));
+      o.Put(johab.substr(i, run));
+      i += run - 1;
       continue;
     }
     if (encoding == TextEncoding::kAscii || i + 1 >= johab.size()) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "platform/parallel.h"
 #include "tables/dbase_records.h"
 #include "tables/mox_format.h"
+#include "tables/pieces_ahead.h"
 #include "tables/rebuild.h"
 #include "tables/workfile.h"
 
@@ -52,6 +53,18 @@ bool LosesCentury(const char* date) {
   return year < 1950 || year > 2049;
 }
 
+// The dBASE work file's records, read a piece at a time ahead of the work
+// on them: each record its flag and value bytes.
+PiecesAhead DbasePieces(const WorkFile& w) {
+  return PiecesAhead(w.record_count, w.stride, kCopyChunkBytes,
+                     [&w](std::uint64_t first, std::size_t n, char* into) {
+                       const auto record = static_cast<std::uint32_t>(first + 1);
+                       return dos::ReadAt(w.file,
+                                          RecordPosition(w.data_start, w.stride, record) - 1, into,
+                                          n * w.stride);
+                     });
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> CountCenturyLosses() {
@@ -63,19 +76,15 @@ std::optional<std::uint32_t> CountCenturyLosses() {
   std::uint32_t lost = 0;
   if (dates.empty()) return lost;
   const std::size_t stride = w.stride;
-  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / stride);
-  std::vector<char> in(per_chunk * stride);
-  for (std::uint32_t first = 1; first <= w.record_count;) {
-    const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
-    if (!dos::ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(),
-                     n * stride))
-      return std::nullopt;
-    for (std::size_t r = 0; r < n; ++r)
+  PiecesAhead pieces = DbasePieces(w);
+  for (;;) {
+    const std::optional<PiecesAhead::Piece> piece = pieces.Next();
+    if (!piece) return std::nullopt;
+    if (piece->count == 0) return lost;
+    for (std::size_t r = 0; r < piece->count; ++r)
       for (const std::uint16_t offset : dates)
-        lost += LosesCentury(in.data() + r * stride + 1 + offset) ? 1 : 0;
-    first += static_cast<std::uint32_t>(n);
+        lost += LosesCentury(piece->bytes + r * stride + 1 + offset) ? 1 : 0;
   }
-  return lost;
 }
 
 ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_texts,
@@ -98,26 +107,24 @@ ConversionFailure ConvertToMox(std::string_view name, const HeaderQuestion& ask_
   const std::vector<std::uint8_t> header =
       EncodeHeader(w.structure, w.record_length, 0, w.record_count, texts->title, texts->password);
   if (!file->Write(std::span(header).first(header.size() - 1))) return ConversionFailure::kWrite;
-  const std::size_t stride = w.stride, length = w.record_length;
-  const std::size_t per_chunk = std::max<std::size_t>(1, kCopyChunkBytes / stride);
-  std::vector<char> in(per_chunk * stride);
-  // Two output chunks: one is written while the next is converted.
-  std::array<std::vector<char>, 2> out = {std::vector<char>(per_chunk * length),
-                                          std::vector<char>(per_chunk * length)};
+  const std::size_t length = w.record_length;
+  PiecesAhead pieces = DbasePieces(w);
+  // Two output pieces: one is written while the next is converted.
+  std::array<std::vector<char>, 2> out = {std::vector<char>(pieces.records_per_piece() * length),
+                                          std::vector<char>(pieces.records_per_piece() * length)};
   std::future<bool> writing;
   const auto written = [&writing] { return !writing.valid() || writing.get(); };
   bool ok = true;
-  for (std::uint32_t first = 1, k = 0; ok && first <= w.record_count; k ^= 1) {
-    const std::size_t n = std::min<std::size_t>(per_chunk, w.record_count - first + 1);
-    ok = dos::ReadAt(w.file, RecordPosition(w.data_start, w.stride, first) - 1, in.data(),
-                     n * stride);
-    if (!ok) break;
-    ConvertRecords(w, TheDbaseTable(), n, in.data(), out[k].data());
+  for (int k = 0; ok; k ^= 1) {
+    const std::optional<PiecesAhead::Piece> piece = pieces.Next();
+    ok = piece.has_value();
+    if (!ok || piece->count == 0) break;
+    const std::size_t n = piece->count;
+    ConvertRecords(w, TheDbaseTable(), n, piece->bytes, out[k].data());
     ok = written();
     writing = std::async(std::launch::async, [&file, &chunk = out[k], n, length] {
       return file->Write(platform::AsBytes(std::span(chunk.data(), n * length)));
     });
-    first += static_cast<std::uint32_t>(n);
   }
   ok = written() && ok;
   const std::uint8_t end_mark = 0;

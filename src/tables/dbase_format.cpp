@@ -110,28 +110,35 @@ std::string_view FieldSource(const DbaseField& field, std::span<const char> valu
   return {values.data() + field.offset, field.width};
 }
 
-// The date text's eight file bytes, the century taken from `old` when its
-// year digits are the text's.
-FieldStore EncodeDate(std::string_view text, std::string_view old, std::string& bytes) {
-  std::string t(text.substr(0, std::min<std::size_t>(text.size(), kBlankDate.size())));
-  t.resize(kBlankDate.size(), ' ');
-  const std::string digits = {t[0], t[1], t[3], t[4], t[6], t[7]};
-  if (std::any_of(digits.begin(), digits.end(), [](char c) { return c != ' ' && !IsDigit(c); }))
+// The date text's eight file bytes into `out`, the century taken from
+// `old` when its year digits are the text's.
+FieldStore EncodeDate(std::string_view text, std::string_view old, char* out) {
+  char t[8];
+  const std::size_t n = std::min<std::size_t>(text.size(), sizeof t);
+  std::memcpy(t, text.data(), n);
+  std::memset(t + n, ' ', sizeof t - n);
+  const char digits[6] = {t[0], t[1], t[3], t[4], t[6], t[7]};
+  if (std::any_of(std::begin(digits), std::end(digits),
+                  [](char c) { return c != ' ' && !IsDigit(c); }))
     return FieldStore::kUnencodable;
-  if (IsBlank(digits)) {
-    bytes.assign(kDbaseDateWidth, ' ');
+  if (IsBlank(std::string_view(digits, sizeof digits))) {
+    std::memset(out, ' ', kDbaseDateWidth);
     return FieldStore::kFits;
   }
-  std::string century = "  ";
+  char century[2] = {' ', ' '};
   if (IsDigit(t[0]) && IsDigit(t[1])) {
     const bool same_year = old.size() == kDbaseDateWidth && IsDigit(old[0]) && IsDigit(old[1]) &&
                            old[2] == t[0] && old[3] == t[1];
-    if (same_year)
-      century = std::string(old.substr(0, 2));
-    else
-      century = t[0] < '5' ? "20" : "19";
+    if (same_year) {
+      century[0] = old[0];
+      century[1] = old[1];
+    } else {
+      century[0] = t[0] < '5' ? '2' : '1';
+      century[1] = t[0] < '5' ? '0' : '9';
+    }
   }
-  bytes = century + digits;
+  std::memcpy(out, century, sizeof century);
+  std::memcpy(out + sizeof century, digits, sizeof digits);
   return FieldStore::kFits;
 }
 
@@ -233,7 +240,10 @@ FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding, std:
     bytes.assign(old);
     return FieldStore::kFits;
   }
-  if (field.type == 'D') return EncodeDate(text, old, bytes);
+  if (field.type == 'D') {
+    bytes.assign(kDbaseDateWidth, ' ');
+    return EncodeDate(text, old, bytes.data());
+  }
   const std::optional<std::string> encoded = codec::FromJohab(encoding, text);
   if (!encoded) return FieldStore::kUnencodable;
   if (encoded->size() > field.width) return FieldStore::kTooLong;
@@ -267,34 +277,52 @@ NewDbaseRecordEncoder::NewDbaseRecordEncoder(const DbaseHeader& header, TextEnco
     blank_texts_.push_back(FieldText(f, encoding, std::string(f.width, ' ')));
 }
 
-FieldStore NewDbaseRecordEncoder::Encode(std::span<const char> buffer,
-                                         std::span<char> values) const {
+FieldStore NewDbaseRecordEncoder::Encode(std::span<const char> buffer, std::span<char> values,
+                                         DbaseFieldSizes& sizes) const {
+  FieldStore first = FieldStore::kFits;
+  const auto failed = [&first](FieldStore verdict) {
+    if (first == FieldStore::kFits) first = verdict;
+  };
   for (std::size_t i = 0; i < header_.fields.size(); ++i) {
     const DbaseField& f = header_.fields[i];
     const std::size_t room = static_cast<std::size_t>(f.width) + kFieldPad;
-    if (f.buffer_offset + room > buffer.size() || f.offset + f.width > values.size())
-      return FieldStore::kTooLong;
-    const std::string_view slot(buffer.data() + f.buffer_offset, room);
-    const std::string_view text = slot.substr(0, std::min(slot.size(), slot.find('\0')));
+    if (f.buffer_offset + room > buffer.size() || f.offset + f.width > values.size()) {
+      sizes[i] = std::nullopt;
+      failed(FieldStore::kTooLong);
+      continue;
+    }
+    const char* slot = buffer.data() + f.buffer_offset;
+    const std::string_view text(slot, strnlen(slot, room));
     char* out = values.data() + f.offset;
     std::size_t n = 0;
     if (text == blank_texts_[i]) {
-      n = 0;
+      sizes[i] = 0;
     } else if (f.type == 'D') {
-      std::string date;  // eight bytes: no allocation
-      const FieldStore verdict = EncodeDate(text, std::string(f.width, ' '), date);
-      if (verdict != FieldStore::kFits) return verdict;
-      n = std::min<std::size_t>(date.size(), f.width);
-      std::memcpy(out, date.data(), n);
+      char date[kDbaseDateWidth];
+      const FieldStore verdict = EncodeDate(text, std::string_view(), date);
+      if (verdict != FieldStore::kFits) {
+        sizes[i] = std::nullopt;
+        failed(verdict);
+        continue;
+      }
+      sizes[i] = kDbaseDateWidth;
+      n = std::min<std::size_t>(kDbaseDateWidth, f.width);
+      std::memcpy(out, date, n);
     } else {
-      const std::optional<std::size_t> encoded = codec::FromJohab(encoding_, text, out, f.width);
-      if (!encoded) return FieldStore::kUnencodable;
-      if (*encoded > f.width) return FieldStore::kTooLong;
-      n = *encoded;
+      sizes[i] = codec::FromJohab(encoding_, text, out, f.width);
+      if (!sizes[i]) {
+        failed(FieldStore::kUnencodable);
+        continue;
+      }
+      if (*sizes[i] > f.width) {
+        failed(FieldStore::kTooLong);
+        continue;
+      }
+      n = *sizes[i];
     }
     std::memset(out + n, ' ', f.width - n);
   }
-  return FieldStore::kFits;
+  return first;
 }
 
 }  // namespace tables

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,16 +129,24 @@ FieldStore EncodeDbaseField(const DbaseField& field, TextEncoding encoding, std:
 FieldStore EncodeDbaseRecord(const DbaseHeader& header, TextEncoding encoding,
                              std::span<const char> buffer, std::span<char> values);
 
+// Per field of one record: the bytes its text takes in the file's encoding
+// (more than the field's width when it is too long), or nullopt when the
+// encoding has no form for it.
+using DbaseFieldSizes = std::array<std::optional<std::size_t>, kMaxFields>;
+
 // EncodeDbaseRecord for new records (blank value bytes) of one table, many
 // at a time: each field's bytes go straight into `values`, with no copy
 // and no allocation, and a text that a blank field would show keeps the
-// blanks, as EncodeDbaseRecord keeps an unchanged field. On a field that
-// cannot be stored, `values` is left partly written.
+// blanks, as EncodeDbaseRecord keeps an unchanged field. A field that
+// cannot be stored does not stop the others: every field's size goes into
+// `sizes`, and what does not fit is left partly written.
 class NewDbaseRecordEncoder {
  public:
   NewDbaseRecordEncoder(const DbaseHeader& header, TextEncoding encoding);
-  // `values` holds the S - 1 value bytes of one record.
-  FieldStore Encode(std::span<const char> buffer, std::span<char> values) const;
+  // `values` holds the S - 1 value bytes of one record → kFits, or the
+  // first field that cannot be stored.
+  FieldStore Encode(std::span<const char> buffer, std::span<char> values,
+                    DbaseFieldSizes& sizes) const;
 
  private:
   const DbaseHeader& header_;

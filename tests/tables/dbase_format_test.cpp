@@ -236,10 +236,10 @@ TEST_F(DbaseValues, NewRecordsEncodeInPlaceAsOverBlankValues) {
       {"", "", "  /  /  "},
       {"", "", ""},
       {"ABC", "7", "49/01/01"},
-      {syllables.substr(0, 8), "", ""},        // 12 bytes in UTF-8: too long there
-      {syllables.substr(0, 1), "1", ""},       // a lone lead byte
-      {"X", "", "9x/03/15"},                   // not a date
-      {"ABCDEFGHIJKL", "", ""},                // beyond the width
+      {syllables.substr(0, 8), "", ""},   // 12 bytes in UTF-8: too long there
+      {syllables.substr(0, 1), "1", ""},  // a lone lead byte
+      {"X", "", "9x/03/15"},              // not a date
+      {"ABCDEFGHIJKL", "", ""},           // beyond the width
   };
   for (const TextEncoding encoding :
        {TextEncoding::kCp949, TextEncoding::kUtf8, TextEncoding::kAscii}) {
@@ -253,11 +253,41 @@ TEST_F(DbaseValues, NewRecordsEncodeInPlaceAsOverBlankValues) {
       std::string expected(21, ' ');
       const FieldStore verdict = EncodeDbaseRecord(header_, encoding, buffer, expected);
       std::string values(21, 'x');
-      ASSERT_EQ(encoder.Encode(buffer, values), verdict);
+      DbaseFieldSizes sizes;
+      ASSERT_EQ(encoder.Encode(buffer, values, sizes), verdict);
       if (verdict == FieldStore::kFits) {
         EXPECT_EQ(values, expected);
       }
     }
+  }
+}
+
+TEST_F(DbaseValues, ANewRecordsFieldThatDoesNotFitStopsNoOtherAndIsMeasuredWhole) {
+  // NAME 12 bytes for 10, AGE fits, BORN no date; in UTF-8 the three
+  // syllables take 9 bytes.
+  const struct {
+    TextEncoding encoding;
+    std::string name;
+    std::optional<std::size_t> name_size;
+    FieldStore verdict;
+  } cases[] = {
+      {TextEncoding::kCp949, "ABCDEFGHIJKL", 12, FieldStore::kTooLong},
+      {TextEncoding::kUtf8, "홍길동"_jb, 9, FieldStore::kUnencodable},
+      {TextEncoding::kAscii, "홍길동"_jb, std::nullopt, FieldStore::kUnencodable},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> buffer(33, '\0');
+    std::copy(c.name.begin(), c.name.end(), buffer.begin());
+    buffer[14] = '7';
+    const std::string born = "9x/03/15";
+    std::copy(born.begin(), born.end(), buffer.begin() + 21);
+    std::string values(21, 'x');
+    DbaseFieldSizes sizes;
+    EXPECT_EQ(NewDbaseRecordEncoder(header_, c.encoding).Encode(buffer, values, sizes), c.verdict);
+    EXPECT_EQ(sizes[0], c.name_size);
+    EXPECT_EQ(sizes[1], 1u);
+    EXPECT_EQ(sizes[2], std::nullopt);
+    EXPECT_EQ(values.substr(10, 3), "7  ");
   }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +27,7 @@
 #include "tables/conversion.h"
 #include "tables/dbase_format.h"
 #include "tables/file_names.h"
+#include "tables/pieces_ahead.h"
 #include "tables/workfile.h"
 #include "value_check.h"
 #include "workfile.h"
@@ -136,38 +137,6 @@ std::vector<std::uint8_t> DbaseHeaderBytes(
   return out;
 }
 
-// What the dBASE header needs to know of the records: the decimals each
-// numeric field's values carry, and the bytes each character field's longest
-// text takes in the encoding (nullopt for a field whose texts the encoding
-// cannot hold).
-struct ColumnNeeds {
-  std::array<std::size_t, tables::kMaxFields> decimals{};
-  std::array<std::optional<std::size_t>, tables::kMaxFields> widths;
-};
-
-// Both in one pass over the records.
-ColumnNeeds MeasureColumns(const Table& t, TextEncoding encoding) {
-  ColumnNeeds needs;
-  const tables::Structure& s = t.header.structure;
-  for (int i = 0; i < s.count; ++i)
-    if (s.fields[static_cast<std::size_t>(i)].type == tables::FieldType::kCharacter)
-      needs.widths[static_cast<std::size_t>(i)] = 0;
-  const tables::ReadAt read = t.Reader();
-  tables::SlotReader reader(read, t.Layout());
-  for (std::span<const std::uint8_t> slot = reader.Next(); !slot.empty(); slot = reader.Next()) {
-    const std::span<const std::uint8_t> values = slot.subspan(1);
-    NoteDecimals(s, values, needs.decimals);
-    for (int i = 0; i < s.count; ++i) {
-      std::optional<std::size_t>& width = needs.widths[static_cast<std::size_t>(i)];
-      if (!width) continue;
-      const std::optional<std::string> text =
-          platform::text_codec::FromJohab(encoding, FieldView(s, i, values));
-      width = text ? std::optional(std::max(*width, text->size())) : std::nullopt;
-    }
-  }
-  return needs;
-}
-
 // NAME.CPG beside a new table, naming its code page as other dBASE software
 // reads it ("949" for CP949, "UTF-8").
 bool WriteCodePageFile(const ConvertArgs& a, TextEncoding encoding) {
@@ -182,75 +151,138 @@ bool WriteCodePageFile(const ConvertArgs& a, TextEncoding encoding) {
          out->Commit();
 }
 
-// Why WriteDbaseRecords stopped when it was not at a record that does not fit.
-constexpr std::uint32_t kUnreadable = UINT32_MAX;
-constexpr std::uint32_t kUnwritten = UINT32_MAX - 1;
+// What the records tell the dBASE header, found while they are encoded:
+// the decimals each numeric field's values carry, the bytes each character
+// field's longest text takes in the encoding (nullopt for a field whose
+// texts the encoding cannot hold), and the first record with another value
+// (a number, a date, a truth value) that does not fit its field.
+struct ColumnNeeds {
+  std::array<std::size_t, tables::kMaxFields> decimals{};
+  tables::DbaseFieldSizes widths;
+  std::uint32_t first_bad = UINT32_MAX;
+
+  explicit ColumnNeeds(const tables::Structure& s) {
+    for (int i = 0; i < s.count; ++i) widths[static_cast<std::size_t>(i)] = 0;
+  }
+  // Record `record`'s values and the sizes its fields took.
+  void Note(const tables::Structure& s, const tables::DbaseHeader& h,
+            std::span<const std::uint8_t> values, const tables::DbaseFieldSizes& sizes,
+            std::uint32_t record) {
+    NoteDecimals(s, values, decimals);
+    for (int i = 0; i < s.count; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (s.fields[k].type == tables::FieldType::kCharacter)
+        widths[k] =
+            widths[k] && sizes[k] ? std::optional(std::max(*widths[k], *sizes[k])) : std::nullopt;
+      else if (!sizes[k] || *sizes[k] > h.fields[k].width)
+        first_bad = std::min(first_bad, record);
+    }
+  }
+  void Merge(const ColumnNeeds& other) {
+    for (std::size_t k = 0; k < tables::kMaxFields; ++k) {
+      decimals[k] = std::max(decimals[k], other.decimals[k]);
+      widths[k] = widths[k] && other.widths[k]
+                      ? std::optional(std::max(*widths[k], *other.widths[k]))
+                      : std::nullopt;
+    }
+    first_bad = std::min(first_bad, other.first_bad);
+  }
+};
+
+enum class PassEnd { kDone, kUnreadable, kUnwritten };
 
 // The records of the data file as dBASE records (flag and value bytes) on
-// the output, a piece at a time: the piece is read in one go, encoded on
-// the machine's cores straight into the output piece, and written while the
-// next one is encoded → nullopt, or the index of the first record that does
-// not fit, or kUnreadable / kUnwritten.
+// the output, a piece at a time: the next piece is read while one is
+// encoded on the machine's cores straight into the output piece, and that
+// is written while the next one is encoded. The pass measures the records
+// as it goes (`needs`); from the first record that does not fit on nothing
+// more is written, but every record is still measured.
 // With `widen` each record's texts are first laid out for the new widths.
-std::optional<std::uint32_t> WriteDbaseRecords(const Table& t, const tables::DbaseHeader& h,
-                                               TextEncoding encoding, bool widen,
-                                               std::size_t widened_size,
-                                               const tables::WriteBytes& write) {
+PassEnd WriteDbaseRecords(const Table& t, const tables::DbaseHeader& h, TextEncoding encoding,
+                          bool widen, std::size_t widened_size, const tables::WriteBytes& write,
+                          ColumnNeeds& needs) {
   const tables::TableLayout layout = t.Layout();
   const tables::ReadAt read = t.Reader();
   const tables::NewDbaseRecordEncoder encoder(h, encoding);
   const tables::Structure& s = t.header.structure;
   const std::size_t L = layout.slot_size, S = h.record_length;
-  const std::size_t per_piece = std::max<std::size_t>(1, (std::size_t{4} << 20) / L);
-  std::vector<std::uint8_t> in(per_piece * L);
+  tables::PiecesAhead ins(layout.record_count, L, std::size_t{4} << 20,
+                          [&read, &layout, L](std::uint64_t first, std::size_t n, char* into) {
+                            return read(tables::SlotPosition(layout, first),
+                                        std::span(reinterpret_cast<std::uint8_t*>(into), n * L));
+                          });
   // Two output pieces: one is written while the next is encoded.
+  const std::size_t per_piece = ins.records_per_piece();
   std::array<std::vector<char>, 2> pieces = {std::vector<char>(per_piece * S),
                                              std::vector<char>(per_piece * S)};
   std::future<bool> writing;
   const auto written = [&writing] { return !writing.valid() || writing.get(); };
-  for (std::uint32_t first = 0, k = 0; first < layout.record_count; k ^= 1) {
-    const std::size_t n = std::min<std::size_t>(per_piece, layout.record_count - first);
-    if (!read(tables::SlotPosition(layout, first), std::span(in.data(), n * L))) {
+  bool all_fit = true;
+  for (int k = 0;; k ^= 1) {
+    const std::optional<tables::PiecesAhead::Piece> in = ins.Next();
+    if (!in) {
       written();
-      return kUnreadable;
+      return PassEnd::kUnreadable;
     }
+    if (in->count == 0) break;
+    const std::size_t n = in->count;
+    const auto first = static_cast<std::uint32_t>(in->first);
     std::mutex lock;
-    std::uint32_t bad = UINT32_MAX;
     std::vector<char>& piece = pieces[k];
     platform::ForEachSlice(n, [&](std::size_t begin, std::size_t end) {
       // The value bytes and the NUL behind the last field, or the widened layout.
       std::vector<char> buffer(widen ? widened_size : L);
+      ColumnNeeds part(s);
+      tables::DbaseFieldSizes sizes;
+      bool fit = true;
       for (std::size_t r = begin; r < end; ++r) {
-        const std::uint8_t* slot = in.data() + r * L;
+        const auto* slot = reinterpret_cast<const std::uint8_t*>(in->bytes + r * L);
+        const std::span<const std::uint8_t> values(slot + 1, L - 1);
         char* record = piece.data() + r * S;
         if (widen) {
           std::fill(buffer.begin(), buffer.end(), '\0');
           for (int i = 0; i < s.count; ++i) {
-            const std::string_view text = FieldView(s, i, std::span(slot + 1, L - 1));
+            const std::string_view text = FieldView(s, i, values);
             std::copy(text.begin(), text.end(),
                       buffer.begin() + h.fields[static_cast<std::size_t>(i)].buffer_offset);
           }
         } else {
-          std::memcpy(buffer.data(), slot + 1, L - 1);
+          std::memcpy(buffer.data(), values.data(), values.size());
           buffer[L - 1] = '\0';
         }
         record[0] = slot[0] == '*' ? '*' : ' ';
-        if (encoder.Encode(buffer, std::span(record + 1, S - 1)) != tables::FieldStore::kFits) {
-          const std::lock_guard hold(lock);
-          bad = std::min(bad, static_cast<std::uint32_t>(first + r));
-          return;
-        }
+        fit = encoder.Encode(buffer, std::span(record + 1, S - 1), sizes) ==
+                  tables::FieldStore::kFits &&
+              fit;
+        part.Note(s, h, values, sizes, static_cast<std::uint32_t>(first + r));
       }
+      const std::lock_guard hold(lock);
+      needs.Merge(part);
+      all_fit = all_fit && fit;
     });
-    if (!written()) return kUnwritten;
-    if (bad != UINT32_MAX) return bad;
-    writing = std::async(std::launch::async, [&write, &piece, n, S] {
-      return write(platform::AsBytes(std::span(piece.data(), n * S)));
-    });
-    first += static_cast<std::uint32_t>(n);
+    if (!written()) return PassEnd::kUnwritten;
+    if (all_fit)
+      writing = std::async(std::launch::async, [&write, &piece, n, S] {
+        return write(platform::AsBytes(std::span(piece.data(), n * S)));
+      });
   }
-  if (!written()) return kUnwritten;
-  return std::nullopt;
+  return written() ? PassEnd::kDone : PassEnd::kUnwritten;
+}
+
+// The output begun with the header (its decimals not yet known) and the
+// records written after it, laid out for widened fields when
+// `widened_size` (the widened buffer's) is not 0 → false after a message.
+bool BeginWithRecords(const ConvertArgs& a, const Table& t, const tables::DbaseHeader& h,
+                      TextEncoding encoding, std::size_t widened_size,
+                      std::optional<OutputFile>& out, ColumnNeeds& needs) {
+  out.reset();
+  out = OutputFile::Begin(a.output, {a.input});
+  if (!out || !out->Writer()(DbaseHeaderBytes(h, needs.decimals))) return false;
+  const PassEnd end =
+      WriteDbaseRecords(t, h, encoding, widened_size > 0, widened_size, out->Writer(), needs);
+  if (end == PassEnd::kUnreadable)
+    std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
+  return end == PassEnd::kDone;
 }
 
 int MoxToDbase(const ConvertArgs& a) {
@@ -262,31 +294,54 @@ int MoxToDbase(const ConvertArgs& a) {
   h.version = 0x03;
   h.record_count = t->header.record_count;
   h.language_driver = encoding == TextEncoding::kCp949 ? 0x79 : 0x00;
-  const auto [decimals, widths] = MeasureColumns(*t, encoding);
+  // The fields as the data file has them: the records are written as they
+  // are measured, and written again only when a field has to be widened.
+  std::array<bool, tables::kMaxFields> name_fits{};
   std::uint16_t offset = 0;
-  // With --widen the record's texts are copied into a buffer laid out for
-  // the new widths (each width + 4), where a widened field has its room.
-  std::uint16_t widened_offset = 0;
   for (int i = 0; i < s.count; ++i) {
     const tables::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
     tables::DbaseField d;
     const std::optional<std::string> name =
         platform::text_codec::FromJohab(encoding, tables::FieldName(f));
-    if (!name || name->size() > tables::kDbaseNameSize - 1) {
+    name_fits[static_cast<std::size_t>(i)] = name && name->size() <= tables::kDbaseNameSize - 1;
+    if (name_fits[static_cast<std::size_t>(i)])
+      std::copy(name->begin(), name->end(), d.name.begin());
+    d.type = DbaseType(f.type);
+    d.width = static_cast<std::uint8_t>(f.width);
+    d.offset = offset;
+    d.buffer_offset = f.offset;
+    offset = static_cast<std::uint16_t>(offset + d.width);
+    h.fields.push_back(d);
+  }
+  h.record_length = static_cast<std::uint16_t>(1 + offset);
+  h.header_length = static_cast<std::uint16_t>(tables::kDbaseHeadSize +
+                                               tables::kDbaseDescriptorSize * h.fields.size() + 1);
+  std::optional<OutputFile> out;
+  ColumnNeeds needs(s);
+  if (!BeginWithRecords(a, *t, h, encoding, 0, out, needs)) return 1;
+
+  // With --widen the record's texts are copied into a buffer laid out for
+  // the new widths (each width + 4), where a widened field has its room.
+  bool widened = false;
+  offset = 0;
+  std::uint16_t widened_offset = 0;
+  for (int i = 0; i < s.count; ++i) {
+    const tables::FieldDef& f = s.fields[static_cast<std::size_t>(i)];
+    tables::DbaseField& d = h.fields[static_cast<std::size_t>(i)];
+    if (!name_fits[static_cast<std::size_t>(i)]) {
       std::cerr << "moxtool: field " << (i + 1) << ": its name does not fit a dBASE name\n";
       return 1;
     }
-    std::copy(name->begin(), name->end(), d.name.begin());
-    d.type = DbaseType(f.type);
-    d.width = static_cast<std::uint8_t>(f.width);
     const std::string shown = "field " + std::to_string(i + 1) + " (" +
                               platform::johab::ToUtf8(tables::FieldName(f)) + ")";
-    if (f.type == tables::FieldType::kCharacter && !widths[static_cast<std::size_t>(i)]) {
+    const std::optional<std::size_t>& width = needs.widths[static_cast<std::size_t>(i)];
+    if (f.type == tables::FieldType::kCharacter && !width) {
       std::cerr << "moxtool: " << shown << ": a text holds a character " << a.encoding
                 << " cannot hold; nothing was written\n";
       return 1;
     }
-    if (const std::size_t need = widths[static_cast<std::size_t>(i)].value_or(0); need > d.width) {
+    if (const std::size_t need = width.value_or(0);
+        f.type == tables::FieldType::kCharacter && need > d.width) {
       if (!a.widen || need > 254) {
         std::cerr << "moxtool: " << shown << ": its longest text needs " << need << " bytes in "
                   << a.encoding << ", the field is " << f.width
@@ -296,31 +351,26 @@ int MoxToDbase(const ConvertArgs& a) {
       }
       std::cout << shown << ": widened from " << f.width << " to " << need << "\n";
       d.width = static_cast<std::uint8_t>(need);
+      widened = true;
     }
     d.offset = offset;
-    d.buffer_offset = f.offset;
-    if (a.widen) d.buffer_offset = widened_offset;
+    d.buffer_offset = widened_offset;
     widened_offset = static_cast<std::uint16_t>(widened_offset + d.width + tables::kFieldPad);
     offset = static_cast<std::uint16_t>(offset + d.width);
-    h.fields.push_back(d);
   }
-  h.record_length = static_cast<std::uint16_t>(1 + offset);
-  h.header_length = static_cast<std::uint16_t>(tables::kDbaseHeadSize +
-                                               tables::kDbaseDescriptorSize * h.fields.size() + 1);
-  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.input});
-  if (!out) return 1;
-  if (!out->Writer()(DbaseHeaderBytes(h, decimals))) return 1;
-  if (const std::optional<std::uint32_t> bad =
-          WriteDbaseRecords(*t, h, encoding, a.widen, widened_offset, out->Writer())) {
-    if (*bad == kUnreadable)
-      std::cerr << "moxtool: " << a.input << ": the records cannot be read\n";
-    else if (*bad != kUnwritten)
-      std::cerr << "moxtool: record " << (*bad + 1)
-                << ": a text does not fit its dBASE field in this encoding; nothing was written\n";
+  if (widened) {
+    h.record_length = static_cast<std::uint16_t>(1 + offset);
+    needs = ColumnNeeds(s);
+    if (!BeginWithRecords(a, *t, h, encoding, widened_offset, out, needs)) return 1;
+  }
+  if (needs.first_bad != UINT32_MAX) {
+    std::cerr << "moxtool: record " << (needs.first_bad + 1)
+              << ": a text does not fit its dBASE field in this encoding; nothing was written\n";
     return 1;
   }
   const std::uint8_t end = tables::kDbaseEndByte;
-  if (!out->Writer()(std::span(&end, 1)) || !out->Commit() || !WriteCodePageFile(a, encoding))
+  if (!out->WriteAt(0, DbaseHeaderBytes(h, needs.decimals)) || !out->Writer()(std::span(&end, 1)) ||
+      !out->Commit() || !WriteCodePageFile(a, encoding))
     return 1;
   std::cout << h.record_count << " records written to " << a.output << "\n";
   return 0;
