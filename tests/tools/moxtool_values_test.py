@@ -150,6 +150,26 @@ class Values(ScratchDirectory):
                 self.assertIn("text:      " + code_page.replace("949", "CP949"),
                               run(MOXTOOL, "info", self.path("T.DBF")).stdout)
 
+    def test_the_header_holds_the_widths_and_decimals_the_records_need(self):
+        # Widened, the records are written a second time: the decimals found
+        # on the way still go into the header.
+        import dbfread
+        src = self.path("T.MOX")
+        with open(src, "wb") as f:
+            f.write(table([(False, ["홍길동", "2.5"]), (False, ["ab", "-.75"])],
+                          fields=[("이름", 1, 6), ("N", 2, 8)]))
+        for extra, width in (([], 6), (["--widen"], 6), (["--encoding", "utf-8", "--widen"], 9)):
+            with self.subTest(extra=extra):
+                if os.path.exists(self.path("T.DBF")):
+                    os.remove(self.path("T.DBF"))
+                run(MOXTOOL, "convert", src, self.path("T.DBF"), *extra)
+                encoding = "utf-8" if "utf-8" in extra else "cp949"
+                t = dbfread.DBF(self.path("T.DBF"), encoding=encoding)
+                self.assertEqual([(f.name, f.type, f.length, f.decimal_count) for f in t.fields],
+                                 [("이름", "C", width, 0), ("N", "N", 8, 2)])
+                self.assertEqual([dict(r) for r in t], [{"이름": "홍길동", "N": 2.5},
+                                                        {"이름": "ab", "N": -0.75}])
+
     def test_check_takes_what_the_editor_lets_through_and_no_more(self):
         # A day its month does not have is named; a number the editor's
         # digit-and-minus rule lets through, blanks and all, is not.
