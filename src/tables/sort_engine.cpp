@@ -1,6 +1,7 @@
 #include "tables/sort_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -96,10 +97,9 @@ class EntrySorter {
   bool operator()(const Entry& a, const Entry& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if (a.next != b.next) return a.next < b.next;
-    return key_size_ > 16 &&
-           std::memcmp(keys_ + static_cast<std::size_t>(a.index) * key_size_ + 16,
-                       keys_ + static_cast<std::size_t>(b.index) * key_size_ + 16,
-                       key_size_ - 16) < 0;
+    return key_size_ > 16 && std::memcmp(keys_ + static_cast<std::size_t>(a.index) * key_size_ + 16,
+                                         keys_ + static_cast<std::size_t>(b.index) * key_size_ + 16,
+                                         key_size_ - 16) < 0;
   }
 
  private:
@@ -216,6 +216,12 @@ void Report(const SortOptions& options, std::uint32_t written) {
 // written.
 constexpr std::size_t kPositionSize = sizeof(std::uint32_t);
 
+// The size of one gathering block of the output; every thread has two.
+std::size_t BlockBytes(std::uint64_t budget, unsigned threads) {
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(
+      budget / 16 / std::max(1u, threads), std::uint64_t{64} << 10, std::uint64_t{1} << 20));
+}
+
 // Hands a sorted piece's records on in their order, in blocks: while this
 // thread hands on one round of blocks, the threads gather the next round
 // from the piece's slots (random reads, the slow part of the output). Each
@@ -230,8 +236,7 @@ class OrderedOutput {
         record_size_(slot_size + (first ? kPositionSize : 0)),
         pool_(pool),
         threads_(std::max(1u, pool.size())) {
-    const std::size_t block_bytes = static_cast<std::size_t>(std::clamp<std::uint64_t>(
-        budget / 16 / threads_, std::uint64_t{64} << 10, std::uint64_t{1} << 20));
+    const std::size_t block_bytes = BlockBytes(budget, threads_);
     per_block_ = std::max<std::size_t>(1, block_bytes / record_size_);
     for (auto& set : piece.gathered) set.resize(threads_ * per_block_ * record_size_);
     sizes_[0].resize(threads_);
@@ -326,112 +331,193 @@ std::optional<platform::ScratchFile> WritePiece(SortedPiece& piece, std::uint32_
   return file;
 }
 
-// One sorted piece in a scratch file, read back in large sequential reads;
-// the current record's composite key is made as it comes up.
-class PieceReader {
- public:
-  PieceReader(platform::ScratchFile file, const CompositeKeys& composite, std::uint32_t slot_size,
-              std::size_t buffer_bytes)
-      : file_(std::move(file)),
-        composite_(&composite),
-        slot_size_(slot_size),
-        entry_size_(slot_size + kPositionSize),
-        per_fill_(std::max<std::size_t>(1, buffer_bytes / entry_size_)),
-        key_(composite.size()) {}
+// Every how many records of a sorted piece its composite key is kept, to
+// find where a key falls in the piece without reading it.
+constexpr std::uint32_t kSampleEvery = 64;
 
-  // Moves to the first or next record → false at the end or on a read
-  // error (failed()).
-  bool Next() {
-    if (started_) ++at_;
-    started_ = true;
-    if (at_ >= filled_) {
-      const std::uint64_t remaining = file_.size() - next_offset_;
-      const std::size_t entries =
-          static_cast<std::size_t>(std::min<std::uint64_t>(per_fill_, remaining / entry_size_));
-      if (entries == 0) return false;
-      buffer_.resize(entries * entry_size_);
-      if (!file_.ReadAt(next_offset_, buffer_)) {
-        failed_ = true;
-        return false;
-      }
-      next_offset_ += buffer_.size();
-      filled_ = entries;
-      at_ = 0;
-    }
-    std::uint32_t position;
-    std::memcpy(&position, Slot() + slot_size_, kPositionSize);
-    composite_->Make(Slot(), position, key_.data());
-    prefix_ = WordOf(key_.data(), key_.size(), 0);
-    return true;
-  }
-  const std::uint8_t* Slot() const { return buffer_.data() + at_ * entry_size_; }
-  const std::uint8_t* Key() const { return key_.data(); }
-  std::uint64_t prefix() const { return prefix_; }
-  bool failed() const { return failed_; }
-
- private:
-  platform::ScratchFile file_;
-  const CompositeKeys* composite_;
-  std::uint32_t slot_size_;
-  std::size_t entry_size_;
-  std::size_t per_fill_;
-  std::vector<std::uint8_t> buffer_;
-  std::vector<std::uint8_t> key_;
-  std::uint64_t prefix_ = 0;
-  std::uint64_t next_offset_ = 0;
-  std::size_t filled_ = 0, at_ = 0;
-  bool started_ = false;
-  bool failed_ = false;
+// A sorted piece in its scratch file: `count` records of the slot and the
+// position, and the composite keys of its records 0, 64, 128, ...
+struct ScratchPiece {
+  platform::ScratchFile file;
+  std::uint32_t count = 0;
+  std::vector<std::uint8_t> samples;
 };
 
-// Collects the merge's output in blocks and writes each on a thread of the
-// pool, so the merge goes on while the block before is written.
-class BackgroundWriter {
+// The merge of sorted pieces, cut into ranges of the composite key that
+// are merged on the pool's threads a round at a time: each range's records
+// are read from every piece (one read a piece), sorted in memory and handed
+// on in order, while this thread writes the round before.
+class RangeMerge {
  public:
-  BackgroundWriter(BufferedWriter& out, std::size_t block, platform::WorkerPool& pool)
-      : out_(out), block_(block), pool_(pool), write_([this](unsigned) { ok_ = out_.Put(writing_); }) {
-    filling_.reserve(block);
-    writing_.reserve(block);
+  RangeMerge(std::vector<ScratchPiece>& pieces, const CompositeKeys& composite,
+             std::uint32_t slot_size, platform::WorkerPool& pool, std::uint64_t budget)
+      : pieces_(pieces),
+        composite_(composite),
+        slot_size_(slot_size),
+        record_size_(slot_size + kPositionSize),
+        key_size_(composite.size()),
+        pool_(pool),
+        threads_(std::max(1u, pool.size())),
+        work_(threads_) {
+    // A range's records, keys, entries and output take about six times its
+    // slots; the threads' ranges share the budget.
+    range_records_ = std::max<std::uint64_t>(
+        kSampleEvery, budget / 6 / threads_ / std::max<std::uint32_t>(1, slot_size));
   }
-  ~BackgroundWriter() { Wait(); }
 
-  bool Put(std::span<const std::uint8_t> bytes) {
-    if (filling_.size() + bytes.size() > block_ && !HandOn()) return false;
-    filling_.insert(filling_.end(), bytes.begin(), bytes.end());
-    return true;
+  // Finds the ranges → false when a scratch file cannot be read.
+  bool Plan() {
+    // Every sample, in key order; each range ends at a sample about
+    // range_records_ records further on.
+    std::vector<const std::uint8_t*> order;
+    for (const ScratchPiece& p : pieces_)
+      for (std::size_t at = 0; at < p.samples.size(); at += key_size_)
+        order.push_back(p.samples.data() + at);
+    std::sort(order.begin(), order.end(), [&](const std::uint8_t* a, const std::uint8_t* b) {
+      return std::memcmp(a, b, key_size_) < 0;
+    });
+    const std::size_t step = std::max<std::size_t>(1, range_records_ / kSampleEvery);
+    std::vector<const std::uint8_t*> ends;
+    for (std::size_t i = step; i < order.size(); i += step) ends.push_back(order[i]);
+    const std::size_t k = pieces_.size();
+    bounds_.assign((ends.size() + 2) * k, 0);
+    for (std::size_t p = 0; p < k; ++p) bounds_[(ends.size() + 1) * k + p] = pieces_[p].count;
+    std::atomic<bool> failed{false};
+    std::vector<std::uint8_t> none;
+    pool_.Run(threads_, [&](unsigned t) {
+      std::vector<std::uint8_t> window, key(key_size_);
+      for (std::size_t e = t; e < ends.size(); e += threads_)
+        for (std::size_t p = 0; p < k; ++p) {
+          const std::optional<std::uint32_t> b = Below(pieces_[p], ends[e], window, key);
+          if (!b) failed = true;
+          bounds_[(e + 1) * k + p] = b.value_or(0);
+        }
+    });
+    ranges_ = ends.size() + 1;
+    return !failed;
   }
-  // Writes what is left → false when any write failed.
-  bool Finish() { return HandOn() && Wait(); }
+
+  // → kDone, or why it stopped.
+  template <class Put>
+  SortResult Write(const Put& put) {
+    std::size_t round = 0;
+    const std::function<void(unsigned)> merge = [&](unsigned t) {
+      const std::size_t r = round * threads_ + t;
+      Work& w = work_[t];
+      w.out[round % 2].clear();
+      if (r < ranges_ && !Merge(r, w, w.out[round % 2])) failed_ = true;
+    };
+    const std::size_t rounds = (ranges_ + threads_ - 1) / threads_;
+    pool_.Run(threads_, merge);
+    for (std::size_t r = 0; r < rounds; ++r) {
+      round = r + 1;
+      if (round < rounds) pool_.Start(threads_, merge);
+      bool ok = !failed_;
+      for (unsigned t = 0; t < threads_ && ok; ++t) {
+        const LargeArray<std::uint8_t>& out = work_[t].out[r % 2];
+        if (!out.empty()) ok = put(std::span<const std::uint8_t>(out), out.size() / slot_size_);
+      }
+      if (round < rounds) pool_.Wait();
+      if (failed_) return SortResult::kNoScratchSpace;
+      if (!ok) return SortResult::kWriteFailed;
+    }
+    return SortResult::kDone;
+  }
 
  private:
-  bool Wait() {
-    if (started_) pool_.Wait();
-    started_ = false;
-    return ok_;
+  // One thread's room, kept from range to range.
+  struct Work {
+    LargeArray<std::uint8_t> records, keys;
+    LargeArray<Entry> order;
+    LargeArray<std::uint8_t> out[2];
+  };
+
+  void KeyOfRecord(const std::uint8_t* record, std::uint8_t* key) const {
+    std::uint32_t position;
+    std::memcpy(&position, record + slot_size_, kPositionSize);
+    composite_.Make(record, position, key);
   }
-  bool HandOn() {
-    if (!Wait()) return false;
-    writing_.swap(filling_);
-    filling_.clear();
-    pool_.Start(1, write_);
-    started_ = true;
+
+  // How many of the piece's records have a composite key below `end`,
+  // from its samples and one read of the records between two of them.
+  std::optional<std::uint32_t> Below(const ScratchPiece& p, const std::uint8_t* end,
+                                     std::vector<std::uint8_t>& window,
+                                     std::vector<std::uint8_t>& key) const {
+    std::size_t lo = 0, hi = p.samples.size() / key_size_;  // samples below: lo ... hi
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (std::memcmp(p.samples.data() + mid * key_size_, end, key_size_) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo == 0) return 0;
+    // Sample lo - 1 is below the end, sample lo (if any) is not.
+    const std::uint32_t first = static_cast<std::uint32_t>((lo - 1) * kSampleEvery + 1);
+    const std::uint32_t last =
+        std::min<std::uint32_t>(p.count, static_cast<std::uint32_t>(lo * kSampleEvery));
+    window.resize(static_cast<std::size_t>(last - first) * record_size_);
+    if (!window.empty() && !p.file.ReadAt(static_cast<std::uint64_t>(first) * record_size_, window))
+      return std::nullopt;
+    std::uint32_t below = first;
+    for (std::size_t at = 0; at < window.size(); at += record_size_, ++below) {
+      KeyOfRecord(window.data() + at, key.data());
+      if (std::memcmp(key.data(), end, key_size_) >= 0) break;
+    }
+    return below;
+  }
+
+  bool Merge(std::size_t r, Work& w, LargeArray<std::uint8_t>& out) {
+    const std::size_t k = pieces_.size();
+    std::size_t n = 0;
+    for (std::size_t p = 0; p < k; ++p) n += bounds_[(r + 1) * k + p] - bounds_[r * k + p];
+    w.records.resize(n * record_size_);
+    std::size_t at = 0;
+    for (std::size_t p = 0; p < k; ++p) {
+      const std::size_t from = bounds_[r * k + p];
+      const std::size_t bytes = (bounds_[(r + 1) * k + p] - from) * record_size_;
+      if (bytes != 0 &&
+          !pieces_[p].file.ReadAt(from * record_size_, std::span(w.records.data() + at, bytes)))
+        return false;
+      at += bytes;
+    }
+    w.keys.resize(n * key_size_);
+    w.order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint8_t* key = w.keys.data() + i * key_size_;
+      KeyOfRecord(w.records.data() + i * record_size_, key);
+      w.order[i] = EntryOf(key, key_size_, static_cast<std::uint32_t>(i));
+    }
+    std::sort(w.order.begin(), w.order.end(), EntrySorter(w.keys.data(), key_size_));
+    out.resize(n * slot_size_);
+    for (std::size_t i = 0; i < n; ++i)
+      std::memcpy(out.data() + i * slot_size_,
+                  w.records.data() + static_cast<std::size_t>(w.order[i].index) * record_size_,
+                  slot_size_);
     return true;
   }
 
-  BufferedWriter& out_;
-  std::size_t block_;
+  std::vector<ScratchPiece>& pieces_;
+  const CompositeKeys& composite_;
+  std::uint32_t slot_size_;
+  std::size_t record_size_;
+  std::size_t key_size_;
   platform::WorkerPool& pool_;
-  const std::function<void(unsigned)> write_;
-  std::vector<std::uint8_t> filling_, writing_;
-  bool started_ = false;
-  bool ok_ = true;
+  unsigned threads_;
+  std::vector<Work> work_;
+  std::uint64_t range_records_ = kSampleEvery;
+  // Range r takes the records [bounds_[r * k + p], bounds_[(r + 1) * k + p])
+  // of piece p.
+  std::vector<std::uint32_t> bounds_;
+  std::size_t ranges_ = 0;
+  std::atomic<bool> failed_{false};
 };
 
 SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& composite,
                               const ReadAt& input, BufferedWriter& out, const SortOptions& options,
                               std::uint32_t piece_records, platform::WorkerPool& pool) {
   const std::size_t key_size = composite.size();
-  std::vector<platform::ScratchFile> files;
+  std::vector<ScratchPiece> pieces;
   {
     SortedPiece piece;
     for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
@@ -441,54 +527,25 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
       std::optional<platform::ScratchFile> file =
           WritePiece(piece, first, layout.slot_size, pool, options);
       if (!file) return SortResult::kNoScratchSpace;
-      files.push_back(std::move(*file));
+      ScratchPiece& p = pieces.emplace_back(ScratchPiece{std::move(*file), count, {}});
+      for (std::uint32_t rank = 0; rank < count; rank += kSampleEvery) {
+        const std::uint8_t* key =
+            piece.keys.data() + static_cast<std::size_t>(piece.order[rank].index) * key_size;
+        p.samples.insert(p.samples.end(), key, key + key_size);
+      }
     }
   }
-
-  // One k-way pass over the pieces, smallest composite key first; half the
-  // budget is shared by the pieces' read buffers.
-  const std::size_t buffer_bytes = std::clamp<std::size_t>(
-      options.memory_budget / 2 / std::max<std::size_t>(1, files.size()), 64 << 10, 8 << 20);
-  std::vector<PieceReader> pieces;
-  pieces.reserve(files.size());
-  for (auto& f : files) pieces.emplace_back(std::move(f), composite, layout.slot_size, buffer_bytes);
-  auto less = [&](std::size_t a, std::size_t b) {
-    if (pieces[a].prefix() != pieces[b].prefix()) return pieces[a].prefix() < pieces[b].prefix();
-    return std::memcmp(pieces[a].Key() + 8, pieces[b].Key() + 8, key_size - 8) < 0;
-  };
-  // A binary heap of the pieces by their current records, smallest on top.
-  std::vector<std::size_t> heap;
-  auto sift_down = [&](std::size_t at) {
-    for (;;) {
-      std::size_t least = at;
-      for (const std::size_t child : {2 * at + 1, 2 * at + 2})
-        if (child < heap.size() && less(heap[child], heap[least])) least = child;
-      if (least == at) return;
-      std::swap(heap[at], heap[least]);
-      at = least;
-    }
-  };
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].Next()) heap.push_back(i);
-    if (pieces[i].failed()) return SortResult::kNoScratchSpace;
-  }
-  for (std::size_t at = heap.size() / 2; at-- > 0;) sift_down(at);
-  BackgroundWriter merged(out, static_cast<std::size_t>(std::clamp<std::uint64_t>(
-                                   options.memory_budget / 16, 64 << 10, 2 << 20)),
-                          pool);
+  RangeMerge merge(pieces, composite, layout.slot_size, pool, options.memory_budget);
+  if (!merge.Plan()) return SortResult::kNoScratchSpace;
   std::uint32_t written = 0;
-  while (!heap.empty()) {
-    PieceReader& top = pieces[heap.front()];
-    if (!merged.Put(std::span(top.Slot(), layout.slot_size))) return SortResult::kWriteFailed;
-    if (++written % 65536 == 0) Report(options, written);
-    if (!top.Next()) {
-      if (top.failed()) return SortResult::kNoScratchSpace;
-      heap.front() = heap.back();
-      heap.pop_back();
-    }
-    sift_down(0);
-  }
-  if (!merged.Finish()) return SortResult::kWriteFailed;
+  const SortResult result =
+      merge.Write([&](std::span<const std::uint8_t> block, std::size_t records) {
+        if (!out.Put(block)) return false;
+        written += static_cast<std::uint32_t>(records);
+        Report(options, written);
+        return true;
+      });
+  if (result != SortResult::kDone) return result;
   return written == layout.record_count ? SortResult::kDone : SortResult::kReadFailed;
 }
 
@@ -519,8 +576,8 @@ std::optional<std::uint64_t> ParseMemorySize(std::string_view text) {
   for (; i < text.size(); ++i)
     unit += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
   static constexpr std::pair<const char*, int> kUnits[] = {
-      {"", 0},     {"B", 0},     {"K", 10},    {"KB", 10}, {"KIB", 10}, {"M", 20},
-      {"MB", 20},  {"MIB", 20},  {"G", 30},    {"GB", 30}, {"GIB", 30}};
+      {"", 0},    {"B", 0},    {"K", 10}, {"KB", 10}, {"KIB", 10}, {"M", 20},
+      {"MB", 20}, {"MIB", 20}, {"G", 30}, {"GB", 30}, {"GIB", 30}};
   for (const auto& [name, shift] : kUnits) {
     if (unit != name) continue;
     if (value > (std::uint64_t{1} << (62 - shift))) return std::nullopt;
@@ -548,11 +605,19 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   const CompositeKeys composite(keys, layout.slot_size, RunLength(layout.slot_size));
   BufferedWriter out(output);
   if (!CopyHeader(input, layout, out)) return SortResult::kReadFailed;
-  // What one record takes while it is sorted: its slot, its key, its entry.
+  // What one record takes while it is sorted: its slot, its key, its entry;
+  // the budget less the gathering blocks of the output and a 64th for the
+  // rest of the program is for the records.
   const std::uint64_t per_record = layout.slot_size + composite.size() + 2 * sizeof(Entry);
-  const std::uint64_t fitting = std::max<std::uint64_t>(1, options.memory_budget / per_record);
-  const unsigned threads =
-      ThreadCount(options, static_cast<std::size_t>(std::min<std::uint64_t>(layout.record_count, fitting)));
+  const std::uint64_t blocks =
+      2 * std::uint64_t{ThreadCount(options, layout.record_count)} *
+      BlockBytes(options.memory_budget, ThreadCount(options, layout.record_count));
+  const std::uint64_t fitting = std::max<std::uint64_t>(
+      1, (options.memory_budget - std::min(blocks, options.memory_budget / 2) -
+          options.memory_budget / 64) /
+             per_record);
+  const unsigned threads = ThreadCount(
+      options, static_cast<std::size_t>(std::min<std::uint64_t>(layout.record_count, fitting)));
   platform::WorkerPool pool(threads > 1 ? threads : 0);
   SortResult result;
   if (layout.record_count <= fitting)

@@ -10,8 +10,8 @@
 // runs come in the order 2, 1, 3, 4, 5, ... So the whole order is the
 // composite key (keys, run rank, position from the back), which this engine
 // sorts in O(n log n): in memory when the records fit in the budget, else
-// as sorted pieces in scratch files merged in one pass. Both give the same
-// bytes.
+// as sorted pieces in scratch files merged in one pass, range by range of
+// the key on several threads. Both give the same bytes.
 #pragma once
 
 #include <cstdint>
