@@ -26,12 +26,16 @@ struct Read {
   bool failed = false;
 };
 
-Read Pieces(std::string text, std::size_t piece_bytes, bool skip_bom = true) {
+// The pieces; a row passed over for its length shows as "<N lines>".
+Read Pieces(std::string text, std::size_t piece_bytes, bool skip_bom = true,
+            std::size_t row_limit = 1 << 20) {
   const File file = FileOf(text);
-  CsvPieces pieces(file.get(), piece_bytes, skip_bom);
+  CsvPieces pieces(file.get(), piece_bytes, row_limit, skip_bom);
   Read read;
   for (std::string piece; pieces.Next(piece);) {
-    read.pieces.push_back(piece);
+    read.pieces.push_back(pieces.overlong()
+                              ? "<" + std::to_string(pieces.overlong_lines()) + " lines>"
+                              : piece);
     read.offsets.push_back(pieces.offset());
   }
   read.failed = pieces.failed();
@@ -90,6 +94,37 @@ TEST(CsvPieces, APieceEndsAtTheLastRowEndRead) {
             (std::vector<std::string>{"1\n", "22\n", "333\n", "4444\n", "\"5\n5\"\n", "6\n"}));
 }
 
+// A row longer than the limit is passed over whole, its line ends counted,
+// and the rows after it are read as before; one that never ends takes the
+// rest of the file.
+TEST(CsvPieces, ARowPastTheLimitIsPassedOver) {
+  const struct {
+    std::string text, after;
+    std::size_t lines;
+  } cases[] = {
+      {"\"b\nbbbbbbbbbbbbbbbbbbbbbbbbbb\nbbbb\"\"\nb\",x\nd\"e\nf\n", "d\"e\nf\n", 4},
+      {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\nd\n", "d\n", 1},
+      // A quote well inside the row is a character, however the row is read.
+      {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"cc\nd\n", "d\n", 1},
+      {"\"b\nbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\nb,x\nd\n", "", 4},
+  };
+  for (const auto& c : cases)
+    for (std::size_t size : {1, 2, 4, 5, 7, 8, 16}) {
+      const Read read = Pieces("a\n" + c.text, size, true, 16);
+      std::string after;
+      for (std::size_t i = 2; i < read.pieces.size(); ++i) after += read.pieces[i];
+      ASSERT_GE(read.pieces.size(), 2u) << c.text;
+      EXPECT_EQ(read.pieces[0], "a\n") << c.text << " in pieces of " << size;
+      EXPECT_EQ(read.pieces[1], "<" + std::to_string(c.lines) + " lines>")
+          << c.text << " in pieces of " << size;
+      EXPECT_EQ(after, c.after) << c.text << " in pieces of " << size;
+      EXPECT_EQ(read.offsets[1], 2u);
+      if (read.pieces.size() > 2) {
+        EXPECT_EQ(read.offsets[2], 2 + c.text.size() - c.after.size()) << c.text;
+      }
+    }
+}
+
 TEST(CsvPieces, TheByteOrderMarkIsLeftOutWhenAsked) {
   const std::string text = "\xEF\xBB\xBF\"a\nb\",c\nd\n";
   for (std::size_t size : {1, 2, 5, 64}) {
@@ -104,7 +139,7 @@ TEST(CsvPieces, TheByteOrderMarkIsLeftOutWhenAsked) {
 TEST(CsvPieces, AReadThatFailsIsReported) {
   const File directory(std::fopen("/", "rb"), &std::fclose);
   ASSERT_TRUE(directory);
-  CsvPieces pieces(directory.get(), 16, true);
+  CsvPieces pieces(directory.get(), 16, 64, true);
   std::string piece;
   EXPECT_FALSE(pieces.Next(piece));
   EXPECT_TRUE(pieces.failed());

@@ -122,6 +122,22 @@ class TextValues(ScratchDirectory):
         self.assertIn("the file is not UTF-8; give --encoding cp949", result.stderr)
         self.assertEqual(sorted(os.listdir(self.dir.name)), before)
 
+    def test_a_quote_left_open_for_over_a_mib_is_one_bad_row(self):
+        """The row runs on to the quote that closes it, more than a MiB
+        later: it is passed over as one bad row without being held, and the
+        rows after it are read, their lines counted across it."""
+        filler = "".join("r%d,%d\r\n" % (k, k % 1000) for k in range(150000))
+        with open(self.path("in.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write('NAME,AGE\r\nfirst,1\r\n"open,1\r\n' + filler + 'closed",2\r\nlast,x\r\nend,3\r\n')
+        like = self.write("LIKE.MOX", table([], fields=MANY))
+        result = run(MOXTOOL, "import", self.path("in.csv"), "--like", like,
+                     "-o", self.path("B.MOX"), "--skip-bad")
+        self.assertIn("line 3: the row runs on past 1 MiB", result.stderr)
+        self.assertIn("line 150005, column 2: 'x' is not a number", result.stderr)
+        self.assertIn("(2 rows left out)", result.stdout)
+        self.assertEqual(self.read("B.MOX"),
+                         table([(False, ["first", "1"]), (False, ["end", "3"])], fields=MANY))
+
     def test_a_bad_last_row_of_many_pieces_leaves_every_file_as_it_was(self):
         like = self.many_pieces([str(k % 1000) for k in range(149999)] + ["1.5"])
         self.write("B.MOX", b"an older file of the output's name")

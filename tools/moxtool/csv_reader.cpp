@@ -61,7 +61,9 @@ bool CsvReader::Blank() const {
 }
 
 bool CsvPieces::Next(std::string& piece) {
+  overlong_ = false;
   while (!ended_ && (pending_.size() < piece_bytes_ || row_end_ == 0)) {
+    if (row_end_ == 0 && pending_.size() > row_limit_) return SkipRow(piece);
     Fill();
     Scan();
   }
@@ -76,8 +78,36 @@ bool CsvPieces::Next(std::string& piece) {
   pending_.assign(piece, cut);
   piece.resize(cut);
   scanned_ -= std::min(scanned_, cut);
-  row_end_ = 0;
+  row_end_ = first_end_ = 0;
   return true;
+}
+
+bool CsvPieces::SkipRow(std::string& piece) {
+  overlong_ = true;
+  overlong_lines_ = 0;
+  offset_ = next_offset_;
+  // What is scanned goes, but for its last byte: a quote after it opens a
+  // value or not by what comes before.
+  while (first_end_ == 0 && !ended_) {
+    Drop(scanned_ > 0 ? scanned_ - 1 : 0);
+    Fill();
+    Scan();
+  }
+  if (failed_) return false;
+  Drop(first_end_ > 0 ? first_end_ : pending_.size());
+  first_end_ = 0;
+  piece.clear();
+  return true;
+}
+
+void CsvPieces::Drop(std::size_t bytes) {
+  overlong_lines_ +=
+      static_cast<std::size_t>(std::count(pending_.begin(), pending_.begin() + bytes, '\n'));
+  pending_.erase(0, bytes);
+  next_offset_ += bytes;
+  scanned_ -= std::min(scanned_, bytes);
+  row_end_ -= std::min(row_end_, bytes);
+  first_end_ -= std::min(first_end_, bytes);
 }
 
 void CsvPieces::Fill() {
@@ -104,13 +134,18 @@ void CsvPieces::Scan() {
   const char* const text = pending_.data();
   const std::size_t size = pending_.size();
   std::size_t at = scanned_;
+  // The offset just past a byte found.
+  const auto past = [text](const void* found) {
+    return static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
+  };
   while (at < size) {
     const void* found = std::memchr(text + at, '"', size - at);
-    const std::size_t quote =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
+    const std::size_t quote = found ? past(found) - 1 : size;
     if (!quoted_) {
-      if (const void* end = ::memrchr(text + at, '\n', quote - at))
-        row_end_ = static_cast<std::size_t>(static_cast<const char*>(end) - text) + 1;
+      if (const void* end = ::memrchr(text + at, '\n', quote - at)) {
+        if (first_end_ == 0) first_end_ = past(std::memchr(text + at, '\n', quote - at));
+        row_end_ = past(end);
+      }
       if (quote == size) {
         at = size;
         break;

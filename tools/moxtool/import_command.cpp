@@ -203,6 +203,7 @@ struct Piece {
   std::string bytes, decoded;
   std::uint64_t offset = 0;         // in the file
   std::size_t lines = 0;            // the line ends it holds
+  bool overlong = false;            // a row passed over for its length (no bytes)
   std::string refusal;              // the file is not in the encoding: why
   std::vector<std::uint8_t> slots;  // a mark and L - 1 value bytes a record
   std::uint32_t records = 0;
@@ -239,6 +240,14 @@ std::string_view TextOf(const std::string& encoding, Piece& piece) {
   return piece.decoded;
 }
 
+// Takes down where the piece just read lies, and whether it is a row passed
+// over.
+void Received(const CsvPieces& pieces, Piece& piece) {
+  piece.offset = pieces.offset();
+  piece.overlong = pieces.overlong();
+  piece.lines = piece.overlong ? pieces.overlong_lines() : 0;
+}
+
 // Checks the piece's text, then stores its rows as records.
 void ParseRows(const std::string& encoding, Piece& piece, const tables::Structure& structure,
                const RowLayout& columns, const ValueRules& rules) {
@@ -247,6 +256,10 @@ void ParseRows(const std::string& encoding, Piece& piece, const tables::Structur
   piece.bad.clear();
   piece.refusal = Refusal(encoding, piece.bytes, piece.offset);
   if (!piece.refusal.empty()) return;
+  if (piece.overlong) {
+    piece.bad.emplace_back(0, ": the row runs on past 1 MiB (is a quoted value not closed?)");
+    return;
+  }
   const auto length = tables::RecordLengthOf(structure);
   // A fresh record: NUL everywhere, the blank date in date fields.
   std::vector<char> blank(length, '\0');
@@ -330,6 +343,9 @@ std::optional<RowLayout> LayoutOf(const ImportArgs& a, const tables::Structure& 
 
 // The bytes a piece of the file is read in: about 2,000 records of 120 bytes.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+// A row longer than this is bad whatever it holds (fourteen fields of 60
+// bytes take a few KiB at most): it is passed over, not held.
+constexpr std::size_t kRowLimit = std::size_t{1} << 20;
 
 int RunImport(const ImportArgs& a) {
   tables::Structure structure;
@@ -365,7 +381,7 @@ int RunImport(const ImportArgs& a) {
   if (!file) return unreadable();
   std::error_code size_error;
   const std::uint64_t file_size = std::filesystem::file_size(a.csv, size_error);
-  CsvPieces pieces(file.get(), kPieceBytes, a.encoding != "cp949");
+  CsvPieces pieces(file.get(), kPieceBytes, kRowLimit, a.encoding != "cp949");
   // Pieces parsed on several threads, a few rounds of them under way while
   // the next are read and the parsed ones written in order.
   std::optional<RowLayout> columns;
@@ -378,7 +394,7 @@ int RunImport(const ImportArgs& a) {
   // names the fields (a column _deleted holds the marks).
   Piece& first = *work.Free();
   if (!pieces.Next(first.bytes) && pieces.failed()) return unreadable();
-  first.offset = pieces.offset();
+  Received(pieces, first);
   if (const std::string refusal = Refusal(a.encoding, first.bytes, first.offset);
       !refusal.empty()) {
     std::cerr << "moxtool: " << a.csv << ": " << refusal << "\n";
@@ -415,7 +431,7 @@ int RunImport(const ImportArgs& a) {
       more = pieces.Next(p->bytes);
       if (pieces.failed()) return unreadable();
       if (!more) break;
-      p->offset = pieces.offset();
+      Received(pieces, *p);
       work.Give();
     }
     const Piece* p = work.Oldest();
