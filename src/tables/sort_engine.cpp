@@ -376,7 +376,10 @@ class RangeMerge {
     std::sort(order.begin(), order.end(), [&](const std::uint8_t* a, const std::uint8_t* b) {
       return std::memcmp(a, b, key_size_) < 0;
     });
-    const std::size_t step = std::max<std::size_t>(1, range_records_ / kSampleEvery);
+    // A range of `step` samples has at most (step + pieces) * 64 records.
+    const std::uint64_t slack = std::uint64_t{kSampleEvery} * pieces_.size();
+    const std::size_t step = static_cast<std::size_t>(std::max<std::uint64_t>(
+        1, (range_records_ - std::min(range_records_, slack)) / kSampleEvery));
     std::vector<const std::uint8_t*> ends;
     for (std::size_t i = step; i < order.size(); i += step) ends.push_back(order[i]);
     const std::size_t k = pieces_.size();
@@ -394,6 +397,15 @@ class RangeMerge {
         }
     });
     ranges_ = ends.size() + 1;
+    // Room for the largest range, taken once.
+    std::size_t most = 0;
+    for (std::size_t r = 0; r < ranges_; ++r) most = std::max(most, RangeSize(r));
+    for (Work& w : work_) {
+      w.records.reserve(most * record_size_);
+      w.keys.reserve(most * key_size_);
+      w.order.reserve(most);
+      for (auto& out : w.out) out.reserve(most * slot_size_);
+    }
     return !failed;
   }
 
@@ -467,10 +479,16 @@ class RangeMerge {
     return below;
   }
 
-  bool Merge(std::size_t r, Work& w, LargeArray<std::uint8_t>& out) {
+  std::size_t RangeSize(std::size_t r) const {
     const std::size_t k = pieces_.size();
     std::size_t n = 0;
     for (std::size_t p = 0; p < k; ++p) n += bounds_[(r + 1) * k + p] - bounds_[r * k + p];
+    return n;
+  }
+
+  bool Merge(std::size_t r, Work& w, LargeArray<std::uint8_t>& out) {
+    const std::size_t k = pieces_.size();
+    const std::size_t n = RangeSize(r);
     w.records.resize(n * record_size_);
     std::size_t at = 0;
     for (std::size_t p = 0; p < k; ++p) {
