@@ -79,6 +79,9 @@ TEST_P(StructureEditorBoxes, EveryBoxPutsBackTheFieldRowsUnderIt) {
       {"numeric length above 8", 3, "<Enter> <Esc> 9 <Enter> <Esc> <Esc> <Up>"},
       {"computed field: type list, length prompt, attribute list", 4,
        "<Enter> <Esc> <Esc> <Esc> <Up>"},
+      {"the same formula built again: operand list, operator buttons, number box, question", 4,
+       "<Enter> <Enter> <Enter> <Enter> <Down> <Enter> 1 <Enter> <Right> <Enter> <Esc> <Esc> "
+       "<Up>"},
       {"date field: type list only", 5, "<Enter> <Esc> <Up>"},
       {"type change of a field a formula uses, refused", 3,
        "<Enter> <Up> <Enter> <Esc> <Esc> <Up>"},
@@ -121,7 +124,8 @@ TEST_P(StructureEditorBoxes, EveryBoxPutsBackTheFieldRowsUnderIt) {
   for (const char* title :
        {"형태", "길이기입(1 - 60)", "길이기입(1 - 8)", "길이기입(1 - 10)", "속성", "편집기능 선택",
         "문자형 길이초과", "숫자형 길이초과", "지금까지의 작업을 포기 하시겠습니까 ?",
-        "필드의 형태를 바꿀 수 가 없습니다.", "삭제를 할 수 없습니다."})
+        "필드의 형태를 바꿀 수 가 없습니다.", "삭제를 할 수 없습니다.", "계산할 필드 선택",
+        "연산자를 선택하셔요.", "숫자를 입력하세요.", "더 계산할 필드가 있습니까 ?"})
     EXPECT_TRUE(TraceHas(title)) << title;
   // Nothing was changed, so nothing was written.
   EXPECT_EQ(cwd.ReadFile("T.MOX"), TenFields());
