@@ -105,6 +105,9 @@ long Seek(int handle, long offset, int whence);  // new position or -1
 bool SeekTo(int handle, std::uint64_t position);
 // Reads exactly `count` bytes from `position` on → false on any shortfall.
 bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count);
+// ReadAt for several threads reading one open file at once: the file's
+// position is left as it was. No handle may be opened or closed meanwhile.
+bool ReadAtShared(int handle, std::uint64_t position, void* buffer, std::size_t count);
 bool Flush(int handle);  // hands what was written to the operating system's disk
 bool Truncate(int handle, std::uint64_t length);  // the file cut to `length` bytes
 bool Close(int handle);

@@ -165,6 +165,20 @@ bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count)
          Read(handle, buffer, static_cast<long>(count)) == static_cast<long>(count);
 }
 
+bool ReadAtShared(int handle, std::uint64_t position, void* buffer, std::size_t count) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return false;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(position + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool Flush(int handle) {
   const int fd = Descriptor(handle);
   return fd >= 0 && ::fdatasync(fd) == 0;

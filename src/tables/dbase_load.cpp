@@ -48,36 +48,33 @@ std::optional<TextEncoding> DeclaredEncoding(std::string_view name, const DbaseH
   return EncodingOfLanguageDriver(header.language_driver);
 }
 
-// Every field name and every value of every record, in large reads (the
-// next one under way while one is scanned), until the text has ruled out
-// every candidate → false when a read fails. The records of a read are
-// shared among the machine's cores.
+// Every field name and every value of every record, in large pieces,
+// until the text has ruled out every candidate → false when a read fails.
+// Each of the machine's cores reads and scans a slice of a piece.
 bool ScanText(int handle, const DbaseHeader& header, EncodingScan& scan) {
   for (const DbaseField& f : header.fields) scan.Add(NameText(f));
   const std::size_t stride = header.record_length;
-  PiecesAhead pieces(header.record_count, stride, kScanChunk,
-                     [handle, &header](std::uint64_t first, std::size_t n, char* into) {
-                       return dos::ReadAt(handle,
-                                          header.header_length + first * header.record_length, into,
-                                          n * header.record_length);
-                     });
+  const std::size_t per_piece = std::max<std::size_t>(1, kScanChunk / stride);
+  std::vector<char> piece(std::min<std::size_t>(per_piece, header.record_count) * stride);
   std::mutex merging;
-  while (!scan.Decided()) {
-    const std::optional<PiecesAhead::Piece> piece = pieces.Next();
-    if (!piece) return false;
-    if (piece->count == 0) break;
-    const std::string_view bytes(piece->bytes, piece->count * stride);
-    // Most tables are ASCII: a read without a high byte says nothing.
-    if (codec::IsValid(TextEncoding::kAscii, bytes)) continue;
+  for (std::uint32_t done = 0; done < header.record_count && !scan.Decided();) {
+    const std::size_t records = std::min<std::size_t>(per_piece, header.record_count - done);
     const EncodingScan known = scan;  // each slice starts from what is known
-    platform::ForEachSlice(piece->count, [&](std::size_t begin, std::size_t end) {
-      EncodingScan part = known;
-      for (std::size_t r = begin; r < end && !part.Decided(); ++r)
-        for (const DbaseField& f : header.fields)
-          part.Add(bytes.substr(r * stride + 1 + f.offset, f.width));
-      const std::lock_guard<std::mutex> lock(merging);
-      scan.Merge(part);
-    });
+    const bool read = ReadAndWorkSlices(
+        handle, header.header_length + std::uint64_t{done} * stride, stride, records, piece.data(),
+        [&](std::size_t begin, std::size_t end) {
+          const std::string_view bytes(piece.data() + begin * stride, (end - begin) * stride);
+          // Most tables are ASCII: a slice without a high byte says nothing.
+          if (codec::IsValid(TextEncoding::kAscii, bytes)) return;
+          EncodingScan part = known;
+          for (std::size_t r = 0; r < end - begin && !part.Decided(); ++r)
+            for (const DbaseField& f : header.fields)
+              part.Add(bytes.substr(r * stride + 1 + f.offset, f.width));
+          const std::lock_guard<std::mutex> lock(merging);
+          scan.Merge(part);
+        });
+    if (!read) return false;
+    done += static_cast<std::uint32_t>(records);
   }
   return true;
 }

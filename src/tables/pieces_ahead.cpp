@@ -1,6 +1,10 @@
 #include "tables/pieces_ahead.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "platform/dos.h"
+#include "platform/parallel.h"
 
 namespace tables {
 
@@ -61,6 +65,20 @@ std::optional<PiecesAhead::Piece> PiecesAhead::Next() {
   lock.unlock();
   changed_.notify_all();
   return Piece{FirstOf(p), CountOf(p), buffers_[p % 2].data()};
+}
+
+bool ReadAndWorkSlices(int handle, std::uint64_t position, std::size_t record_size, std::size_t n,
+                       char* into, const std::function<void(std::size_t, std::size_t)>& work) {
+  std::atomic<bool> read{true};
+  platform::ForEachSlice(n, [&](std::size_t begin, std::size_t end) {
+    if (!platform::dos::ReadAtShared(handle, position + begin * record_size,
+                                     into + begin * record_size, (end - begin) * record_size)) {
+      read = false;
+      return;
+    }
+    work(begin, end);
+  });
+  return read;
 }
 
 }  // namespace tables

@@ -1,7 +1,7 @@
 // Going through a run of fixed-size records in order, a large piece at a
-// time, with the next piece read on a thread of its own while the caller
-// works on the one it has: the reading and the work overlap, and memory
-// holds two pieces whatever the number of records.
+// time, so that memory holds a piece or two whatever the number of records:
+// with the next piece read on a thread of its own while the caller works on
+// the one it has, or with each piece read and worked on a slice per core.
 #pragma once
 
 #include <condition_variable>
@@ -58,5 +58,13 @@ class PiecesAhead {
   bool failed_ = false, stopping_ = false;
   std::thread reader_;
 };
+
+// Records [0, n) of a run of `record_size`-byte records that starts at byte
+// `position` of the open DOS file `handle`, read into `into` and worked on
+// a slice per thread (platform::ForEachSlice): each slice reads its own
+// records and then calls work(begin, end) on them → false when a read
+// failed (that slice's work is not done).
+bool ReadAndWorkSlices(int handle, std::uint64_t position, std::size_t record_size, std::size_t n,
+                       char* into, const std::function<void(std::size_t, std::size_t)>& work);
 
 }  // namespace tables

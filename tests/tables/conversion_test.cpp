@@ -118,6 +118,16 @@ TEST_F(Conversion, NothingIsLeftWhenItDoesNotComplete) {
   EXPECT_EQ(files, 2u);
 }
 
+TEST_F(Conversion, ATableCutShortAfterItsLoadIsAFailedReadThatLeavesNothing) {
+  const std::string dbf = DbfBytes(kFields, {{{"A"}}, {{"B"}}});
+  cwd_.WriteFile("ABC.DBF", dbf);
+  ASSERT_EQ(LoadDbaseFile("ABC.DBF").failure, DbaseLoadFailure::kNone);
+  std::filesystem::resize_file(std::filesystem::path(cwd_.path()) / "ABC.DBF", dbf.size() - 10);
+  EXPECT_EQ(CountCenturyLosses(), std::nullopt);
+  EXPECT_EQ(ConvertToMox("NEW.MOX", &Texts), ConversionFailure::kWrite);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(cwd_.path()) / "NEW.MOX"));
+}
+
 TEST_F(Conversion, OnlyADbaseWorkFileIsConverted) {
   EXPECT_EQ(ConvertToMox("X.MOX", &Texts), ConversionFailure::kNotDbase);
   EXPECT_TRUE(cwd_.ReadFile("X.MOX").empty());
