@@ -10,12 +10,13 @@
 # budget beside GNU sort of the same records as fixed-width lines with the
 # same memory, deleting half the records by condition in the menu, and pack;
 # cp + sync -f of the table as the yardstick of a whole rewrite. Each step
-# shows its best time of REPEAT runs (default 2; the delete and pack run
-# once), the time per record (per key for the browse keys) and its peak RSS;
-# at the end the figures per record of every count side by side. Free disk
-# is checked before each step and each output is removed after it.
-# Files are read warm: the table is in the page cache once it is made.
-# Never for CI: at 100M the table is 3.8 GB and the run needs about 12 GB.
+# shows its best time of REPEAT runs (default 2; the delete and pack each
+# time on a fresh copy of the table), the time per record (per key for the
+# browse keys) and its peak RSS; at the end the figures per record of every
+# count side by side. Free disk is checked before each step and each output
+# is removed after it. Files are read warm as far as the machine's memory
+# lets the table stay in the page cache. Never for CI: at 100M the table is
+# 3.8 GB and the run needs about 13 GiB of scratch disk.
 # usage: bench/hundred_million.sh [RECORDS...]   (builds Release in build-bench/;
 #        BENCH_DIR picks the scratch disk, default TMPDIR or /tmp)
 set -e
@@ -75,6 +76,10 @@ declare -A per_record peak_of seconds_of
 row() {
   name=$1 times=$2; shift 2
   timed "$times" "$@"
+  report "$name"
+}
+report() {  # NAME: $best and $peak shown and kept
+  name=$1
   ns=$(awk -v t="$best" -v n="$records" 'BEGIN { printf "%.1f", t * 1e9 / n }')
   printf '%-22s %8.3fs %9s ns/record %9.1f MiB\n' "$name" "$best" "$ns" "$peak"
   per_record[$name,$records]=$ns peak_of[$name,$records]=$peak seconds_of[$name,$records]=$best
@@ -143,12 +148,26 @@ for records in "$@"; do
   row gnu_sort_1G "$repeat" env LC_ALL=C sort -S 1G -T "$work" -o "$work/sorted.txt" "$work/in.txt"
   rm -f "$work/sorted.txt" "$work/in.txt"
 
-  row menu_delete_where 1 "$drive" --cwd "$work/c" --key-text "$delete_keys"
-  deleted=$("$moxtool" info "$table" | sed -n 's/^records: .*(\([0-9]*\) marked deleted)/\1/p')
-  need "$size"
-  row pack 1 "$moxtool" pack "$table"
-  left=$("$moxtool" info "$table" | awk '/^records:/ { print $2 }')
-  rm -f "$work"/c/*
+  # Deleting and packing change the table: each repeat starts on a copy of it.
+  need $((2 * size))
+  cp "$table" "$work/T0.MOX"
+  delete_best= delete_peak= pack_best= pack_peak=
+  for _ in $(seq "$repeat"); do
+    rm -f "$work"/c/*
+    cp "$work/T0.MOX" "$table"
+    sync -f "$table"
+    timed 1 "$drive" --cwd "$work/c" --key-text "$delete_keys"
+    [ -z "$delete_best" ] || awk -v a="$best" -v b="$delete_best" 'BEGIN { exit !(a < b) }' &&
+      delete_best=$best delete_peak=$peak
+    deleted=$("$moxtool" info "$table" | sed -n 's/^records: .*(\([0-9]*\) marked deleted)/\1/p')
+    timed 1 "$moxtool" pack "$table"
+    [ -z "$pack_best" ] || awk -v a="$best" -v b="$pack_best" 'BEGIN { exit !(a < b) }' &&
+      pack_best=$best pack_peak=$peak
+    left=$("$moxtool" info "$table" | awk '/^records:/ { print $2 }')
+  done
+  best=$delete_best peak=$delete_peak report menu_delete_where
+  best=$pack_best peak=$pack_peak report pack
+  rm -f "$work"/c/* "$work/T0.MOX"
 
   kill "$sampler"
   wait "$sampler" 2>/dev/null || true
