@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -175,7 +174,6 @@ struct SortedPiece {
   LargeArray<Entry> order;
   LargeArray<Entry> spare;
   LargeArray<std::uint8_t> gathered[2];  // the blocks of the output (OrderedOutput)
-  LargeArray<std::uint8_t> sorted;       // the records in order for a scratch file
 };
 
 // The most bytes one read asks for.
@@ -224,20 +222,22 @@ std::size_t BlockBytes(std::uint64_t budget, unsigned threads) {
       budget / 16 / std::max(1u, threads), std::uint64_t{64} << 10, std::uint64_t{1} << 20));
 }
 
-// Hands a sorted piece's slots on in their order, in blocks: while this
+// Hands a sorted piece's records on in their order, in blocks: while this
 // thread hands on one round of blocks, the threads gather the next round
-// from the piece's slots (random reads, the slow part of the output).
+// from the piece's slots (random reads, the slow part of the output). Each
+// record is its slot, followed by its table position when `first` is given.
 class OrderedOutput {
  public:
-  OrderedOutput(SortedPiece& piece, std::uint32_t slot_size, platform::WorkerPool& pool,
-                std::uint64_t budget)
+  OrderedOutput(SortedPiece& piece, std::uint32_t slot_size, std::optional<std::uint32_t> first,
+                platform::WorkerPool& pool, std::uint64_t budget)
       : piece_(piece),
         slot_size_(slot_size),
-        record_size_(slot_size),
+        first_(first),
+        record_size_(slot_size + (first ? kPositionSize : 0)),
         pool_(pool),
         threads_(std::max(1u, pool.size())) {
     const std::size_t block_bytes = BlockBytes(budget, threads_);
-    per_block_ = std::max<std::size_t>(1, block_bytes / std::max<std::size_t>(1, record_size_));
+    per_block_ = std::max<std::size_t>(1, block_bytes / record_size_);
     for (auto& set : piece.gathered) set.resize(threads_ * per_block_ * record_size_);
     sizes_[0].resize(threads_);
     sizes_[1].resize(threads_);
@@ -282,12 +282,17 @@ class OrderedOutput {
       const std::uint32_t index = piece_.order[i].index;
       std::memcpy(out, piece_.slots.data() + static_cast<std::size_t>(index) * slot_size_,
                   slot_size_);
+      if (first_) {
+        const std::uint32_t position = *first_ + index;
+        std::memcpy(out + slot_size_, &position, kPositionSize);
+      }
     }
     sizes_[set][b] = (hi - lo) * record_size_;
   }
 
   SortedPiece& piece_;
   std::uint32_t slot_size_;
+  std::optional<std::uint32_t> first_;
   std::size_t record_size_;
   platform::WorkerPool& pool_;
   unsigned threads_;
@@ -302,7 +307,7 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
   if (!ReadPiece(input, layout, composite, 0, layout.record_count, pool, piece))
     return SortResult::kReadFailed;
   std::uint32_t written = 0;
-  const bool ok = OrderedOutput(piece, layout.slot_size, pool, options.memory_budget)
+  const bool ok = OrderedOutput(piece, layout.slot_size, std::nullopt, pool, options.memory_budget)
                       .Write([&](std::span<const std::uint8_t> block, std::size_t records) {
                         if (!out.Put(block)) return false;
                         written += static_cast<std::uint32_t>(records);
@@ -312,31 +317,17 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
   return ok ? SortResult::kDone : SortResult::kWriteFailed;
 }
 
-// Gathers a sorted piece's records in their order, each followed by its
-// table position, on the pool's threads.
-void GatherPiece(SortedPiece& piece, std::uint32_t first, std::uint32_t slot_size,
-                 platform::WorkerPool& pool) {
-  const std::size_t record_size = slot_size + kPositionSize;
-  piece.sorted.resize(piece.order.size() * record_size);
-  InParts(piece.order.size(), pool, [&](std::size_t lo, std::size_t hi) {
-    std::uint8_t* out = piece.sorted.data() + lo * record_size;
-    for (std::size_t i = lo; i < hi; ++i, out += record_size) {
-      const std::uint32_t index = piece.order[i].index;
-      std::memcpy(out, piece.slots.data() + static_cast<std::size_t>(index) * slot_size, slot_size);
-      const std::uint32_t position = first + index;
-      std::memcpy(out + slot_size, &position, kPositionSize);
-    }
-  });
-}
-
-// Writes the bytes into a new scratch file.
-std::optional<platform::ScratchFile> WriteScratch(std::span<const std::uint8_t> bytes,
-                                                  const std::string& scratch_dir) {
-  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(scratch_dir);
+// Writes a sorted piece into a new scratch file.
+std::optional<platform::ScratchFile> WritePiece(SortedPiece& piece, std::uint32_t first,
+                                                std::uint32_t slot_size, platform::WorkerPool& pool,
+                                                const SortOptions& options) {
+  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(options.scratch_dir);
   if (!file) return std::nullopt;
-  constexpr std::size_t kChunk = std::size_t{8} << 20;
-  for (std::size_t at = 0; at < bytes.size(); at += kChunk)
-    if (!file->Append(bytes.subspan(at, std::min(kChunk, bytes.size() - at)))) return std::nullopt;
+  const bool ok = OrderedOutput(piece, slot_size, first, pool, options.memory_budget)
+                      .Write([&](std::span<const std::uint8_t> block, std::size_t) {
+                        return file->Append(block);
+                      });
+  if (!ok) return std::nullopt;
   return file;
 }
 
@@ -347,7 +338,7 @@ constexpr std::uint32_t kSampleEvery = 64;
 // A sorted piece in its scratch file: `count` records of the slot and the
 // position, and the composite keys of its records 0, 64, 128, ...
 struct ScratchPiece {
-  std::optional<platform::ScratchFile> file;
+  platform::ScratchFile file;
   std::uint32_t count = 0;
   std::vector<std::uint8_t> samples;
 };
@@ -478,8 +469,7 @@ class RangeMerge {
     const std::uint32_t last =
         std::min<std::uint32_t>(p.count, static_cast<std::uint32_t>(lo * kSampleEvery));
     window.resize(static_cast<std::size_t>(last - first) * record_size_);
-    if (!window.empty() &&
-        !p.file->ReadAt(static_cast<std::uint64_t>(first) * record_size_, window))
+    if (!window.empty() && !p.file.ReadAt(static_cast<std::uint64_t>(first) * record_size_, window))
       return std::nullopt;
     std::uint32_t below = first;
     for (std::size_t at = 0; at < window.size(); at += record_size_, ++below) {
@@ -505,7 +495,7 @@ class RangeMerge {
       const std::size_t from = bounds_[r * k + p];
       const std::size_t bytes = (bounds_[(r + 1) * k + p] - from) * record_size_;
       if (bytes != 0 &&
-          !pieces_[p].file->ReadAt(from * record_size_, std::span(w.records.data() + at, bytes)))
+          !pieces_[p].file.ReadAt(from * record_size_, std::span(w.records.data() + at, bytes)))
         return false;
       at += bytes;
     }
@@ -547,31 +537,21 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
   const std::size_t key_size = composite.size();
   std::vector<ScratchPiece> pieces;
   {
-    // While one piece is written to its scratch file on a thread of its
-    // own, the next is read, keyed and sorted.
     SortedPiece piece;
-    std::future<std::optional<platform::ScratchFile>> writing;
-    auto finish = [&] {
-      if (!writing.valid()) return true;
-      pieces.back().file = writing.get();
-      return pieces.back().file.has_value();
-    };
     for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
       const std::uint32_t count = std::min(piece_records, layout.record_count - first);
       if (!ReadPiece(input, layout, composite, first, count, pool, piece))
         return SortResult::kReadFailed;
-      if (!finish()) return SortResult::kNoScratchSpace;
-      GatherPiece(piece, first, layout.slot_size, pool);
-      ScratchPiece& p = pieces.emplace_back(ScratchPiece{std::nullopt, count, {}});
+      std::optional<platform::ScratchFile> file =
+          WritePiece(piece, first, layout.slot_size, pool, options);
+      if (!file) return SortResult::kNoScratchSpace;
+      ScratchPiece& p = pieces.emplace_back(ScratchPiece{std::move(*file), count, {}});
       for (std::uint32_t rank = 0; rank < count; rank += kSampleEvery) {
         const std::uint8_t* key =
             piece.keys.data() + static_cast<std::size_t>(piece.order[rank].index) * key_size;
         p.samples.insert(p.samples.end(), key, key + key_size);
       }
-      writing = std::async(std::launch::async,
-                           [&] { return WriteScratch(piece.sorted, options.scratch_dir); });
     }
-    if (!finish()) return SortResult::kNoScratchSpace;
   }
   RangeMerge merge(pieces, composite, layout.slot_size, pool, options.memory_budget);
   if (!merge.Plan()) return SortResult::kNoScratchSpace;
@@ -646,17 +626,14 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   // What one record takes while it is sorted: its slot, its key, its entry;
   // the budget less the gathering blocks of the output and a 64th for the
   // rest of the program is for the records.
-  const std::uint64_t in_memory = layout.slot_size + composite.size() + 2 * sizeof(Entry);
-  // A piece for a scratch file has its records gathered in order besides.
-  const std::uint64_t in_pieces = in_memory + layout.slot_size + kPositionSize;
+  const std::uint64_t per_record = layout.slot_size + composite.size() + 2 * sizeof(Entry);
   const std::uint64_t blocks =
       2 * std::uint64_t{ThreadCount(options, layout.record_count)} *
       BlockBytes(options.memory_budget, ThreadCount(options, layout.record_count));
-  const std::uint64_t room = options.memory_budget - std::min(blocks, options.memory_budget / 2) -
-                             options.memory_budget / 64;
-  const std::uint64_t fitting = std::max<std::uint64_t>(1, room / in_memory);
-  const std::uint32_t piece_records =
-      static_cast<std::uint32_t>(std::clamp<std::uint64_t>(room / in_pieces, 1, fitting));
+  const std::uint64_t fitting = std::max<std::uint64_t>(
+      1, (options.memory_budget - std::min(blocks, options.memory_budget / 2) -
+          options.memory_budget / 64) /
+             per_record);
   const unsigned threads = ThreadCount(
       options, static_cast<std::size_t>(std::min<std::uint64_t>(layout.record_count, fitting)));
   platform::WorkerPool pool(threads > 1 ? threads : 0);
@@ -664,7 +641,8 @@ SortResult SortTable(const TableLayout& layout, std::span<const SortKey> keys, c
   if (layout.record_count <= fitting)
     result = SortInMemory(layout, composite, input, out, options, pool);
   else
-    result = SortThroughScratch(layout, composite, input, out, options, piece_records, pool);
+    result = SortThroughScratch(layout, composite, input, out, options,
+                                static_cast<std::uint32_t>(fitting), pool);
   if (result != SortResult::kDone) return result;
   if (!PutEndMark(out) || !out.Flush()) return SortResult::kWriteFailed;
   Report(options, layout.record_count);
