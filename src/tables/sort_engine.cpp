@@ -376,10 +376,13 @@ class RangeMerge {
     std::sort(order.begin(), order.end(), [&](const std::uint8_t* a, const std::uint8_t* b) {
       return std::memcmp(a, b, key_size_) < 0;
     });
-    // A range of `step` samples has at most (step + pieces) * 64 records.
+    // A range of `step` samples has at most (step + pieces) * 64 records;
+    // it is kept at half the size asked for or more, so that many pieces
+    // do not make many small ranges.
     const std::uint64_t slack = std::uint64_t{kSampleEvery} * pieces_.size();
     const std::size_t step = static_cast<std::size_t>(std::max<std::uint64_t>(
-        1, (range_records_ - std::min(range_records_, slack)) / kSampleEvery));
+        {1, range_records_ / 2 / kSampleEvery,
+         (range_records_ - std::min(range_records_, slack)) / kSampleEvery}));
     std::vector<const std::uint8_t*> ends;
     for (std::size_t i = step; i < order.size(); i += step) ends.push_back(order[i]);
     const std::size_t k = pieces_.size();
@@ -388,10 +391,10 @@ class RangeMerge {
     std::atomic<bool> failed{false};
     std::vector<std::uint8_t> none;
     pool_.Run(threads_, [&](unsigned t) {
-      std::vector<std::uint8_t> window, key(key_size_);
+      std::vector<std::uint8_t> record, key(key_size_);
       for (std::size_t e = t; e < ends.size(); e += threads_)
         for (std::size_t p = 0; p < k; ++p) {
-          const std::optional<std::uint32_t> b = Below(pieces_[p], ends[e], window, key);
+          const std::optional<std::uint32_t> b = Below(pieces_[p], ends[e], record, key);
           if (!b) failed = true;
           bounds_[(e + 1) * k + p] = b.value_or(0);
         }
@@ -451,9 +454,9 @@ class RangeMerge {
   }
 
   // How many of the piece's records have a composite key below `end`,
-  // from its samples and one read of the records between two of them.
+  // from its samples and a search of the records between two of them.
   std::optional<std::uint32_t> Below(const ScratchPiece& p, const std::uint8_t* end,
-                                     std::vector<std::uint8_t>& window,
+                                     std::vector<std::uint8_t>& record,
                                      std::vector<std::uint8_t>& key) const {
     std::size_t lo = 0, hi = p.samples.size() / key_size_;  // samples below: lo ... hi
     while (lo < hi) {
@@ -464,17 +467,21 @@ class RangeMerge {
         hi = mid;
     }
     if (lo == 0) return 0;
-    // Sample lo - 1 is below the end, sample lo (if any) is not.
-    const std::uint32_t first = static_cast<std::uint32_t>((lo - 1) * kSampleEvery + 1);
-    const std::uint32_t last =
+    // Sample lo - 1 is below the end, sample lo (if any) is not: the records
+    // between them are searched, a record a read.
+    std::uint32_t below = static_cast<std::uint32_t>((lo - 1) * kSampleEvery + 1);
+    std::uint32_t above =
         std::min<std::uint32_t>(p.count, static_cast<std::uint32_t>(lo * kSampleEvery));
-    window.resize(static_cast<std::size_t>(last - first) * record_size_);
-    if (!window.empty() && !p.file.ReadAt(static_cast<std::uint64_t>(first) * record_size_, window))
-      return std::nullopt;
-    std::uint32_t below = first;
-    for (std::size_t at = 0; at < window.size(); at += record_size_, ++below) {
-      KeyOfRecord(window.data() + at, key.data());
-      if (std::memcmp(key.data(), end, key_size_) >= 0) break;
+    record.resize(record_size_);
+    while (below < above) {
+      const std::uint32_t mid = below + (above - below) / 2;
+      if (!p.file.ReadAt(static_cast<std::uint64_t>(mid) * record_size_, record))
+        return std::nullopt;
+      KeyOfRecord(record.data(), key.data());
+      if (std::memcmp(key.data(), end, key_size_) < 0)
+        below = mid + 1;
+      else
+        above = mid;
     }
     return below;
   }
