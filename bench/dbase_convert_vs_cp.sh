@@ -68,10 +68,12 @@ best() {
 cp_plain() { rm -f "$work/COPY.DBF"; cp "$work/BIG.DBF" "$work/COPY.DBF"; }
 cp_synced() { rm -f "$work/COPY.DBF"; cp "$work/BIG.DBF" "$work/COPY.DBF"; sync "$work/COPY.DBF"; }
 startup() { (cd "$work" && "$driver" --key-text '<Esc>'); }
-# The about screen closed, dBASE load (drive, file), 자료 변환, empty title and password.
+# The about screen closed, dBASE load (drive, file), 자료 변환, 예 to the
+# question about the dates outside 1950-2049 (the table has years from 1900
+# on), empty title and password.
 convert() {
   rm -f "$work/BIG.MOX"
-  (cd "$work" && "$driver" --key-text '<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Enter> <Enter>')
+  (cd "$work" && "$driver" --key-text '<Esc> <Ctrl-O> <Enter> <Enter> <Ctrl-H> <Enter> <Enter> <Enter>')
   [ -s "$work/BIG.MOX" ]
 }
 
