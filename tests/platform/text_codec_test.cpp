@@ -152,6 +152,20 @@ TEST(TextCodec, ACharacterAfterAnyNumberOfAsciiBytesIsFound) {
     EXPECT_EQ(johab::ToUtf8(digits.substr(0, k) + johab + "z"), digits.substr(0, k) + "한z");
 }
 
+// Into a room of n bytes: the whole text's size is counted, the first n
+// bytes are written and nothing past the room is touched.
+TEST(TextCodec, IntoARoomTheTextIsCountedWholeAndWrittenUpToTheRoom) {
+  const std::string text = "0123456789" + std::string("한"_jb) + "xyz";
+  const std::string cp949 = "0123456789\xC7\xD1xyz";
+  for (std::size_t room = 0; room <= cp949.size(); ++room) {
+    SCOPED_TRACE(room);
+    std::string out(cp949.size() + 4, '#');
+    EXPECT_EQ(FromJohab(TextEncoding::kCp949, text, out.data(), room), cp949.size());
+    EXPECT_EQ(out.substr(0, room), cp949.substr(0, room));
+    EXPECT_EQ(out.substr(room), std::string(out.size() - room, '#'));
+  }
+}
+
 TEST(TextCodec, EverySyllableRoundTripsThroughEachEncoding) {
   for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
     const std::uint16_t code = *johab::EncodeCodePoint(c);
