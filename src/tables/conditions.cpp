@@ -138,7 +138,7 @@ void NormaliseDateValue(const Structure& structure, Condition& clause) {
 
 RecordNode* FindNextMatch(RecordNode* start) {
   WorkFile& w = Work();
-  for (RecordNode* node = start; node != nullptr; node = WindowNext(node)) {
+  for (RecordNode* node = start; node != nullptr; node = WindowFollowing(node)) {
     if (ConditionListMatches(w.structure, node->buffer, true)) return node;
     ++w.current_record;
   }

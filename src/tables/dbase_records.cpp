@@ -19,7 +19,7 @@ DbaseTable table;
 // never past the last record the table holds. A record found flagged '*'
 // goes into slot i of the deleted table.
 void ReadWindow(WorkFile& w, std::uint32_t first) {
-  w.window.nodes.clear();
+  w.window.Clear();
   const std::uint32_t total = RecordsOnDisk(w);
   if (first < 1 || first > total || w.stride == 0) return;
   const std::uint32_t count = std::min<std::uint32_t>(kWindowSize, total - first + 1);

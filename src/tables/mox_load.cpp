@@ -34,7 +34,7 @@ void SetMoxWorkFile(WorkFile& w, std::string_view name, int handle) {
   w.stride = w.record_length;
   w.current_record = 1;
   w.deleted.fill(0);
-  w.window.nodes.clear();
+  w.window.Clear();
   // The table ends after its last counted record, whatever follows it.
   w.file_length = w.data_start + w.record_count * w.stride;
   w.open = true;

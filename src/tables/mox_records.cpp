@@ -22,7 +22,10 @@ namespace dos = platform::dos;
 struct HeldSlots {
   std::uint64_t position = 0;  // of the first slot's mark
   std::uint32_t first = 0;     // its record
-  std::vector<char> slots;     // whole slots only
+  // The piece's whole slots: the first `size` bytes of `room`, which keeps
+  // its length from piece to piece (so no piece has its memory cleared first).
+  std::vector<char> room;
+  std::size_t size = 0;
   bool to_end = false;         // the piece ran to the end of the file
   std::size_t low = 0, high = 0;  // the changed span
   bool failed = false;            // a held write that could not be made
@@ -41,9 +44,9 @@ int WriteHeld(WorkFile& w) {
   bool ok = !h.failed;
   if (h.high > h.low)
     ok = ok && dos::SeekTo(w.file, h.position + h.low) &&
-         dos::Write(w.file, h.slots.data() + h.low, static_cast<long>(h.high - h.low)) ==
+         dos::Write(w.file, h.room.data() + h.low, static_cast<long>(h.high - h.low)) ==
              static_cast<long>(h.high - h.low);
-  h.slots.clear();
+  h.size = 0;
   h.position = h.first = 0;
   h.to_end = false;
   h.low = h.high = 0;
@@ -57,8 +60,8 @@ void FillWindow(WorkFile& w, std::uint32_t first, const char* slots, std::size_t
   const std::size_t length = w.record_length;
   for (std::size_t i = 0; i < whole; ++i) {
     const char* slot = slots + i * length;
-    RecordNode& node = w.window.Append(first + static_cast<std::uint32_t>(i), length);
-    std::copy(slot + 1, slot + length, node.buffer.begin());
+    const RecordNode& node =
+        w.window.AppendValues(first + static_cast<std::uint32_t>(i), {slot + 1, length - 1});
     if (slot[0] == kDeletedMark) w.deleted[i] = node.record;
   }
 }
@@ -68,33 +71,32 @@ void FillWindow(WorkFile& w, std::uint32_t first, const char* slots, std::size_t
 void ReadHeldWindow(WorkFile& w, std::uint32_t first, std::uint64_t mark_position) {
   HeldSlots& h = Held();
   const std::size_t length = w.record_length;
-  const bool inside = !h.slots.empty() && first >= h.first &&
-                      (first - h.first) * length < h.slots.size() &&
-                      (h.to_end || (first - h.first + kWindowSize) * length <= h.slots.size());
+  const bool inside = h.size != 0 && first >= h.first && (first - h.first) * length < h.size &&
+                      (h.to_end || (first - h.first + kWindowSize) * length <= h.size);
   if (!inside) {
     if (WriteHeld(w) != 1) h.failed = true;
     const std::size_t want = std::max<std::size_t>(kHeldBytes / length, kWindowSize) * length;
-    h.slots.resize(want);
+    if (h.room.size() < want) h.room.resize(want);
     const long got = dos::SeekTo(w.file, mark_position)
-                         ? dos::Read(w.file, h.slots.data(), static_cast<long>(want))
+                         ? dos::Read(w.file, h.room.data(), static_cast<long>(want))
                          : -1;
     const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / length : 0;
-    h.slots.resize(whole * length);
+    h.size = whole * length;
     if (whole == 0) return;
     h.position = mark_position;
     h.first = first;
     h.to_end = static_cast<std::size_t>(got) < want;
   }
   const std::size_t at = (first - h.first) * length;
-  FillWindow(w, first, h.slots.data() + at,
-             std::min<std::size_t>(kWindowSize, (h.slots.size() - at) / length));
+  FillWindow(w, first, h.room.data() + at,
+             std::min<std::size_t>(kWindowSize, (h.size - at) / length));
 }
 
 // The ten slots are read in one go from the mark of the first record on:
 // each slot is a mark byte and then L - 1 value bytes. A slot the file does
 // not hold completely ends the window.
 void ReadWindow(WorkFile& w, std::uint32_t first) {
-  w.window.nodes.clear();
+  w.window.Clear();
   const std::size_t length = w.record_length;
   const std::uint64_t position = RecordPosition(w.data_start, w.stride, first);
   if (length == 0 || position == 0) return;
@@ -113,11 +115,11 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
   const long size = static_cast<long>(w.record_length) - 1;
   HeldSlots& h = Held();
   const std::size_t length = w.record_length;
-  if (w.rewrites_batched && record >= h.first && !h.slots.empty() &&
-      (record - h.first + 1) * length <= h.slots.size()) {
+  if (w.rewrites_batched && record >= h.first && h.size != 0 &&
+      (record - h.first + 1) * length <= h.size) {
     const std::size_t at = (record - h.first) * length + 1;
     std::copy(buffer.begin(), buffer.begin() + size,
-              h.slots.begin() + static_cast<std::ptrdiff_t>(at));
+              h.room.begin() + static_cast<std::ptrdiff_t>(at));
     h.low = h.high > h.low ? std::min(h.low, at) : at;
     h.high = std::max(h.high, at + static_cast<std::size_t>(size));
     return 1;
@@ -135,10 +137,10 @@ int Rewrite(WorkFile& w, std::uint32_t record, const RecordBuffer& buffer) {
 int WriteMark(WorkFile& w, std::uint32_t record, char mark) {
   HeldSlots& h = Held();
   const std::size_t length = w.record_length;
-  if (w.rewrites_batched && record >= h.first && !h.slots.empty() &&
-      (record - h.first + 1) * length <= h.slots.size()) {
+  if (w.rewrites_batched && record >= h.first && h.size != 0 &&
+      (record - h.first + 1) * length <= h.size) {
     const std::size_t at = (record - h.first) * length;
-    h.slots[at] = mark;
+    h.room[at] = mark;
     h.low = h.high > h.low ? std::min(h.low, at) : at;
     h.high = std::max(h.high, at + 1);
     return 1;

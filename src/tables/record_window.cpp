@@ -71,7 +71,7 @@ RecordNode* ReloadAt(std::uint32_t first) {
 }  // namespace
 
 void FreeWindow() {
-  Work().window.nodes.clear();
+  Work().window.Clear();
 }
 
 RecordNode* WindowAtRecord(std::uint32_t first) {

@@ -20,6 +20,13 @@ RecordNode* WindowAtRecord(std::uint32_t first);
 RecordNode* WindowEndingAt(std::uint32_t k);
 RecordNode* WindowFirst();
 RecordNode* WindowNext(const RecordNode* node);
+// WindowNext for a node the caller has just had from the window, with
+// nothing read since: the next node at hand, only the window's edge reread.
+// For a walk through many records, where the window's check of the node
+// would cost as much as the step.
+inline RecordNode* WindowFollowing(RecordNode* node) {
+  return node->next != nullptr ? node->next : WindowNext(node);
+}
 RecordNode* WindowPrevious(const RecordNode* node);
 RecordNode* WindowLast();
 

@@ -13,6 +13,7 @@
 // kind; loading sets the one for the file it loads.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ struct RecordNode {
 };
 
 // Up to ten consecutive records, linked in file order; owns its nodes.
+// Nodes let go by Clear are kept with their buffers and handed out again by
+// Append, so a walk that rereads the window again and again (a scan of the
+// whole file, the browse grid's paging) allocates nothing once it runs.
 struct RecordWindow {
   std::vector<std::unique_ptr<RecordNode>> nodes;
 
@@ -45,16 +49,45 @@ struct RecordWindow {
   }
   RecordNode* First() const { return Node(0); }
   RecordNode* Last() const { return Node(Count() - 1); }
+  // No nodes in the window; their room is kept for the next Append.
+  void Clear() {
+    for (auto& node : nodes) spare_.push_back(std::move(node));
+    nodes.clear();
+  }
   // A new last node for `record`, its buffer `length` NUL bytes.
   RecordNode& Append(std::uint32_t record, std::size_t length) {
-    auto node = std::make_unique<RecordNode>();
+    RecordNode& node = Take(record);
+    node.buffer.assign(length, '\0');
+    return node;
+  }
+  // A new last node for `record` holding a slot's value bytes and then the
+  // NUL that ends every record buffer.
+  RecordNode& AppendValues(std::uint32_t record, std::span<const char> values) {
+    RecordNode& node = Take(record);
+    node.buffer.resize(values.size() + 1);
+    std::copy(values.begin(), values.end(), node.buffer.begin());
+    node.buffer.back() = '\0';
+    return node;
+  }
+
+ private:
+  RecordNode& Take(std::uint32_t record) {
+    std::unique_ptr<RecordNode> node;
+    if (spare_.empty()) {
+      node = std::make_unique<RecordNode>();
+    } else {
+      node = std::move(spare_.back());
+      spare_.pop_back();
+    }
     node->record = record;
-    node->buffer.assign(length, '\0');
     node->previous = Last();
+    node->next = nullptr;
     if (node->previous != nullptr) node->previous->next = node.get();
     nodes.push_back(std::move(node));
     return *nodes.back();
   }
+
+  std::vector<std::unique_ptr<RecordNode>> spare_;
 };
 
 inline constexpr int kWindowSize = 10;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "file_size_limit.h"
@@ -133,7 +135,38 @@ TEST_F(RecordWindowTest, WindowMoves) {
       for (int i = 0; i < window.Count(); ++i) {
         EXPECT_EQ(window.Node(i)->record, c.first + static_cast<std::uint32_t>(i));
         EXPECT_EQ(FieldText(window.Node(i)->buffer, 0), "R" + std::to_string(c.first + i));
+        EXPECT_EQ(window.Node(i)->previous, window.Node(i - 1)) << i;
+        EXPECT_EQ(window.Node(i)->next, window.Node(i + 1)) << i;
       }
+    }
+  }
+}
+
+// The window hands its nodes out again when it is reread: whatever a caller
+// wrote into their buffers, each reread node holds its record's value bytes
+// as the file has them and the NUL that ends every buffer, read alone or in
+// a batch.
+TEST_F(RecordWindowTest, RereadNodesHoldTheFilesBytes) {
+  const std::string bytes = TableBytes(14, Layout::kCurrent, 25);
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "batched" : "alone");
+    Load(bytes);
+    const WorkFile& w = Work();
+    std::optional<BatchedRewrites> batch;
+    if (batched) batch.emplace();
+    for (const std::uint32_t first : {1u, 11u, 16u, 1u}) {
+      ASSERT_NE(WindowAtRecord(first), nullptr);
+      const RecordWindow& window = w.window;
+      ASSERT_EQ(window.Count(), 10);
+      for (int i = 0; i < window.Count(); ++i) {
+        const RecordNode& node = *window.Node(i);
+        const std::size_t at = w.data_start + (node.record - 1) * std::size_t{w.stride};
+        std::string expected = bytes.substr(at, w.record_length - 1u);
+        expected.push_back('\0');
+        EXPECT_EQ(std::string(node.buffer.begin(), node.buffer.end()), expected) << node.record;
+      }
+      for (int i = 0; i < window.Count(); ++i)
+        std::fill(window.Node(i)->buffer.begin(), window.Node(i)->buffer.end(), 'x');
     }
   }
 }

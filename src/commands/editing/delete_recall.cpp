@@ -61,7 +61,7 @@ bool MarkMatchingRecords(const MarkCommand& command, std::uint32_t& count) {
   bool written = true;
   w.current_record = 1;
   for (tables::RecordNode* node = FindNextMatch(tables::WindowFirst()); node != nullptr;
-       node = FindNextMatch(tables::WindowNext(node))) {
+       node = FindNextMatch(tables::WindowFollowing(node))) {
     const int marked = command.mark(node->record);
     if (marked == tables::kMarkWriteFailed) {
       written = false;
