@@ -121,7 +121,7 @@ void RemoveTemporariesOnStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigfillset(&action.sa_mask);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &action, nullptr);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(s, &action, nullptr);
 }
 
 }  // namespace platform

@@ -32,8 +32,9 @@ class StopCleanup {
   int slot_ = -1;
 };
 
-// For the command line tools: SIGINT, SIGTERM and SIGHUP remove the watched
-// names and end the process with status 128 + the signal.
+// For the command line tools: SIGINT, SIGTERM, SIGHUP and SIGPIPE (the reader
+// of a piped standard output or error went away) remove the watched names and
+// end the process with status 128 + the signal.
 void RemoveTemporariesOnStopSignals();
 
 }  // namespace platform

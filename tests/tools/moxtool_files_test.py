@@ -555,12 +555,13 @@ class Files(ScratchDirectory):
 
     @unittest.skipUnless(shutil.which("strace"), "strace holds the job at its sync")
     def test_a_stopped_job_removes_its_temporary_file(self):
-        """SIGTERM or Ctrl-C while a sort's output is being written: the
-        temporary file goes and the exit status is 128 + the signal."""
+        """SIGTERM, Ctrl-C or a closed pipe while a sort's output is being
+        written: the temporary file goes and the exit status is 128 + the
+        signal."""
         import signal
         import time
         self.write("T.MOX", table(ROWS * 50))
-        for sig, status in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+        for sig, status in ((signal.SIGTERM, 143), (signal.SIGINT, 130), (signal.SIGPIPE, 141)):
             # strace holds the job at the sync of its output for a second.
             job = subprocess.Popen(["strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                                     "inject=fsync:delay_enter=1000000", MOXTOOL, "sort",
