@@ -222,22 +222,20 @@ std::size_t BlockBytes(std::uint64_t budget, unsigned threads) {
       budget / 16 / std::max(1u, threads), std::uint64_t{64} << 10, std::uint64_t{1} << 20));
 }
 
-// Hands a sorted piece's records on in their order, in blocks: while this
+// Hands a sorted piece's slots on in their order, in blocks: while this
 // thread hands on one round of blocks, the threads gather the next round
-// from the piece's slots (random reads, the slow part of the output). Each
-// record is its slot, followed by its table position when `first` is given.
+// from the piece's slots (random reads, the slow part of the output).
 class OrderedOutput {
  public:
-  OrderedOutput(SortedPiece& piece, std::uint32_t slot_size, std::optional<std::uint32_t> first,
-                platform::WorkerPool& pool, std::uint64_t budget)
+  OrderedOutput(SortedPiece& piece, std::uint32_t slot_size, platform::WorkerPool& pool,
+                std::uint64_t budget)
       : piece_(piece),
         slot_size_(slot_size),
-        first_(first),
-        record_size_(slot_size + (first ? kPositionSize : 0)),
+        record_size_(slot_size),
         pool_(pool),
         threads_(std::max(1u, pool.size())) {
     const std::size_t block_bytes = BlockBytes(budget, threads_);
-    per_block_ = std::max<std::size_t>(1, block_bytes / record_size_);
+    per_block_ = std::max<std::size_t>(1, block_bytes / std::max<std::size_t>(1, record_size_));
     for (auto& set : piece.gathered) set.resize(threads_ * per_block_ * record_size_);
     sizes_[0].resize(threads_);
     sizes_[1].resize(threads_);
@@ -282,17 +280,12 @@ class OrderedOutput {
       const std::uint32_t index = piece_.order[i].index;
       std::memcpy(out, piece_.slots.data() + static_cast<std::size_t>(index) * slot_size_,
                   slot_size_);
-      if (first_) {
-        const std::uint32_t position = *first_ + index;
-        std::memcpy(out + slot_size_, &position, kPositionSize);
-      }
     }
     sizes_[set][b] = (hi - lo) * record_size_;
   }
 
   SortedPiece& piece_;
   std::uint32_t slot_size_;
-  std::optional<std::uint32_t> first_;
   std::size_t record_size_;
   platform::WorkerPool& pool_;
   unsigned threads_;
@@ -307,7 +300,7 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
   if (!ReadPiece(input, layout, composite, 0, layout.record_count, pool, piece))
     return SortResult::kReadFailed;
   std::uint32_t written = 0;
-  const bool ok = OrderedOutput(piece, layout.slot_size, std::nullopt, pool, options.memory_budget)
+  const bool ok = OrderedOutput(piece, layout.slot_size, pool, options.memory_budget)
                       .Write([&](std::span<const std::uint8_t> block, std::size_t records) {
                         if (!out.Put(block)) return false;
                         written += static_cast<std::uint32_t>(records);
@@ -317,30 +310,95 @@ SortResult SortInMemory(const TableLayout& layout, const CompositeKeys& composit
   return ok ? SortResult::kDone : SortResult::kWriteFailed;
 }
 
-// Writes a sorted piece into a new scratch file.
-std::optional<platform::ScratchFile> WritePiece(SortedPiece& piece, std::uint32_t first,
-                                                std::uint32_t slot_size, platform::WorkerPool& pool,
-                                                const SortOptions& options) {
-  std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(options.scratch_dir);
-  if (!file) return std::nullopt;
-  const bool ok = OrderedOutput(piece, slot_size, first, pool, options.memory_budget)
-                      .Write([&](std::span<const std::uint8_t> block, std::size_t) {
-                        return file->Append(block);
-                      });
-  if (!ok) return std::nullopt;
-  return file;
-}
-
 // Every how many records of a sorted piece its composite key is kept, to
 // find where a key falls in the piece without reading it.
 constexpr std::uint32_t kSampleEvery = 64;
 
-// A sorted piece in its scratch file: `count` records of the slot and the
-// position, and the composite keys of its records 0, 64, 128, ...
+// A sorted piece in the scratch files: `count` records of the slot and the
+// position, cut into consecutive segments, and the composite keys of its
+// records 0, 64, 128, ...
 struct ScratchPiece {
-  platform::ScratchFile file;
+  // Records [first, first + count) of the piece, at `offset` in scratch file `file`.
+  struct Segment {
+    std::size_t file;
+    std::uint64_t offset;
+    std::uint32_t first, count;
+  };
+  std::vector<Segment> segments;
   std::uint32_t count = 0;
   std::vector<std::uint8_t> samples;
+};
+
+// The scratch files of a sort, one a thread: each thread writes its segment
+// of every piece into its own file, so the system takes the pieces' pages
+// on all the threads at once instead of one file's at a time.
+class ScratchFiles {
+ public:
+  // nullopt when a file cannot be made.
+  static std::optional<ScratchFiles> Create(const std::string& dir, unsigned count,
+                                            std::size_t chunk_bytes) {
+    ScratchFiles s;
+    for (unsigned i = 0; i < count; ++i) {
+      std::optional<platform::ScratchFile> file = platform::ScratchFile::Create(dir);
+      if (!file) return std::nullopt;
+      s.files_.push_back(std::move(*file));
+      s.chunks_.emplace_back(chunk_bytes);
+    }
+    return s;
+  }
+
+  // Writes the sorted piece's records, each followed by its table position,
+  // a segment a file on the pool's threads → false when a write fails.
+  bool Write(const SortedPiece& piece, std::uint32_t first, std::uint32_t slot_size,
+             platform::WorkerPool& pool, ScratchPiece& out) {
+    const std::size_t record_size = slot_size + kPositionSize;
+    const std::size_t parts = files_.size();
+    const std::size_t n = piece.order.size();
+    out.segments.resize(parts);
+    std::atomic<bool> failed{false};
+    pool.Run(static_cast<unsigned>(parts), [&](unsigned t) {
+      const std::size_t lo = n * t / parts, hi = n * (t + 1) / parts;
+      out.segments[t] = {t, files_[t].size(), static_cast<std::uint32_t>(lo),
+                         static_cast<std::uint32_t>(hi - lo)};
+      std::vector<std::uint8_t>& chunk = chunks_[t];
+      const std::size_t per_chunk = std::max<std::size_t>(1, chunk.size() / record_size);
+      chunk.resize(std::max(chunk.size(), record_size));
+      for (std::size_t from = lo; from < hi && !failed; from += per_chunk) {
+        const std::size_t to = std::min(hi, from + per_chunk);
+        std::uint8_t* at = chunk.data();
+        for (std::size_t i = from; i < to; ++i, at += record_size) {
+          const std::uint32_t index = piece.order[i].index;
+          std::memcpy(at, piece.slots.data() + static_cast<std::size_t>(index) * slot_size,
+                      slot_size);
+          const std::uint32_t position = first + index;
+          std::memcpy(at + slot_size, &position, kPositionSize);
+        }
+        if (!files_[t].Append(std::span(chunk.data(), (to - from) * record_size))) failed = true;
+      }
+    });
+    return !failed;
+  }
+
+  // Reads the piece's records [from, from + n) into `into` → false when
+  // they cannot be read.
+  bool Read(const ScratchPiece& piece, std::uint32_t from, std::uint32_t n, std::size_t record_size,
+            std::uint8_t* into) const {
+    for (const ScratchPiece::Segment& s : piece.segments) {
+      const std::uint32_t lo = std::max(from, s.first);
+      const std::uint32_t hi = std::min(from + n, s.first + s.count);
+      if (lo >= hi) continue;
+      if (!files_[s.file].ReadAt(s.offset + std::uint64_t{lo - s.first} * record_size,
+                                 std::span(into + std::size_t{lo - from} * record_size,
+                                           std::size_t{hi - lo} * record_size)))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  ScratchFiles() = default;
+  std::vector<platform::ScratchFile> files_;
+  std::vector<std::vector<std::uint8_t>> chunks_;
 };
 
 // The merge of sorted pieces, cut into ranges of the composite key that
@@ -349,9 +407,11 @@ struct ScratchPiece {
 // on in order, while this thread writes the round before.
 class RangeMerge {
  public:
-  RangeMerge(std::vector<ScratchPiece>& pieces, const CompositeKeys& composite,
-             std::uint32_t slot_size, platform::WorkerPool& pool, std::uint64_t budget)
-      : pieces_(pieces),
+  RangeMerge(const ScratchFiles& files, std::vector<ScratchPiece>& pieces,
+             const CompositeKeys& composite, std::uint32_t slot_size, platform::WorkerPool& pool,
+             std::uint64_t budget)
+      : files_(files),
+        pieces_(pieces),
         composite_(composite),
         slot_size_(slot_size),
         record_size_(slot_size + kPositionSize),
@@ -475,8 +535,7 @@ class RangeMerge {
     record.resize(record_size_);
     while (below < above) {
       const std::uint32_t mid = below + (above - below) / 2;
-      if (!p.file.ReadAt(static_cast<std::uint64_t>(mid) * record_size_, record))
-        return std::nullopt;
+      if (!files_.Read(p, mid, 1, record_size_, record.data())) return std::nullopt;
       KeyOfRecord(record.data(), key.data());
       if (std::memcmp(key.data(), end, key_size_) < 0)
         below = mid + 1;
@@ -499,12 +558,10 @@ class RangeMerge {
     w.records.resize(n * record_size_);
     std::size_t at = 0;
     for (std::size_t p = 0; p < k; ++p) {
-      const std::size_t from = bounds_[r * k + p];
-      const std::size_t bytes = (bounds_[(r + 1) * k + p] - from) * record_size_;
-      if (bytes != 0 &&
-          !pieces_[p].file.ReadAt(from * record_size_, std::span(w.records.data() + at, bytes)))
-        return false;
-      at += bytes;
+      const std::uint32_t from = bounds_[r * k + p];
+      const std::uint32_t count = bounds_[(r + 1) * k + p] - from;
+      if (!files_.Read(pieces_[p], from, count, record_size_, w.records.data() + at)) return false;
+      at += std::size_t{count} * record_size_;
     }
     w.keys.resize(n * key_size_);
     w.order.resize(n);
@@ -522,6 +579,7 @@ class RangeMerge {
     return true;
   }
 
+  const ScratchFiles& files_;
   std::vector<ScratchPiece>& pieces_;
   const CompositeKeys& composite_;
   std::uint32_t slot_size_;
@@ -543,16 +601,19 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
                               std::uint32_t piece_records, platform::WorkerPool& pool) {
   const std::size_t key_size = composite.size();
   std::vector<ScratchPiece> pieces;
+  const unsigned parts = std::max(1u, pool.size());
+  std::optional<ScratchFiles> files =
+      ScratchFiles::Create(options.scratch_dir, parts, BlockBytes(options.memory_budget, parts));
+  if (!files) return SortResult::kNoScratchSpace;
   {
     SortedPiece piece;
     for (std::uint32_t first = 0; first < layout.record_count; first += piece_records) {
       const std::uint32_t count = std::min(piece_records, layout.record_count - first);
       if (!ReadPiece(input, layout, composite, first, count, pool, piece))
         return SortResult::kReadFailed;
-      std::optional<platform::ScratchFile> file =
-          WritePiece(piece, first, layout.slot_size, pool, options);
-      if (!file) return SortResult::kNoScratchSpace;
-      ScratchPiece& p = pieces.emplace_back(ScratchPiece{std::move(*file), count, {}});
+      ScratchPiece& p = pieces.emplace_back(ScratchPiece{{}, count, {}});
+      if (!files->Write(piece, first, layout.slot_size, pool, p))
+        return SortResult::kNoScratchSpace;
       for (std::uint32_t rank = 0; rank < count; rank += kSampleEvery) {
         const std::uint8_t* key =
             piece.keys.data() + static_cast<std::size_t>(piece.order[rank].index) * key_size;
@@ -560,7 +621,7 @@ SortResult SortThroughScratch(const TableLayout& layout, const CompositeKeys& co
       }
     }
   }
-  RangeMerge merge(pieces, composite, layout.slot_size, pool, options.memory_budget);
+  RangeMerge merge(*files, pieces, composite, layout.slot_size, pool, options.memory_budget);
   if (!merge.Plan()) return SortResult::kNoScratchSpace;
   std::uint32_t written = 0;
   const SortResult result =
