@@ -109,6 +109,10 @@ bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count)
 // position is left as it was. No handle may be opened or closed meanwhile.
 bool ReadAtShared(int handle, std::uint64_t position, void* buffer, std::size_t count);
 bool Flush(int handle);  // hands what was written to the operating system's disk
+// Has the system start writing `length` bytes from `position` on to the disk
+// without waiting for them, so that a later Flush has less to wait for; it
+// promises nothing (Flush still does).
+void StartWriting(int handle, std::uint64_t position, std::uint64_t length);
 bool Truncate(int handle, std::uint64_t length);  // the file cut to `length` bytes
 bool Close(int handle);
 long FileLength(int handle);

@@ -184,6 +184,13 @@ bool Flush(int handle) {
   return fd >= 0 && ::fdatasync(fd) == 0;
 }
 
+void StartWriting(int handle, std::uint64_t position, std::uint64_t length) {
+  const int fd = Descriptor(handle);
+  if (fd >= 0 && length > 0)
+    ::sync_file_range(fd, static_cast<off_t>(position), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 bool Truncate(int handle, std::uint64_t length) {
   const int fd = Descriptor(handle);
   return fd >= 0 && ::ftruncate(fd, static_cast<off_t>(length)) == 0;

@@ -38,14 +38,18 @@ HeldSlots& Held() {
   return held;
 }
 
-// Writes the changed span; the piece is let go (its room kept for the next).
+// Writes the changed span and has the system start putting it on the disk,
+// so that the batch's one sync at the end finds most of the walk written;
+// the piece is let go (its room kept for the next).
 int WriteHeld(WorkFile& w) {
   HeldSlots& h = Held();
   bool ok = !h.failed;
-  if (h.high > h.low)
+  if (h.high > h.low) {
     ok = ok && dos::SeekTo(w.file, h.position + h.low) &&
          dos::Write(w.file, h.room.data() + h.low, static_cast<long>(h.high - h.low)) ==
              static_cast<long>(h.high - h.low);
+    if (ok) dos::StartWriting(w.file, h.position + h.low, h.high - h.low);
+  }
   h.size = 0;
   h.position = h.first = 0;
   h.to_end = false;
