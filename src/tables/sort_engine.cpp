@@ -403,8 +403,8 @@ class ScratchFiles {
 
 // The merge of sorted pieces, cut into ranges of the composite key that
 // are merged on the pool's threads a round at a time: each range's records
-// are read from every piece (one read a piece), sorted in memory and handed
-// on in order, while this thread writes the round before.
+// are read from every piece (a read a segment they lie in), sorted in
+// memory and handed on in order, while this thread writes the round before.
 class RangeMerge {
  public:
   RangeMerge(const ScratchFiles& files, std::vector<ScratchPiece>& pieces,
