@@ -184,12 +184,17 @@ bool Flush(int handle) {
   return fd >= 0 && ::fdatasync(fd) == 0;
 }
 
+// Only Linux has the hint; elsewhere the sync at the walk's end writes it all.
+#if defined(__linux__)
 void StartWriting(int handle, std::uint64_t position, std::uint64_t length) {
   const int fd = Descriptor(handle);
   if (fd >= 0 && length > 0)
     ::sync_file_range(fd, static_cast<off_t>(position), static_cast<off_t>(length),
                       SYNC_FILE_RANGE_WRITE);
 }
+#else
+void StartWriting(int, std::uint64_t, std::uint64_t) {}
+#endif
 
 bool Truncate(int handle, std::uint64_t length) {
   const int fd = Descriptor(handle);
