@@ -1,7 +1,7 @@
 #!/bin/sh
 # The CPU the program uses while it waits, as a share of one core over 10 s.
 # Run it inside an X server, e.g.
-#   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/idle-cpu.sh build/src/modaon Return
+#   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" scripts/idle-cpu.sh build/src/modaon Return
 # KEYS (xdotool key names) are typed first, to reach the screen to measure.
 # Fails when the share is above 2 %.
 # usage: idle-cpu.sh PROGRAM [KEY...]
@@ -15,7 +15,7 @@ cd "$work"
 "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
 window=$(find_window "$pid")
-[ -n "$window" ] || { echo "idle-cpu: no window" >&2; kill "$pid"; exit 1; }
+[ -n "$window" ] || { no_window idle-cpu "$pid"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 for key in "$@"; do
   xdotool key --clearmodifiers "$key"

@@ -14,13 +14,13 @@ cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 # moxtool's files in LibreOffice, dbfread, python's dbf and jq.
 "$source_dir/scripts/test-interop.sh" "$build_dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$source_dir/scripts/window-smoke.sh" "$build_dir/src/modaon" "$build_dir/window-smoke.png"
 # Under a window manager: keys held as the window appears, the title, the
 # window while a child program runs.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-child.sh" "$build_dir/src/modaon" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$source_dir/scripts/window-child.sh" "$build_dir/src/modaon" \
   "$source_dir/tests/fixtures/mox/plain.mox" "$build_dir/window-child.png"
 # SIGTERM and SIGHUP of the window end it through its shut-down.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-signals.sh" "$build_dir/src/modaon" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$source_dir/scripts/window-signals.sh" "$build_dir/src/modaon" \
   "$source_dir/tests/fixtures/mox/plain.mox"
 # The browser build in headless Chromium: the canvas against the driver's
 # shots, drive C: over a reload, a download.
@@ -28,7 +28,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/window-signals.sh" 
 # The Debian package, built as a user would, unpacked into a throw-away root
 # and started from there; lintian on it.
 "$source_dir/scripts/build-deb.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/scripts/check-package.sh" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$source_dir/scripts/check-package.sh" \
   "$(ls "$source_dir"/build-deb/modaon_*.deb)" "$build_dir/package-window.png"
 # The .MOX header reader and record window under libFuzzer for 60 s, in a
 # clang build of their own; new inputs go to a scratch directory and the

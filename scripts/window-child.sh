@@ -51,7 +51,7 @@ xdotool keydown alt+x
 PATH="$work/bin:$PATH" "$program" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 window=$(find_window "$pid")
-[ -n "$window" ] || { xdotool keyup alt+x; fail "no window titled 모다온 appeared"; }
+[ -n "$window" ] || { xdotool keyup alt+x; no_window window-child "$pid"; fail "the window did not open"; }
 sleep 1.5
 xdotool keyup alt+x
 sleep 1
@@ -122,7 +122,7 @@ echo "window-child: closing the window inside the entry form kept the changed re
 "$program" </dev/null >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 window=$(find_window "$pid")
-[ -n "$window" ] || fail "no window titled 모다온 appeared"
+[ -n "$window" ] || { no_window window-child "$pid"; fail "the window did not open"; }
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 key Return
 key alt+o

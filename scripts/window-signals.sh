@@ -18,7 +18,7 @@ for signal in TERM HUP; do
   (cd "$dir" && exec "$program" </dev/null >stdout.txt 2>stderr.txt) &
   pid=$!
   window=$(find_window "$pid")
-  [ -n "$window" ] || { echo "window-signals: no window appeared" >&2; kill "$pid"; exit 1; }
+  [ -n "$window" ] || { no_window window-signals "$pid"; cat "$dir/stderr.txt" >&2; exit 1; }
   # The greeting, then 불러오기 of WORK.MOX: a work file is open.
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers Return

@@ -15,9 +15,8 @@ pid=$!
 
 window=$(find_window "$pid")
 if [ -z "$window" ]; then
-  echo "window-smoke: no window titled 모다온 appeared" >&2
+  no_window window-smoke "$pid"
   cat "$work/stderr.txt" >&2
-  kill "$pid" 2>/dev/null || true
   exit 1
 fi
 sleep 1

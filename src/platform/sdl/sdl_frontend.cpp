@@ -36,6 +36,22 @@ constexpr int kChildPollMs = 50;
 // Room for the window's title bar and borders when choosing a scale.
 constexpr int kDecorationPixels = 48;
 
+// SDL's video drivers that draw into memory only. When no display can be
+// reached (no DISPLAY, an X server restarting) SDL falls back to one of
+// them, and the program would run on in a window nobody sees until killed;
+// it refuses them unless SDL_VIDEODRIVER asks for one by name.
+bool ShowsNothing(const char* driver) {
+  if (driver == nullptr) return true;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcmp(driver, invisible) == 0) return true;
+  return false;
+}
+
+bool DriverAskedFor(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && driver != nullptr && SDL_strstr(asked, driver) != nullptr;
+}
+
 int ScreenHeight() {
   return InstalledAdapter() == Adapter::Mono ? kMonoRows : kVgaRows;
 }
@@ -142,6 +158,11 @@ void EndOnHangUp() {
 
 bool SdlFrontend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      ShowsNothing(driver) && !DriverAskedFor(driver)) {
+    SDL_SetError("no display to show it on (DISPLAY or WAYLAND_DISPLAY)");
+    return false;
+  }
   EndOnHangUp();
   height_ = ScreenHeight();
   const int scale = ChooseScale(height_);
