@@ -11,6 +11,11 @@ void ShowWriteFailure() {
                               "점검해 주셔요. <ESC>키를 누르세요.               "_jb});
 }
 
+void ShowReadFailure() {
+  MessageBox("화일읽기 에러"_jb,
+             {"화일읽기 장애가 발생햇습니다."_jb, "ESC키를 누르시면 계속됩니다."_jb});
+}
+
 void ShowOpenFailure(const char* what_is_cancelled) {
   if (what_is_cancelled != nullptr)
     MessageBox("화일열기 에러"_jb,

@@ -5,6 +5,9 @@ namespace dialogs {
 
 // A write to the disk failed (a full disk, a bad disk): "쓰기 실패".
 void ShowWriteFailure();
+// Reading a file being worked on failed (an input error, a file cut short):
+// "화일읽기 에러".
+void ShowReadFailure();
 // A file could not be opened or created: "화일열기 에러", ending in the
 // line `what_is_cancelled` when one is given.
 void ShowOpenFailure(const char* what_is_cancelled = nullptr);

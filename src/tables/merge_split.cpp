@@ -39,10 +39,12 @@ void Show(const CountShown& shown, std::uint32_t written) {
 RecordsWritten Framed(const TableLayout& layout, const ReadAt& input, const WriteBytes& output,
                       const std::function<RecordsWritten(BufferedWriter&)>& body) {
   BufferedWriter out(output);
-  if (!CopyHeader(input, layout, out)) return -1;
+  // The header goes into the empty buffer (no header comes near its size),
+  // so only its read can fail here.
+  if (!CopyHeader(input, layout, out)) return kInputReadFailed;
   const RecordsWritten written = body(out);
   if (written <= 0) return written;
-  if (!PutEndMark(out) || !out.Flush()) return -1;
+  if (!PutEndMark(out) || !out.Flush()) return kOutputWriteFailed;
   return written;
 }
 
@@ -67,21 +69,21 @@ RecordsWritten MergeTables(const TableLayout& p_layout, const ReadAt& p,
   return Framed(p_layout, p, output, [&](BufferedWriter& out) -> RecordsWritten {
     SlotReader pr(p, p_layout), qr(q, q_layout);
     std::span<const std::uint8_t> a = NextMatching(pr, matches);
-    if (pr.failed()) return -1;
+    if (pr.failed()) return kInputReadFailed;
     if (a.empty()) return 0;
     std::span<const std::uint8_t> b = NextMatching(qr, matches);
-    if (qr.failed()) return -1;
+    if (qr.failed()) return kInputReadFailed;
     if (b.empty()) return 0;
     std::uint32_t written = 0;
     while (!a.empty() || !b.empty()) {
       const bool take_p = b.empty() || (!a.empty() && FirstFieldLess(a, b, first_field));
-      if (!out.Put(take_p ? a : b)) return -1;
+      if (!out.Put(take_p ? a : b)) return kOutputWriteFailed;
       if (take_p) {
         a = NextMatching(pr, matches);
-        if (pr.failed()) return -1;
+        if (pr.failed()) return kInputReadFailed;
       } else {
         b = NextMatching(qr, matches);
-        if (qr.failed()) return -1;
+        if (qr.failed()) return kInputReadFailed;
       }
       Show(shown, ++written);
     }
@@ -97,10 +99,10 @@ RecordsWritten SplitTable(const TableLayout& layout, const ReadAt& input,
     std::uint32_t written = 0;
     for (std::span<const std::uint8_t> slot = NextMatching(reader, matches); !slot.empty();
          slot = NextMatching(reader, matches)) {
-      if (!out.Put(slot)) return -1;
+      if (!out.Put(slot)) return kOutputWriteFailed;
       Show(shown, ++written);
     }
-    if (reader.failed()) return -1;
+    if (reader.failed()) return kInputReadFailed;
     return written;
   });
 }

@@ -26,8 +26,12 @@ SlotMatches ConditionListTest(const Structure& structure);
 
 // The result of a merge or split: the records written; 0 when nothing was
 // written because a file (for the merge, either file) has no matching
-// record; -1 when a read or write failed.
+// record; one of the two failures below otherwise.
 using RecordsWritten = long long;
+// Writing the output failed.
+constexpr RecordsWritten kOutputWriteFailed = -1;
+// Reading an input failed (an input error, or a table shorter than its count).
+constexpr RecordsWritten kInputReadFailed = -2;
 
 // Merges the matching records of P (the work table) and Q (a table of the
 // same record layout; its header is not copied) on the text of the first

@@ -121,7 +121,7 @@ TEST(SplitTable, CopiesTheMatchingRecordsInFileOrder) {
   // A write that fails is a failure, never a partial success.
   EXPECT_EQ(SplitTable(t.layout, Reader(t), KeyStartsWith('B'),
                        [](std::span<const std::uint8_t>) { return false; }),
-            -1);
+            kOutputWriteFailed);
 }
 
 // The first field's texts end at their NUL: bytes left behind it by an
@@ -141,8 +141,9 @@ TEST(MergeTables, FirstFieldsCompareOnlyUpToTheirEnd) {
   EXPECT_EQ(out[kHeader + kSlot + 4], 'X');
 }
 
-// A read that fails part way through an input (after the header) fails the
-// whole command, whichever input it is; nothing counts as written.
+// A read that fails (of the header, or part way through an input) fails the
+// whole command as a read failure, whichever input it is; nothing counts as
+// written.
 TEST(MergeSplit, AReadErrorInAnInputIsAFailure) {
   const Table p = Make({"A", "B", "C"}), q = Make({"B", "D"});
   const auto failing_after = [](const Table& t, std::uint64_t limit) -> ReadAt {
@@ -151,14 +152,16 @@ TEST(MergeSplit, AReadErrorInAnInputIsAFailure) {
     };
   };
   const auto keep = [](std::span<const std::uint8_t>) { return true; };
-  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), {}, keep), -1);
-  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), KeyStartsWith('Z'), keep), -1);
+  EXPECT_EQ(SplitTable(p.layout, failing_after(p, 0), {}, keep), kInputReadFailed);
+  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), {}, keep), kInputReadFailed);
+  EXPECT_EQ(SplitTable(p.layout, failing_after(p, kHeader + kSlot), KeyStartsWith('Z'), keep),
+            kInputReadFailed);
   EXPECT_EQ(MergeTables(p.layout, failing_after(p, kHeader + kSlot), q.layout, Reader(q),
                         SortKey{0, 6}, {}, keep),
-            -1);
+            kInputReadFailed);
   EXPECT_EQ(MergeTables(p.layout, Reader(p), q.layout, failing_after(q, kHeader + kSlot),
                         SortKey{0, 6}, {}, keep),
-            -1);
+            kInputReadFailed);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/failure_boxes.h"
 #include "hangul/widgets/screen_stack.h"
 #include "hangul/widgets/window.h"
 #include "platform/johab.h"
@@ -121,7 +122,7 @@ int StartTableDocument(tables::HwpWriter& writer, const std::string& name) {
       box("와일열기 에러"_jb, "지정된 화일을 열수없습니다."_jb);
       break;
     case tables::HwpStartFailure::kRead:
-      box("화일읽기 에러"_jb, "화일읽기 장애가 발생햇습니다."_jb);
+      dialogs::ShowReadFailure();
       break;
     case tables::HwpStartFailure::kWrite:
       box("화일쓰기 에러"_jb, "화일쓰기 장애가 발생했습니다."_jb);

@@ -49,19 +49,20 @@ std::optional<std::string> ChooseOtherFile() {
 
 // The other file's table: same header size and record length as the work
 // file (its record length and field count were compared), its own count,
-// never more records than the file holds.
-tables::TableLayout OtherTableLayout(int handle) {
+// never more records than the file holds; nullopt when its count cannot be
+// read.
+std::optional<tables::TableLayout> OtherTableLayout(int handle) {
   const tables::WorkFile& w = tables::Work();
   tables::TableLayout layout = WorkTableLayout();
   std::uint8_t count[4] = {};
   const bool wide = w.count_offset > tables::kOlderCountOffset;
   const long size = wide ? 4 : 2;
-  layout.record_count = 0;
-  if (dos::Seek(handle, static_cast<long>(w.count_offset), dos::kSeekSet) >= 0 &&
-      dos::Read(handle, count, size) == size)
-    layout.record_count = wide ? platform::ByteReader(count).U32()
-                               : static_cast<std::uint32_t>(
-                                     std::max<std::int16_t>(0, platform::ByteReader(count).I16()));
+  if (dos::Seek(handle, static_cast<long>(w.count_offset), dos::kSeekSet) < 0 ||
+      dos::Read(handle, count, size) != size)
+    return std::nullopt;
+  layout.record_count = wide ? platform::ByteReader(count).U32()
+                             : static_cast<std::uint32_t>(
+                                   std::max<std::int16_t>(0, platform::ByteReader(count).I16()));
   const long length = dos::FileLength(handle);
   const std::uint64_t room =
       length > static_cast<long>(layout.header_size) && layout.slot_size > 0
@@ -100,6 +101,10 @@ bool ChooseMergeCondition() {
 int FinishOutput(OutputFile& output, tables::RecordsWritten written) {
   if (written == 0) {
     ShowNoMatch();
+    return status::kFailed;
+  }
+  if (written == tables::kInputReadFailed) {
+    dialogs::ShowReadFailure();
     return status::kFailed;
   }
   if (written < 0) {
@@ -147,12 +152,17 @@ int MergeFiles() {
   std::optional<OutputFile> output = OutputFile::Begin(name, "화일병합 작업은 취소됩니다."_jb);
   if (!output) return status::kFailed;
   if (!ChooseMergeCondition()) return status::kCancelled;
+  const std::optional<tables::TableLayout> other_layout = OtherTableLayout(other_file.get());
+  if (!other_layout) {
+    dialogs::ShowReadFailure();
+    return status::kFailed;
+  }
 
   tables::RecordsWritten written;
   {
     const dialogs::ProgressWindow window(180, 200, "화일을 병합하고 있습니다."_jb,
-                                "       개의 레코드를 병합했습니다."_jb, "");
-    written = MergeTables(WorkTableLayout(), DosReader(w.file), OtherTableLayout(other_file.get()),
+                                         "       개의 레코드를 병합했습니다."_jb, "");
+    written = MergeTables(WorkTableLayout(), DosReader(w.file), *other_layout,
                           DosReader(other_file.get()), KeyOf(w.structure.fields[0]),
                           ConditionListTest(w.structure), output->Writer(),
                           [](std::uint32_t n) { dialogs::ShowCount(n, kMergeCountEnd); });

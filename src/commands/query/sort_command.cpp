@@ -102,7 +102,11 @@ int SortWorkFile() {
       SortTable(layout, keys, DosReader(w.file), output->Writer(), options);
   window.reset();
   if (result != tables::SortResult::kDone) {
-    dialogs::ShowWriteFailure();
+    // Scratch space running out is a write that failed too.
+    if (result == tables::SortResult::kReadFailed)
+      dialogs::ShowReadFailure();
+    else
+      dialogs::ShowWriteFailure();
     return status::kFailed;
   }
   return output->Finish(layout.record_count) ? status::kDone : status::kFailed;

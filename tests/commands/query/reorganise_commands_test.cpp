@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "commands/query/sort_command.h"
 #include "dialogs/colour_scheme.h"
 #include "harness/harness.h"
+#include "harness/read_error.h"
+#include "harness/session.h"
 #include "platform/file_replacement.h"
 #include "platform/johab.h"
 #include "shell/shell_fixture.h"
@@ -213,6 +216,88 @@ TEST_F(Reorganise, AFailedWriteOrRenameLeavesNoOutputAndAnOldFileAsItWas) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd.path())) ++files;
     // WORK, ZOTHER, MOA.CFG and, in the rename case, the older ZZ: no temporary file.
     EXPECT_EQ(files, c.step == ReplacementStep::kRename ? 4u : 3u);
+  }
+}
+
+// A failed read of an input is told as a read failure, a failed write of
+// the output as a write failure; either way an older file of the output's
+// name stays as it was, no temporary is left and the inputs are unchanged.
+TEST_F(Reorganise, AFailedReadShowsTheReadBoxAndAFailedWriteTheWriteBox) {
+  enum class Fault {
+    kReadError,       // the reads of `file` fail from its first record on
+    kCutAfterLoad,    // the work file loses its last record after it was loaded
+    kNoCountInOther,  // the other file ends inside its header, before its count
+    kWrite,           // the output's first write fails
+  };
+  const std::string work = TableOf({{"B", "2"}, {"A", "1"}});
+  const std::string other = TableOf({{"C", "3"}});
+  const std::uint32_t records_start = tables::MoxDataStart(2) - 1;
+  // The work file without its end mark and its last record.
+  const std::string cut = work.substr(0, work.size() - 1 - tables::RecordLengthOf(TwoFields()));
+  // The keys up to the last one before the work begins (the older ZZ.MOX is
+  // overwritten), then that key.
+  const char* sort = "<Alt-S> <Enter> <Right> <Shift-Space> ZZ <Enter>";
+  const char* merge = "<Alt-M> <Right> <Enter> <Shift-Space> ZZ <Enter> <Enter>";
+  const char* split = "<Ctrl-S> <Enter> <Enter> <Shift-Space> A <Enter> <Enter> ZZ <Enter>";
+  const struct {
+    const char* what;
+    const char* keys;
+    Fault fault;
+    const char* file;
+  } cases[] = {
+      {"sort, a read error", sort, Fault::kReadError, "WORK.MOX"},
+      {"sort, the table cut", sort, Fault::kCutAfterLoad, nullptr},
+      {"merge, a read error in P", merge, Fault::kReadError, "WORK.MOX"},
+      {"merge, a read error in Q", merge, Fault::kReadError, "ZOTHER.MOX"},
+      {"merge, Q without its count", merge, Fault::kNoCountInOther, nullptr},
+      {"split, a read error", split, Fault::kReadError, "WORK.MOX"},
+      {"sort, a write error", sort, Fault::kWrite, nullptr},
+      {"merge, a write error", merge, Fault::kWrite, nullptr},
+      {"split, a write error", split, Fault::kWrite, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    cwd.WriteFile("WORK.MOX", work);
+    const std::string other_file =
+        c.fault == Fault::kNoCountInOther ? other.substr(0, tables::kCountOffset - 2) : other;
+    cwd.WriteFile("ZOTHER.MOX", other_file);
+    cwd.WriteFile("ZZ.MOX", "older");
+    harness::QueueKeys(std::string(kLoad) + c.keys);
+    int refused = 0;
+    ::testing::internal::CaptureStdout();
+    {
+      harness::Session session([] { return shell::RunProgram(); });
+      EXPECT_TRUE(session.Waiting());
+      if (c.fault == Fault::kCutAfterLoad)
+        std::filesystem::resize_file(cwd.path() + "/WORK.MOX", cut.size());
+      if (c.fault == Fault::kWrite)
+        platform::FailNextReplacementAt(platform::ReplacementStep::kWrite);
+      {
+        std::optional<harness::ReadErrorIn> bad_records;
+        if (c.fault == Fault::kReadError)
+          bad_records.emplace(cwd.path() + "/" + c.file, records_start);
+        session.Keys("<Enter>");
+        if (bad_records) refused = bad_records->refused();
+      }
+      platform::FailNextReplacementAt(platform::ReplacementStep::kNone);
+      session.Keys("<Esc>");
+      session.Finish();
+    }
+    ::testing::internal::GetCapturedStdout();
+    if (c.fault == Fault::kReadError) {
+      EXPECT_GT(refused, 0) << "the read error did not strike";
+    }
+    EXPECT_EQ(TraceHas("화일읽기 에러"), c.fault != Fault::kWrite);
+    EXPECT_EQ(TraceHas("화일읽기 장애가 발생햇습니다."), c.fault != Fault::kWrite);
+    EXPECT_EQ(TraceHas("쓰기 실패"), c.fault == Fault::kWrite);
+    EXPECT_FALSE(TraceHas("해당되는 레코드 없음"));
+    EXPECT_EQ(Read(cwd.path() + "/ZZ.MOX"), "older");
+    EXPECT_EQ(Read(cwd.path() + "/WORK.MOX"), c.fault == Fault::kCutAfterLoad ? cut : work);
+    EXPECT_EQ(Read(cwd.path() + "/ZOTHER.MOX"), other_file);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cwd.path())) ++files;
+    EXPECT_EQ(files, 4u);  // WORK, ZOTHER, the older ZZ and MOA.CFG: no temporary file
   }
 }
 
