@@ -651,6 +651,31 @@ class Files(ScratchDirectory):
             self.assertIn("its header does not agree with its fields", result.stderr, words)
         self.assertFalse(os.path.exists(self.path("OUT.MOX")))
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "/dev/full is the full disk")
+    def test_standard_output_that_cannot_be_written_fails_with_its_reason(self):
+        # A table large enough that the export's writes fail before its end.
+        src = self.write("T.MOX", table(ROWS * 2000))
+        cases = [(["info", src], "No space left on device"),
+                 (["check", src], "No space left on device"),
+                 (["export", src, "-o", "-"], "No space left on device"),
+                 (["export", src, "--format", "json", "-o", "-"], "No space left on device"),
+                 (["--help"], "No space left on device"),
+                 (["export", src, "-o", "-"], "Bad file descriptor")]
+        for words, reason in cases:
+            with self.subTest(words=words[:1] + words[2:], reason=reason):
+                if reason == "Bad file descriptor":
+                    result = subprocess.run([MOXTOOL, *words], stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.PIPE, text=True,
+                                            preexec_fn=lambda: os.close(1))
+                else:
+                    with open("/dev/full", "w") as full:
+                        result = subprocess.run([MOXTOOL, *words], stdout=full,
+                                                stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.count("writing failed"), 1, result.stderr)
+                self.assertIn("moxtool: standard output: writing failed: " + reason,
+                              result.stderr)
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

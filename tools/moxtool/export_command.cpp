@@ -1,4 +1,5 @@
 // export: a data file's records as CSV, TSV, JSON or XLSX, text in UTF-8.
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -578,12 +579,23 @@ int RunExport(const ExportArgs& a) {
       std::cerr << "moxtool: a workbook is not written to standard output\n";
       return 2;
     }
+    // Straight to the descriptor, so that a failed write is told with its
+    // own reason (a full disk, a closed descriptor) before anything else
+    // can change errno.
     const tables::WriteBytes to_stdout = [](std::span<const std::uint8_t> bytes) {
-      std::cout.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-      return static_cast<bool>(std::cout);
+      for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          std::cerr << "moxtool: standard output: writing failed: " << std::strerror(errno)
+                    << "\n";
+          return false;
+        }
+        done += static_cast<std::size_t>(n);
+      }
+      return true;
     };
-    return ExportText(*t, a, which, to_stdout) && std::cout.flush() ? 0 : 1;
+    return ExportText(*t, a, which, to_stdout) ? 0 : 1;
   }
   std::optional<OutputFile> out = OutputFile::Begin(output, {a.file});
   if (!out) return 1;

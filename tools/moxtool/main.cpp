@@ -2,10 +2,26 @@
 // subcommand reads its inputs without changing them and writes its output
 // only complete, through a temporary file renamed into place; Ctrl-C or
 // SIGTERM on the way removes that temporary file.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "commands.h"
 #include "platform/stop_cleanup.h"
+
+namespace {
+
+// What a job wrote to standard output must have got there: a full disk or a
+// closed descriptor fails the job with its reason, as a failed write to a
+// file does.
+int WithStandardOutputWritten(int status) {
+  if (std::cout.flush()) return status;
+  const int error = errno;
+  std::cerr << "moxtool: standard output: writing failed: " << std::strerror(error) << "\n";
+  return status == 0 ? 1 : status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"moxtool: data files of 모다온 in and out, and the long jobs without the screen"};
@@ -26,10 +42,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return WithStandardOutputWritten(app.exit(e));
   } catch (const std::exception& e) {
     std::cerr << "moxtool: " << e.what() << "\n";
     return 1;
   }
-  return status;
+  return WithStandardOutputWritten(status);
 }
