@@ -286,7 +286,16 @@ void ParseRows(const std::string& encoding, Piece& piece, const tables::Structur
                 std::to_string(columns.field.size());
     for (std::size_t c = 0; c < count && problem.empty(); ++c) {
       if (static_cast<int>(c) == columns.mark) {
-        deleted = row[c] == "true" || row[c] == "*";
+        // The mark as an export writes it, as a spreadsheet writes a truth
+        // value back (TRUE), or as the data file stores it (*); empty is
+        // not marked. Anything else is no mark to guess at.
+        const std::optional<bool> mark = row[c] == "*"    ? std::optional<bool>(true)
+                                         : row[c].empty() ? std::optional<bool>(false)
+                                                          : TruthWord(row[c]);
+        if (!mark)
+          problem = "column " + std::to_string(c + 1) + ": '" + row[c] +
+                    "' is not true or false (a _deleted mark)";
+        deleted = mark.value_or(false);
         continue;
       }
       const std::string e = StoreValue(structure, columns.field[c], row[c], rules, record);
