@@ -110,16 +110,23 @@ bool StoredDate(const std::string& value, int pivot, std::string& stored, std::s
   }
   stored = value;
   if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
-    stored = value.substr(2, 2) + "/" + value.substr(5, 2) + "/" + value.substr(8, 2);
-    const std::optional<std::string> iso = IsoDate(stored, pivot);
-    if (iso && *iso != stored && *iso != value) {
-      error = "'" + value + "' lies outside the years " + std::to_string(pivot) + " to " +
-              std::to_string(pivot + 99) + " that a two-digit year holds (give --century-pivot)";
-      return false;
+    // The year is weighed first: a leap day of a year outside the window
+    // would not be one in the window's year of the same two digits.
+    if (std::all_of(value.begin(), value.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+      const int year = std::stoi(value.substr(0, 4));
+      if (year < pivot || year > pivot + 99) {
+        error = "'" + value + "' lies outside the years " + std::to_string(pivot) + " to " +
+                std::to_string(pivot + 99) +
+                " that a two-digit year holds (give --century-pivot)";
+        return false;
+      }
     }
+    stored = value.substr(2, 2) + "/" + value.substr(5, 2) + "/" + value.substr(8, 2);
   }
+  // The stored form has eight characters; a longer text (01/01/1950) is no
+  // date of either form.
   const std::optional<std::string> iso = IsoDate(stored, pivot);
-  if (!iso || *iso == stored) {
+  if (!iso || *iso == stored || stored.size() > 8) {
     error = "'" + value + "' is not a date (YYYY-MM-DD)";
     return false;
   }
