@@ -365,6 +365,21 @@ class Files(ScratchDirectory):
         expected = [(False, ["A", "21", "T", "  /  /  ", "42"]), (True, ["B", "5", "F", "  /  /  ", "10"])]
         self.assertEqual(self.read("C.MOX"), table(expected, formulas=doubled))
 
+    def test_pack_and_recalc_refuse_a_symbolic_link_and_change_nothing(self):
+        # The new file would take the link's place, not its file's.
+        original = table(ROWS, formulas={4: ([1, 25], [2], [0, 2])})
+        self.write("T.MOX", original)
+        os.symlink("T.MOX", self.path("L.MOX"))
+        for command in ("pack", "recalc"):
+            with self.subTest(command):
+                result = run(MOXTOOL, command, self.path("L.MOX"), check=False)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("L.MOX: a symbolic link (to T.MOX); give the file itself",
+                              result.stderr)
+                self.assertEqual(os.readlink(self.path("L.MOX")), "T.MOX")
+                self.assertEqual(self.read("T.MOX"), original)
+                self.assertEqual(sorted(os.listdir(self.dir.name)), ["L.MOX", "T.MOX"])
+
     @unittest.skipUnless(shutil.which("strace"), "strace injects the failures")
     def test_a_failed_write_or_a_kill_leaves_every_file_as_it_was(self):
         """Each writing subcommand, its writes failing (a full disk) or killed at

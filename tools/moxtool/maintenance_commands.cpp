@@ -29,8 +29,20 @@ std::string BackupOf(const std::string& path) {
   return std::filesystem::path(path).replace_extension(".BAK").string();
 }
 
+// The new file takes the place of the name: a symbolic link would be
+// replaced by it, not the file the link names, so such a name is refused
+// before anything is done.
+bool RefusedAsLink(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return false;
+  std::cerr << "moxtool: " << path << ": a symbolic link (to "
+            << std::filesystem::read_symlink(path, error).string()
+            << "); give the file itself; nothing was changed\n";
+  return true;
+}
+
 int RunPack(const FileArgs& a) {
-  if (InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password)) return 1;
+  if (RefusedAsLink(a.file) || InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password)) return 1;
   if (tables::WorkFileReadOnly()) {
     std::cerr << "moxtool: " << a.file << ": "
               << (tables::Work().held_elsewhere
@@ -74,7 +86,7 @@ int RunPack(const FileArgs& a) {
 // Every computed field of every record worked out again, from the first
 // record to the last, as the menu's recalculation does.
 int RunRecalc(const FileArgs& a) {
-  if (InUseElsewhere(a.file)) return 1;
+  if (RefusedAsLink(a.file) || InUseElsewhere(a.file)) return 1;
   const std::optional<Table> t = OpenSoundTable(a.file, a.password);
   if (!t) return 1;
   const tables::Structure& s = t->header.structure;
