@@ -554,6 +554,7 @@ class Files(ScratchDirectory):
             ["convert", "{dir}/T.MOX", "{disk}/OUT.DBF"],
             ["repair", "{dir}/T.MOX", "-o", "{disk}/OUT.MOX"],
             ["export", "{dir}/T.MOX", "-o", "{disk}/OUT.csv"],
+            ["export", "{dir}/T.MOX", "--format", "xlsx", "-o", "{disk}/OUT.xlsx"],
             ["sort", "{dir}/T.MOX", "-k", "1", "-o", "{disk}/OUT.MOX"],
         ]
         for words in cases:

@@ -531,10 +531,20 @@ bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::s
     out.Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
   // The workbook is closed (and freed) whatever happened.
+  errno = 0;
   const lxw_error closed = workbook_close(book);
+  const int close_error = errno;
   if (slots.failed()) return Refused(path, unreadable);
   if (out.error() != LXW_NO_ERROR) return Refused(path, lxw_strerror(out.error()));
-  if (closed != LXW_NO_ERROR) return Refused(path, lxw_strerror(closed));
+  if (closed != LXW_NO_ERROR) {
+    std::string why = lxw_strerror(closed);
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    // The library's file and zip errors come from a failed system call,
+    // whose reason (a full disk) is what the user needs.
+    if (closed >= LXW_ERROR_CREATING_XLSX_FILE && closed <= LXW_ERROR_ZIP_CLOSE && close_error != 0)
+      why = "writing the workbook failed (" + why + "): " + std::strerror(close_error);
+    return Refused(path, why);
+  }
   const auto unread = [&path] {
     return Refused(path, std::string("the workbook cannot be read back: ") + std::strerror(errno));
   };
