@@ -227,7 +227,8 @@ class Files(ScratchDirectory):
             result = run(MOXTOOL, "import", self.path("in.csv"), "--fields", item,
                          "-o", self.path("W.MOX"), check=False)
             self.assertNotEqual(result.returncode, 0, item)
-            self.assertIn("the width is not allowed for the type", result.stderr, item)
+            self.assertIn("the width is not allowed for the type (C 1 to 60, N 1 to 8, L 1, D 8)",
+                          result.stderr, item)
             self.assertFalse(os.path.exists(self.path("W.MOX")), item)
 
     def drive(self, files, keys, output):

@@ -597,8 +597,7 @@ int RunExport(const ExportArgs& a) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-          std::cerr << "moxtool: standard output: writing failed: " << std::strerror(errno)
-                    << "\n";
+          std::cerr << "moxtool: standard output: writing failed: " << std::strerror(errno) << "\n";
           return false;
         }
         done += static_cast<std::size_t>(n);

@@ -82,7 +82,8 @@ std::optional<tables::Structure> StructureOf(const std::string& list, std::strin
                     : *type == tables::FieldType::kCharacter ? 60
                                                              : fixed;
     if (width < std::max(fixed, 1) || width > max) {
-      error = "'" + item + "': the width is not allowed for the type";
+      error =
+          "'" + item + "': the width is not allowed for the type (C 1 to 60, N 1 to 8, L 1, D 8)";
       return std::nullopt;
     }
     tables::FieldDef& f = s.fields[static_cast<std::size_t>(s.count++)];
@@ -112,12 +113,12 @@ bool StoredDate(const std::string& value, int pivot, std::string& stored, std::s
   if (value.size() == 10 && value[4] == '-' && value[7] == '-') {
     // The year is weighed first: a leap day of a year outside the window
     // would not be one in the window's year of the same two digits.
-    if (std::all_of(value.begin(), value.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+    if (std::all_of(value.begin(), value.begin() + 4,
+                    [](char c) { return c >= '0' && c <= '9'; })) {
       const int year = std::stoi(value.substr(0, 4));
       if (year < pivot || year > pivot + 99) {
         error = "'" + value + "' lies outside the years " + std::to_string(pivot) + " to " +
-                std::to_string(pivot + 99) +
-                " that a two-digit year holds (give --century-pivot)";
+                std::to_string(pivot + 99) + " that a two-digit year holds (give --century-pivot)";
         return false;
       }
     }

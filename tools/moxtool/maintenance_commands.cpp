@@ -42,7 +42,8 @@ bool RefusedAsLink(const std::string& path) {
 }
 
 int RunPack(const FileArgs& a) {
-  if (RefusedAsLink(a.file) || InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password)) return 1;
+  if (RefusedAsLink(a.file) || InUseElsewhere(a.file) || !OpenAsWorkFile(a.file, a.password))
+    return 1;
   if (tables::WorkFileReadOnly()) {
     std::cerr << "moxtool: " << a.file << ": "
               << (tables::Work().held_elsewhere
