@@ -668,6 +668,21 @@ class Files(ScratchDirectory):
             self.assertIn("its header does not agree with its fields", result.stderr, words)
         self.assertFalse(os.path.exists(self.path("OUT.MOX")))
 
+    def test_an_input_that_cannot_be_read_is_named_with_its_reason(self):
+        os.mkdir(self.path("D.MOX"))
+        cases = [(["info", "{dir}/NONE.MOX"], "NONE.MOX: not a readable file: No such file"),
+                 (["export", "{dir}/D.MOX", "-o", "-"], "D.MOX: not a readable file: a directory"),
+                 (["import", "{dir}/none.csv", "--fields", "A:C:5", "-o", "{dir}/O.MOX"],
+                  "none.csv: cannot be read: No such file"),
+                 (["import", "{dir}/D.MOX", "--fields", "A:C:5", "-o", "{dir}/O.MOX"],
+                  "D.MOX: cannot be read: Is a directory")]
+        for words, message in cases:
+            with self.subTest(words[0], message=message):
+                result = run(MOXTOOL, *[w.format(dir=self.dir.name) for w in words], check=False)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir.name)), ["D.MOX"])
+
     @unittest.skipUnless(os.path.exists("/dev/full"), "/dev/full is the full disk")
     def test_standard_output_that_cannot_be_written_fails_with_its_reason(self):
         # A table large enough that the export's writes fail before its end.

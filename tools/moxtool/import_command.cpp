@@ -2,7 +2,9 @@
 // file, of the structure of another data file or of a field list.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -389,8 +391,9 @@ int RunImport(const ImportArgs& a) {
     }
     structure = *s;
   }
+  // Called right after the failed open or read, whose reason errno holds.
   const auto unreadable = [&] {
-    std::cerr << "moxtool: " << a.csv << ": cannot be read\n";
+    std::cerr << "moxtool: " << a.csv << ": cannot be read: " << std::strerror(errno) << "\n";
     return 1;
   };
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(a.csv.c_str(), "rb"),

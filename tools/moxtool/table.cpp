@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -40,14 +41,20 @@ std::optional<Table> OpenTable(const std::string& path) {
   Table t;
   t.path = path;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    std::cerr << "moxtool: " << path << ": not a readable file\n";
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::is_regular_file(status)) {
+    std::cerr << "moxtool: " << path << ": not a readable file: "
+              << (std::filesystem::is_directory(status) ? "a directory"
+                  : error                               ? error.message()
+                                                        : "not a plain file")
+              << "\n";
     return std::nullopt;
   }
   t.file_length = std::filesystem::file_size(path, error);
   t.stream = std::make_shared<std::ifstream>(path, std::ios::binary);
   if (error || !*t.stream) {
-    std::cerr << "moxtool: " << path << ": cannot be opened\n";
+    const int reason = error ? error.value() : errno;
+    std::cerr << "moxtool: " << path << ": cannot be opened: " << std::strerror(reason) << "\n";
     return std::nullopt;
   }
   std::vector<std::uint8_t> head(
