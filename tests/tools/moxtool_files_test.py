@@ -668,6 +668,27 @@ class Files(ScratchDirectory):
             self.assertIn("its header does not agree with its fields", result.stderr, words)
         self.assertFalse(os.path.exists(self.path("OUT.MOX")))
 
+    def test_a_data_file_is_not_written_under_a_dbase_name(self):
+        # It would be read as a dBASE table by its name, and be none.
+        src = self.write("T.MOX", table(ROWS))
+        with open(self.path("t.csv"), "w", encoding="utf-8") as f:
+            f.write("이름\nA\n")
+        runs = [["sort", "{src}", "-k", "1", "-o", "{out}"],
+                ["split", "{src}", "--where", "나이 >= 1", "-o", "{out}"],
+                ["merge", "{src}", "{src}", "-o", "{out}"],
+                ["repair", "{src}", "-o", "{out}"],
+                ["import", "{csv}", "--like", "{src}", "-o", "{out}"]]
+        for words in runs:
+            for name in ("OUT.DBF", "out.dbf"):
+                with self.subTest(words[0], name=name):
+                    args = [w.format(src=src, csv=self.path("t.csv"), out=self.path(name))
+                            for w in words]
+                    result = run(MOXTOOL, *args, check=False)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(name + ": a dBASE table's name, but this command writes a data "
+                                  "file (.MOX)", result.stderr)
+                    self.assertFalse(os.path.exists(self.path(name)))
+
     def test_an_input_that_cannot_be_read_is_named_with_its_reason(self):
         os.mkdir(self.path("D.MOX"))
         cases = [(["info", "{dir}/NONE.MOX"], "NONE.MOX: not a readable file: No such file"),

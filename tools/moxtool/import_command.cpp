@@ -437,7 +437,7 @@ int RunImport(const ImportArgs& a) {
     bytes.pop_back();  // record 1's mark is the first slot's first byte
     return bytes;
   };
-  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.csv});
+  std::optional<OutputFile> out = OutputFile::BeginDataFile(a.output, {a.csv});
   if (!out) return 1;
   const tables::WriteBytes write = out->Writer();
   if (!write(header(0))) return 1;

@@ -199,7 +199,7 @@ int RunRepair(const std::string& path, const std::string& output) {
     std::cerr << "moxtool: " << path << ": the records cannot be read\n";
     return 1;
   }
-  std::optional<OutputFile> out = OutputFile::Begin(output, {path});
+  std::optional<OutputFile> out = OutputFile::BeginDataFile(output, {path});
   if (!out) return 1;
   std::vector<std::uint8_t> header(h.data_start - 1);
   if (!salvage.Reader()(0, header)) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/file_lock.h"
+#include "workfile.h"
 
 namespace moxtool {
 
@@ -31,6 +32,18 @@ std::optional<OutputFile> OutputFile::Begin(const std::string& path,
     return std::nullopt;
   }
   return OutputFile(path, std::move(*file));
+}
+
+std::optional<OutputFile> OutputFile::BeginDataFile(const std::string& path,
+                                                    std::initializer_list<std::string> inputs) {
+  if (IsDbasePath(path)) {
+    std::cerr << "moxtool: " << path
+              << ": a dBASE table's name, but this command writes a data file (.MOX): name it "
+                 ".MOX, and make the dBASE table of it with 'moxtool convert'; nothing was "
+                 "written\n";
+    return std::nullopt;
+  }
+  return Begin(path, inputs);
 }
 
 tables::WriteBytes OutputFile::Writer() {

@@ -24,6 +24,10 @@ class OutputFile {
   // false.
   static std::optional<OutputFile> Begin(const std::string& path,
                                          std::initializer_list<std::string> inputs);
+  // The same for a data file (.MOX): a dBASE name (.DBF) is refused, since
+  // the file would be taken for a dBASE table by its name and read as none.
+  static std::optional<OutputFile> BeginDataFile(const std::string& path,
+                                                 std::initializer_list<std::string> inputs);
   tables::WriteBytes Writer();
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Puts the file in place → false (after a message) when that fails.

@@ -79,7 +79,7 @@ int RunSort(const SortArgs& a) {
     }
     options.memory_budget = *budget;
   }
-  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
+  std::optional<OutputFile> out = OutputFile::BeginDataFile(a.output, {a.file});
   if (!out) return 1;
   const tables::TableLayout layout = t->Layout();
   options.scratch_dir = DirectoryOf(a.output);
@@ -118,7 +118,7 @@ int RunMerge(const MergeArgs& a) {
     return 1;
   }
   if (!SetCondition(a.where, p->header.structure)) return 1;
-  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.first, a.second});
+  std::optional<OutputFile> out = OutputFile::BeginDataFile(a.output, {a.first, a.second});
   if (!out) return 1;
   Progress progress("merging", p->header.record_count + q->header.record_count);
   const tables::RecordsWritten written = tables::MergeTables(
@@ -138,7 +138,7 @@ int RunSplit(const SplitArgs& a) {
   const std::optional<Table> t = OpenSoundTable(a.file, a.password);
   if (!t) return 1;
   if (!SetCondition(a.where, t->header.structure)) return 1;
-  std::optional<OutputFile> out = OutputFile::Begin(a.output, {a.file});
+  std::optional<OutputFile> out = OutputFile::BeginDataFile(a.output, {a.file});
   if (!out) return 1;
   Progress progress("splitting", t->header.record_count);
   const tables::RecordsWritten written =
