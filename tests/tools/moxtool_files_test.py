@@ -570,6 +570,27 @@ class Files(ScratchDirectory):
                       "the file is as it was", errors)
         self.assertEqual(left, ["T.MOX"])
 
+    def test_a_dbase_table_and_its_code_page_file_go_in_place_together(self):
+        """A disk with room for the table but not for NAME.CPG beside it
+        leaves neither; a failed rename of NAME.CPG alone, after the
+        table's, says that the table is written."""
+        self.write("T.MOX", table(ROWS * 40))
+        run(MOXTOOL, "convert", self.path("T.MOX"), self.path("T.DBF"))
+        pages = -(-len(self.read("T.DBF")) // 4096) * 4096
+        status, errors, left = self.on_full_disk(["convert", "{dir}/T.MOX", "{disk}/OUT.DBF"],
+                                                 room=pages)
+        self.assertEqual(status, 1)
+        self.assertIn("No space left on device; nothing was written", errors)
+        self.assertEqual(left, [])
+        if not shutil.which("strace"):
+            return
+        result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e",
+                                 "inject=renameat,renameat2,rename:error=EIO:when=2", MOXTOOL,
+                                 "convert", self.path("T.MOX"), self.path("OUT.DBF")],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("OUT.DBF is written, but not the code page file beside it", result.stderr)
+
     @unittest.skipUnless(shutil.which("strace"), "strace holds the job at its sync")
     def test_a_stopped_job_removes_its_temporary_file(self):
         """SIGTERM, Ctrl-C or a closed pipe while a sort's output is being

@@ -138,17 +138,19 @@ std::vector<std::uint8_t> DbaseHeaderBytes(
 }
 
 // NAME.CPG beside a new table, naming its code page as other dBASE software
-// reads it ("949" for CP949, "UTF-8").
-bool WriteCodePageFile(const ConvertArgs& a, TextEncoding encoding) {
+// reads it ("949" for CP949, "UTF-8"): written before the table is put in
+// place, so that a disk too full for it leaves neither file, and put in
+// place after it → nullopt after a message.
+std::optional<OutputFile> CodePageFile(const ConvertArgs& a, TextEncoding encoding) {
   const std::filesystem::path dbf(a.output);
   const std::string cpg =
       (dbf.parent_path() / dbf.stem()).string() + (dbf.extension() == ".DBF" ? ".CPG" : ".cpg");
   const std::string_view text = encoding == TextEncoding::kUtf8 ? "UTF-8" : "949";
   std::optional<OutputFile> out = OutputFile::Begin(cpg, {a.input});
-  return out &&
-         out->Writer()(
-             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) &&
-         out->Commit();
+  if (!out ||
+      !out->Writer()(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+    return std::nullopt;
+  return out;
 }
 
 // What the records tell the dBASE header, found while they are encoded:
@@ -369,9 +371,17 @@ int MoxToDbase(const ConvertArgs& a) {
     return 1;
   }
   const std::uint8_t end = tables::kDbaseEndByte;
-  if (!out->WriteAt(0, DbaseHeaderBytes(h, needs.decimals)) || !out->Writer()(std::span(&end, 1)) ||
-      !out->Commit() || !WriteCodePageFile(a, encoding))
+  std::optional<OutputFile> code_page = CodePageFile(a, encoding);
+  if (!code_page || !out->WriteAt(0, DbaseHeaderBytes(h, needs.decimals)) ||
+      !out->Writer()(std::span(&end, 1)) || !out->Commit())
     return 1;
+  if (!code_page->Commit()) {
+    // The rename of the code page file alone failed: the table is in place.
+    std::cerr << "moxtool: " << a.output
+              << " is written, but not the code page file beside it (an older one there may "
+                 "name another code page)\n";
+    return 1;
+  }
   std::cout << h.record_count << " records written to " << a.output << "\n";
   return 0;
 }
