@@ -710,6 +710,22 @@ class Files(ScratchDirectory):
                                   "file (.MOX)", result.stderr)
                     self.assertFalse(os.path.exists(self.path(name)))
 
+    def test_a_directory_as_the_output_is_refused_by_its_name(self):
+        src = self.write("T.MOX", table(ROWS))
+        os.mkdir(self.path("sub"))
+        outputs = [self.path("sub"), self.path("sub") + "/", self.dir.name]
+        runs = [["export", src, "-o"], ["export", src, "--format", "xlsx", "-o"],
+                ["sort", src, "-k", "1", "-o"]]
+        for words in runs:
+            for output in outputs:
+                with self.subTest(words[0], output=output):
+                    result = run(MOXTOOL, *words, output, check=False)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(output + ": a directory; give the new file's name",
+                                  result.stderr)
+                    self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.MOX", "sub"])
+                    self.assertEqual(os.listdir(self.path("sub")), [])
+
     def test_an_input_that_cannot_be_read_is_named_with_its_reason(self):
         os.mkdir(self.path("D.MOX"))
         cases = [(["info", "{dir}/NONE.MOX"], "NONE.MOX: not a readable file: No such file"),

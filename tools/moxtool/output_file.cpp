@@ -16,8 +16,17 @@ bool InUseElsewhere(const std::string& path) {
   return true;
 }
 
+bool NamesDirectory(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error) && (path.empty() || path.back() != '/'))
+    return false;
+  std::cerr << "moxtool: " << path << ": a directory; give the new file's name\n";
+  return true;
+}
+
 std::optional<OutputFile> OutputFile::Begin(const std::string& path,
                                             std::initializer_list<std::string> inputs) {
+  if (NamesDirectory(path)) return std::nullopt;
   std::error_code error;
   for (const std::string& input : inputs) {
     if (std::filesystem::equivalent(path, input, error)) {

@@ -17,6 +17,10 @@ namespace moxtool {
 // loaded for writing: replacing or changing it now would be lost under it.
 bool InUseElsewhere(const std::string& path);
 
+// True (after a message) when `path` names a directory (it is one, or ends
+// in a slash): no new file can take that name.
+bool NamesDirectory(const std::string& path);
+
 class OutputFile {
  public:
   // nullopt (after a message) when it cannot be made, when `path` is one of
