@@ -51,6 +51,9 @@ IMPORTS = [
      "W\r\n한\r\n", None),
     ("a CP949 file without --encoding", "W\n한글\n".encode("cp949"), "W:C:10", [], None,
      "the file is not UTF-8; give --encoding cp949"),
+    ("a UTF-8 file with its byte order mark, given --encoding cp949",
+     "\ufeffW\n한글\n".encode(), "W:C:10", ["--encoding", "cp949"], None,
+     "the file begins with the UTF-8 byte order mark; leave out --encoding cp949"),
     ("a CP949 file with --encoding cp949", "W\n한글\n".encode("cp949"), "W:C:10",
      ["--encoding", "cp949"], "W\r\n한글\r\n", None),
 ]

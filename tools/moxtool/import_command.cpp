@@ -227,9 +227,13 @@ struct Piece {
 // empty when they are.
 std::string Refusal(const std::string& encoding, std::string_view bytes, std::uint64_t offset) {
   using platform::text_codec::TextEncoding;
-  if (encoding == "cp949")
+  if (encoding == "cp949") {
+    // The mark's bytes read as CP949 too, as two characters nobody meant.
+    if (offset == 0 && bytes.starts_with("\xEF\xBB\xBF"))
+      return "the file begins with the UTF-8 byte order mark; leave out --encoding cp949";
     return platform::text_codec::IsValid(TextEncoding::kCp949, bytes) ? ""
                                                                       : "the file is not CP949";
+  }
   const std::optional<std::size_t> bad = FirstNonUtf8(bytes);
   if (!bad) return {};
   if (platform::text_codec::IsValid(TextEncoding::kCp949, bytes))
