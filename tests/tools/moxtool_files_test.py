@@ -766,6 +766,18 @@ class Files(ScratchDirectory):
                 self.assertIn("moxtool: standard output: writing failed: " + reason,
                               result.stderr)
 
+    def test_sort_keys_that_name_no_field_are_refused(self):
+        src = self.write("T.MOX", table(ROWS))
+        for keys, message in (("9", "-k: no field is called '9'"),
+                              ("1,,2", "-k: no field is called ''"),
+                              ("", "-k: no key field given")):
+            with self.subTest(keys=keys):
+                result = run(MOXTOOL, "sort", src, "-k", keys, "-o", self.path("S.MOX"),
+                             check=False)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.path("S.MOX")))
+
     def test_where_errors_point_at_the_column(self):
         src = self.write("T.MOX", table(ROWS))
         result = run(MOXTOOL, "split", src, "--where", "나이 >= 30 and 주소 = 1",

@@ -69,6 +69,10 @@ int RunSort(const SortArgs& a) {
     }
     order.push_back(*field);
   }
+  if (order.empty()) {
+    std::cerr << "moxtool: -k: no key field given\n";
+    return 1;
+  }
   tables::SortOptions options;
   if (!a.memory.empty()) {
     const std::optional<std::uint64_t> budget = tables::ParseMemorySize(a.memory);
