@@ -16,6 +16,11 @@ from moxtool_files_test import MOXTOOL, ScratchDirectory, johab, run, table  # n
 # Import: (what, CSV bytes, field list, extra arguments,
 #          the CSV moxtool exports again or None, text the refusal holds)
 IMPORTS = [
+    ("a title longer than the header holds, not cut short", b"A\nx\n", "A:C:5",
+     ["--title", "가" * 16], None, "--title: '" + "가" * 16 + "' takes 32 bytes; a data file's "
+     "title holds 30"),
+    ("a title that fills the header", b"A\nx\n", "A:C:5", ["--title", "가" * 15], "A\r\nx\r\n",
+     None),
     ("a field list naming a field twice", b"A\nx\n", "A:C:5,A:C:5", [], None,
      "two fields with one name"),
     ("a heading naming a field twice", b"A,A\nx,y\n", "A:C:5", [], None,

@@ -50,11 +50,8 @@ bool EndsWith(const std::string& name, const char* extension) {
 }
 
 int DbaseToMox(const ConvertArgs& a) {
-  const std::optional<std::string> title = platform::johab::FromUtf8(a.title);
-  if (!title) {
-    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
-    return 1;
-  }
+  const std::optional<std::string> title = HeaderTitle(a.title);
+  if (!title) return 1;
   if (InUseElsewhere(a.output) || !OpenAsWorkFile(a.input, "")) return 1;
   // The output's directory is drive D: of the machine for the conversion.
   const std::filesystem::path out = std::filesystem::absolute(a.output);

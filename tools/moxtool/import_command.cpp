@@ -375,11 +375,8 @@ int RunImport(const ImportArgs& a) {
   ValueRules rules;
   rules.pivot = a.pivot;
   // The title in Johab: the one given, else the --like file's own.
-  std::optional<std::string> johab_title = platform::johab::FromUtf8(a.title);
-  if (!johab_title) {
-    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
-    return 1;
-  }
+  std::optional<std::string> johab_title = HeaderTitle(a.title);
+  if (!johab_title) return 1;
   if (!a.like.empty()) {
     const std::optional<Table> like = OpenSoundTable(a.like, a.password);
     if (!like) return 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/johab.h"
 #include "tables/dbase_records.h"
 #include "tables/workfile.h"
 #include "workfile.h"
@@ -133,6 +134,20 @@ std::string_view FieldView(const tables::Structure& structure, int field,
       static_cast<std::size_t>(f.width + tables::kFieldPad), values.size() - f.offset);
   const auto* start = reinterpret_cast<const char*>(values.data() + f.offset);
   return std::string_view(start, strnlen(start, room));
+}
+
+std::optional<std::string> HeaderTitle(const std::string& utf8) {
+  const std::optional<std::string> johab = platform::johab::FromUtf8(utf8);
+  if (!johab) {
+    std::cerr << "moxtool: --title: holds characters a data file cannot hold\n";
+    return std::nullopt;
+  }
+  if (johab->size() > tables::kTitleSize) {
+    std::cerr << "moxtool: --title: '" << utf8 << "' takes " << johab->size()
+              << " bytes; a data file's title holds " << tables::kTitleSize << "\n";
+    return std::nullopt;
+  }
+  return johab;
 }
 
 }  // namespace moxtool

@@ -59,4 +59,8 @@ std::string FieldText(const tables::Structure& structure, int field,
 std::string_view FieldView(const tables::Structure& structure, int field,
                            std::span<const std::uint8_t> values);
 
+// A --title given in UTF-8 as a new data file's header holds it (Johab, 30
+// bytes at most) → nullopt after a message when it cannot be held whole.
+std::optional<std::string> HeaderTitle(const std::string& utf8);
+
 }  // namespace moxtool
