@@ -139,5 +139,20 @@ class Dbase(unittest.TestCase):
             self.assertIn("convert it first", sort.stderr)
 
 
+    def test_a_name_cut_to_ten_bytes_by_the_conversion_is_told(self):
+        with tempfile.TemporaryDirectory() as d:
+            path, mox = os.path.join(d, "T.DBF"), os.path.join(d, "T.MOX")
+            fields = [("VALUE_OF_A", "C", 2), ("VALUE_OF_AB", "C", 2), ("VALUE_OF_CD", "C", 2)]
+            with open(path, "wb") as f:
+                f.write(dbf(fields, [["a", "b", "c"]]))
+            convert = run("convert", path, mox)
+            self.assertEqual(convert.returncode, 0, convert.stderr)
+            self.assertEqual([line for line in convert.stderr.splitlines() if "warning" in line], [
+                "moxtool: warning: field 2: the dBASE name 'VALUE_OF_AB' is 'VALUE_OF_A' in the "
+                "data file, whose names hold 10 bytes; field 1 has that name too",
+                "moxtool: warning: field 3: the dBASE name 'VALUE_OF_CD' is 'VALUE_OF_C' in the "
+                "data file, whose names hold 10 bytes"])
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

@@ -26,6 +26,7 @@
 #include "table.h"
 #include "tables/conversion.h"
 #include "tables/dbase_format.h"
+#include "tables/dbase_records.h"
 #include "tables/file_names.h"
 #include "tables/pieces_ahead.h"
 #include "tables/workfile.h"
@@ -49,10 +50,32 @@ bool EndsWith(const std::string& name, const char* extension) {
   return lower == extension;
 }
 
+// A dBASE name of 11 bytes keeps its first 10 in the data file: told field
+// by field, and when it then names another field as well.
+void WarnOfCutNames(const tables::DbaseTable& dbase, const tables::Structure& s) {
+  namespace jb = platform::johab;
+  for (int i = 0; i < s.count; ++i) {
+    const tables::DbaseField& f = dbase.header.fields[static_cast<std::size_t>(i)];
+    const std::string whole = platform::text_codec::ToJohab(
+        dbase.encoding, std::string_view(f.name.data(), strnlen(f.name.data(), f.name.size())));
+    const std::string_view kept = tables::FieldName(s.fields[static_cast<std::size_t>(i)]);
+    if (whole == kept) continue;
+    std::cerr << "moxtool: warning: field " << (i + 1) << ": the dBASE name '" << jb::ToUtf8(whole)
+              << "' is '" << jb::ToUtf8(kept) << "' in the data file, whose names hold 10 bytes";
+    for (int j = 0; j < s.count; ++j)
+      if (j != i && tables::FieldName(s.fields[static_cast<std::size_t>(j)]) == kept) {
+        std::cerr << "; field " << (j + 1) << " has that name too";
+        break;
+      }
+    std::cerr << "\n";
+  }
+}
+
 int DbaseToMox(const ConvertArgs& a) {
   const std::optional<std::string> title = HeaderTitle(a.title);
   if (!title) return 1;
   if (InUseElsewhere(a.output) || !OpenAsWorkFile(a.input, "")) return 1;
+  WarnOfCutNames(tables::TheDbaseTable(), tables::Work().structure);
   // The output's directory is drive D: of the machine for the conversion.
   const std::filesystem::path out = std::filesystem::absolute(a.output);
   dos::MapDrive(dos::kDriveD, out.parent_path().string());
