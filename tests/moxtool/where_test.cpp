@@ -101,6 +101,7 @@ TEST(Where, MalformedTextsSayWhatAndWhere) {
       {"나이 = 4a", 6, "only digits"},
       {"BORN = 93/5/1", 8, "yymmdd"},
       {"BORN = 9305011", 8, "longer than the field"},
+      {"BORN = 1993-05-01", 8, "longer than the field (a date is written yymmdd or yy/mm/dd)"},
   };
   const tables::Structure s = Fields();
   for (const auto& c : cases) {

@@ -169,7 +169,9 @@ std::optional<WhereError> StoreValue(const Token& token, const tables::Structure
   const std::size_t room = std::min<std::size_t>(
       static_cast<std::size_t>(std::max<int>(field.width, 1)), tables::kConditionValueSize - 4);
   if ((date ? typed->size() > 6 : typed->size() > room))
-    return WhereError{token.column, "the value is longer than the field"};
+    return WhereError{token.column, date ? "the value is longer than the field (a date is "
+                                           "written yymmdd or yy/mm/dd)"
+                                         : "the value is longer than the field"};
   clause.value.fill('\0');
   if (date) {
     static constexpr std::size_t kDigitPlaces[] = {0, 1, 3, 4, 6, 7};
