@@ -59,6 +59,8 @@ IMPORTS = [
     ("a UTF-8 file with its byte order mark, given --encoding cp949",
      "\ufeffW\n한글\n".encode(), "W:C:10", ["--encoding", "cp949"], None,
      "the file begins with the UTF-8 byte order mark; leave out --encoding cp949"),
+    ("lines ended by CR alone", b"W\rx\ry\r", "W:C:10", [], None,
+     "its lines end in CR alone; write them with CR LF or LF"),
     ("a CP949 file with --encoding cp949", "W\n한글\n".encode("cp949"), "W:C:10",
      ["--encoding", "cp949"], "W\r\n한글\r\n", None),
 ]

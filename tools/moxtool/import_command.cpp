@@ -227,6 +227,11 @@ struct Piece {
 // empty when they are.
 std::string Refusal(const std::string& encoding, std::string_view bytes, std::uint64_t offset) {
   using platform::text_codec::TextEncoding;
+  // Lines ended by CR alone (the old Macintosh way) would make the whole
+  // file one line.
+  if (offset == 0 && bytes.find('\r') != std::string_view::npos &&
+      bytes.find('\n') == std::string_view::npos)
+    return "its lines end in CR alone; write them with CR LF or LF";
   if (encoding == "cp949") {
     // The mark's bytes read as CP949 too, as two characters nobody meant.
     if (offset == 0 && bytes.starts_with("\xEF\xBB\xBF"))
