@@ -85,6 +85,9 @@ EXPORTS = [
      "-1234567890123456789", None),
     ("2^53 itself as a number", [("N", 2, 19)], ["9007199254740992"], "json", [],
      {"N": 9007199254740992}, None),
+    ("two fields of one name in JSON, of which a reader keeps one", [("A", 1, 2), ("A", 1, 2)],
+     ["a", "b"], "json", [], {"A": "b"},
+     "fields 1 and 2 are both named 'A'; a JSON reader keeps only one of their values"),
     ("a code no Unicode character stands for", [("W", 1, 6)], [b"a\xff\xff"], "csv", [],
      "a\ufffd", "record 1, field 1: 'a\ufffd' holds the code 0xFFFF, which no Unicode"),
 ]

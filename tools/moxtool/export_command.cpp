@@ -315,6 +315,16 @@ bool ExportText(const Table& t, const ExportArgs& a, Deleted which, const tables
   const std::vector<std::string> names = FieldNames(t);
   std::string head = a.bom && !json ? "\xEF\xBB\xBF" : "";
   if (json) {
+    // Two fields of one name (a dBASE conversion can make them) are two
+    // members of one name in each object, of which a JSON reader keeps one.
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (names[j] == names[i]) {
+          std::cerr << "moxtool: warning: fields " << (j + 1) << " and " << (i + 1)
+                    << " are both named '" << names[i]
+                    << "'; a JSON reader keeps only one of their values\n";
+          break;
+        }
     head = "[";
   } else {
     if (which == Deleted::kInclude) head += std::string("_deleted") + sep;
