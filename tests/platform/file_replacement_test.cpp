@@ -62,6 +62,16 @@ TEST_F(FileReplacement, CreatesAMissingTargetAndWritesAtOffsets) {
   EXPECT_EQ(cwd_.ReadFile("sub/NEW.DAT"), "0120abc");
 }
 
+TEST_F(FileReplacement, ADirectoryOfTheTargetsNameIsRefusedAtTheStart) {
+  fs::create_directory(cwd_.path() + "/Out.Hwp");
+  cwd_.WriteFile("Out.Hwp/inside", "kept");
+  errno = 0;
+  EXPECT_FALSE(platform::FileReplacement::Begin("OUT.HWP"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(cwd_.ReadFile("Out.Hwp/inside"), "kept");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Out.Hwp"});
+}
+
 TEST_F(FileReplacement, DroppedUncommittedLeavesTheTargetAndNoTemporaryFile) {
   cwd_.WriteFile("DATA.MOX", "old");
   {

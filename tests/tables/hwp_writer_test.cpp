@@ -193,6 +193,7 @@ TEST_F(HwpWriterTest, OnlyTheTemplatesParagraphBytesReachTheRecords) {
 TEST_F(HwpWriterTest, FailuresAreToldAndLeaveNoDocument) {
   const std::string empty_data = cwd_.path() + "/nodata";
   std::filesystem::create_directory(empty_data);
+  std::filesystem::create_directory(cwd_.path() + "/held.hwp");
   struct Case {
     std::string name;
     std::string template_bytes;  // in the current directory; "" none
@@ -207,6 +208,10 @@ TEST_F(HwpWriterTest, FailuresAreToldAndLeaveNoDocument) {
       {"T.hwp", std::string(184, 'x'), false, platform::ReplacementStep::kNone,
        HwpStartFailure::kRead, "화일읽기 에러"},
       {"NODIR\\T.hwp", "", false, platform::ReplacementStep::kNone, HwpStartFailure::kOpen,
+       "와일열기 에러"},
+      // A directory has the document's name: it cannot be opened, and no
+      // full disk is told after the records are written.
+      {"HELD.HWP", "", false, platform::ReplacementStep::kNone, HwpStartFailure::kOpen,
        "와일열기 에러"},
       {"T.hwp", "", false, platform::ReplacementStep::kWrite, HwpStartFailure::kWrite,
        "화일쓰기 에러"},
