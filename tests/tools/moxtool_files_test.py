@@ -8,6 +8,7 @@ import csv
 import json
 import os
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -725,6 +726,25 @@ class Files(ScratchDirectory):
                                   result.stderr)
                     self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.MOX", "sub"])
                     self.assertEqual(os.listdir(self.path("sub")), [])
+
+    def test_a_pipe_as_the_output_is_refused_and_left_in_place(self):
+        # The new file would take the place of the pipe (of /dev/null, were
+        # it named), not be written into it.
+        src = self.write("T.MOX", table(ROWS))
+        os.mkfifo(self.path("pipe"))
+        os.symlink("pipe", self.path("link"))
+        runs = [["export", src, "-o"], ["export", src, "--format", "xlsx", "-o"],
+                ["sort", src, "-k", "1", "-o"]]
+        for words in runs:
+            for name in ("pipe", "link"):
+                with self.subTest(words[0], name=name):
+                    result = run(MOXTOOL, *words, self.path(name), check=False)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(name + ": a device, a pipe or a socket, which a new file would "
+                                  "replace (give - for standard output)", result.stderr)
+                    self.assertTrue(stat.S_ISFIFO(os.stat(self.path("pipe")).st_mode))
+                    self.assertEqual(os.readlink(self.path("link")), "pipe")
+                    self.assertEqual(sorted(os.listdir(self.dir.name)), ["T.MOX", "link", "pipe"])
 
     def test_an_input_that_cannot_be_read_is_named_with_its_reason(self):
         os.mkdir(self.path("D.MOX"))

@@ -495,7 +495,7 @@ bool Refused(const std::string& path, const std::string& why) {
 // The workbook written and put in place → false (after a message, nothing
 // left) when it cannot be.
 bool ExportXlsx(const Table& t, const ExportArgs& a, Deleted which, const std::string& path) {
-  if (NamesDirectory(path)) return false;
+  if (UnfitOutput(path)) return false;
   const tables::ReadAt read = t.Reader();
   const std::string unreadable = "the records of " + t.path + " cannot be read";
   // A sheet holds 1,048,576 rows, the heading one of them.

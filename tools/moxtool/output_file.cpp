@@ -16,17 +16,25 @@ bool InUseElsewhere(const std::string& path) {
   return true;
 }
 
-bool NamesDirectory(const std::string& path) {
+bool UnfitOutput(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_directory(path, error) && (path.empty() || path.back() != '/'))
-    return false;
-  std::cerr << "moxtool: " << path << ": a directory; give the new file's name\n";
-  return true;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status) || (!path.empty() && path.back() == '/')) {
+    std::cerr << "moxtool: " << path << ": a directory; give the new file's name\n";
+    return true;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    std::cerr << "moxtool: " << path
+              << ": a device, a pipe or a socket, which a new file would replace (give - for "
+                 "standard output); nothing was written\n";
+    return true;
+  }
+  return false;
 }
 
 std::optional<OutputFile> OutputFile::Begin(const std::string& path,
                                             std::initializer_list<std::string> inputs) {
-  if (NamesDirectory(path)) return std::nullopt;
+  if (UnfitOutput(path)) return std::nullopt;
   std::error_code error;
   for (const std::string& input : inputs) {
     if (std::filesystem::equivalent(path, input, error)) {

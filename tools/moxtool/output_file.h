@@ -17,9 +17,10 @@ namespace moxtool {
 // loaded for writing: replacing or changing it now would be lost under it.
 bool InUseElsewhere(const std::string& path);
 
-// True (after a message) when `path` names a directory (it is one, or ends
-// in a slash): no new file can take that name.
-bool NamesDirectory(const std::string& path);
+// True (after a message) when no new file may take the name `path`: a
+// directory (or a name ending in a slash), or a device, a pipe or a socket
+// (/dev/null, /dev/stdout), which the new file would put out of place.
+bool UnfitOutput(const std::string& path);
 
 class OutputFile {
  public:
