@@ -72,7 +72,9 @@ TEST_F(ChildPrograms, DosShellRunsTheInterpreterAndComesBackToTheMainScreen) {
   // going to a file.
   Script("x-terminal-emulator", "shift\nexec \"$@\" > terminal.txt\n");
   const std::string interpreter = Script("fake-shell", "echo ran > shell-ran\n");
-  ScopedEnv path("PATH", Bin() + ":/usr/bin:/bin");
+  // PATH holds the fake emulator alone: a modaon-shell installed in /usr/bin
+  // would come before the one built in this tree.
+  ScopedEnv path("PATH", Bin());
   ScopedEnv comspec("COMSPEC", std::nullopt);
   ScopedEnv shell("SHELL", interpreter);
 
