@@ -1,15 +1,16 @@
 #!/bin/sh
 # Checks the Debian package as a user gets it: unpacks it into a throw-away
 # root (dpkg -x) and, from a directory outside the source and build trees,
-# runs the installed moxtool --help, looks for the user guide with its
-# pictures and for the Korean manual pages, makes data files with the installed
-# moxtool, exports one as a document and prints a listing of the other with
-# the installed driver (so the template and the printer fonts must come from
-# the installed share/modaon), starts the installed window program through
-# the launcher the desktop entry names and checks that its window appears
-# and that it ran in the directory it should; then runs lintian on the
-# package and fails on its errors. Runs inside an X server; SHOT.png is the
-# screen with the window.
+# runs the installed moxtool --help, looks for the user guide with every
+# file it links to (its pictures) and for the Korean manual pages, makes
+# data files with the installed moxtool, exports one as a document and
+# prints a listing of the other with the installed driver (so the template
+# and the printer fonts must come from the installed share/modaon),
+# validates the desktop entry, starts the installed window program through
+# the launcher it names and checks that its window appears and that it ran
+# in the directory it should; then runs lintian on the package and fails on
+# its errors. Runs inside an X server; SHOT.png is the screen with the
+# window.
 # usage: check-package.sh PACKAGE.deb SHOT.png
 set -e
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -32,8 +33,10 @@ grep -q '^Usage:' "$root/help.txt" || fail "moxtool --help printed no usage"
 # Korean beside the English ones (man -L ko finds them in the tree).
 doc="$root/tree/usr/share/doc/modaon"
 [ -f "$doc/사용설명서.md" ] || fail "the user guide is not in /usr/share/doc/modaon"
-for image in $(grep -o 'images/[A-Za-z0-9_-]*\.png' "$doc/사용설명서.md" | sort -u); do
-  [ -f "$doc/$image" ] || fail "the user guide's $image is not installed"
+# Every file the guide links to, its pictures among them, is installed
+# beside it (a link into the source tree is dead once installed).
+for target in $(grep -o '\]([^)#]*)' "$doc/사용설명서.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' | sort -u); do
+  [ -f "$doc/$target" ] || fail "the user guide's link $target is not installed"
 done
 ls "$doc"/samples/*.csv >/dev/null 2>&1 || fail "the guide's sample CSV files are not installed"
 for page in modaon moxtool; do
@@ -81,6 +84,8 @@ named="$root/자료"
 mkdir -p "$XDG_CONFIG_HOME" "$named"
 # shellcheck disable=SC2016  # the file names $HOME itself
 echo 'XDG_DOCUMENTS_DIR="$HOME/문서"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+desktop-file-validate "$root/tree/usr/share/applications/modaon.desktop" ||
+  fail "the desktop entry is not valid"
 launcher="$root/tree$(sed -n 's/^Exec=//p' "$root/tree/usr/share/applications/modaon.desktop")"
 for case in documents home named; do
   rm -f "$HOME/MOA.CFG" "$documents/MOA.CFG" "$named/MOA.CFG"

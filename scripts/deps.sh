@@ -19,7 +19,7 @@ BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev unifont libpng-
 # The browser build (scripts/build-web.sh) and its test in Chromium.
 WEB_PACKAGES="emscripten node-acorn chromium python3-websocket"
 # Making the Debian package (scripts/build-deb.sh) and checking it.
-PACKAGE_PACKAGES="dpkg-dev fakeroot file lintian xdg-user-dirs man-db"
+PACKAGE_PACKAGES="dpkg-dev fakeroot file lintian xdg-user-dirs man-db desktop-file-utils"
 # The other software moxtool's files are read with (scripts/test-interop.sh
 # and the dBASE tests).
 INTEROP_PACKAGES="libreoffice-calc-nogui libreoffice-base-drivers python3-dbf python3-dbfread jq"
