@@ -2,7 +2,8 @@
 driver: the same key scripts, typed as real key events on the page, give on
 <canvas id="screen"> the very pixels `modaon-drive --shot` gives; a table
 put on drive C: through #upload loads; after a reload drive C: still holds
-it and the MOA.CFG written at exit; a download gives the file's bytes.
+it and the MOA.CFG written at exit; a download gives the file's bytes; a
+record added to the open table is kept over a reload.
 
 usage: web_check.py SITE_DIR MODAON_DRIVE MOXTOOL WORK_DIR [--measure RECORDS]
 With --measure it times the first screen and a key in the browse grid of a
@@ -340,6 +341,22 @@ def check(site_dir, drive, moxtool, work):
             print('web: FAILED: the download of T.MOX does not give its bytes')
         else:
             print('web: 화일 받기 gave the bytes of T.MOX')
+        # A record added and the tab closed (a reload) while the table is
+        # still open: the record is kept, as it is on the PC's disk.
+        page.load()
+        page.type(LOAD + ' <Alt-A> dltnswk <Enter> <Enter> 55 <Enter>')
+        original = len(open(table, 'rb').read())
+        browser.wait_for('FS.readFile("/c/T.MOX").length > %d' % original, timeout=30)
+        written = browser.evaluate('Array.from(FS.readFile("/c/T.MOX"))')
+        time.sleep(0.5)
+        page.load()
+        kept = browser.evaluate('Array.from(FS.readFile("/c/T.MOX"))')
+        if kept != written:
+            failures += 1
+            print('web: FAILED: a record added to the open table was lost over a reload '
+                  '(%d bytes kept of %d)' % (len(kept), len(written)))
+        else:
+            print('web: a record added to the open table was kept over a reload')
         problems = [line for line in browser.console() if 'exception' in line or 'Aborted' in line]
         if problems:
             failures += 1
@@ -347,7 +364,7 @@ def check(site_dir, drive, moxtool, work):
     finally:
         browser.close()
         site.close()
-    print('%d passed, %d failed' % (len(CASES) + 6 - failures, failures))
+    print('%d passed, %d failed' % (len(CASES) + 7 - failures, failures))
     return 1 if failures else 0
 
 

@@ -108,7 +108,9 @@ bool ReadAt(int handle, std::uint64_t position, void* buffer, std::size_t count)
 // ReadAt for several threads reading one open file at once: the file's
 // position is left as it was. No handle may be opened or closed meanwhile.
 bool ReadAtShared(int handle, std::uint64_t position, void* buffer, std::size_t count);
-bool Flush(int handle);  // hands what was written to the operating system's disk
+// Hands what was written to the operating system's disk; the front end hears
+// of it (FilesChanged), as of a closed file.
+bool Flush(int handle);
 // Has the system start writing `length` bytes from `position` on to the disk
 // without waiting for them, so that a later Flush has less to wait for; it
 // promises nothing (Flush still does).

@@ -181,7 +181,12 @@ bool ReadAtShared(int handle, std::uint64_t position, void* buffer, std::size_t 
 
 bool Flush(int handle) {
   const int fd = Descriptor(handle);
-  return fd >= 0 && ::fdatasync(fd) == 0;
+  if (fd < 0 || ::fdatasync(fd) != 0) return false;
+  // What is flushed is meant to outlast the program (a record added to the
+  // open work file): a front end with drives of its own keeps it now, not
+  // only when the file is closed.
+  CurrentFrontend().FilesChanged();
+  return true;
 }
 
 // Only Linux has the hint; elsewhere the sync at the walk's end writes it all.

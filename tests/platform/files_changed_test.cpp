@@ -50,6 +50,13 @@ TEST_F(FilesChanged, EachChangeOfADriveIsHeardOnceAndFailuresNotAtAll) {
          return handle >= 0 && platform::dos::Write(handle, bytes, 3) == 3 &&
                 platform::dos::Close(handle);
        }, 1},
+      {"an open file's bytes flushed", [&] {
+         const int handle = platform::dos::Open("A.DAT", platform::dos::kReadWrite);
+         const bool flushed = handle >= 0 && platform::dos::Write(handle, bytes, 3) == 3 &&
+                              platform::dos::Flush(handle);
+         const int before_close = changes_;
+         return platform::dos::Close(handle) && flushed && before_close == 1;
+       }, 2},
       {"a file replaced", [&] {
          auto file = platform::FileReplacement::Begin("A.DAT");
          return file && file->Write(bytes) && file->Commit();
