@@ -3,7 +3,8 @@ driver: the same key scripts, typed as real key events on the page, give on
 <canvas id="screen"> the very pixels `modaon-drive --shot` gives; a table
 put on drive C: through #upload loads; after a reload drive C: still holds
 it and the MOA.CFG written at exit; a download gives the file's bytes; a
-record added to the open table is kept over a reload.
+record added to the open table is kept over a reload; a second tab waits
+for drive C: until the first one's program ends.
 
 usage: web_check.py SITE_DIR MODAON_DRIVE MOXTOOL WORK_DIR [--measure RECORDS]
 With --measure it times the first screen and a key in the browse grid of a
@@ -357,6 +358,33 @@ def check(site_dir, drive, moxtool, work):
                   '(%d bytes kept of %d)' % (len(kept), len(written)))
         else:
             print('web: a record added to the open table was kept over a reload')
+        # A second tab waits for drive C: until the first is closed: two
+        # would each save their own copy of it over the other's.
+        first = browser.session
+        second = browser.call('Target.createTarget', url=site.url)['targetId']
+        browser.session = browser.call('Target.attachToTarget', targetId=second,
+                                       flatten=True)['sessionId']
+        browser.call('Runtime.enable', session=True)
+        browser.wait_for('document.readyState === "complete" && '
+                         'document.getElementById("status").textContent !== ""', timeout=30)
+        waiting = browser.evaluate('[document.getElementById("status").textContent, '
+                                   'Module.modaon.timings.firstScreenMs]')
+        browser.screenshot(os.path.join(work, 'second-tab-page.png'))
+        browser.session = first
+        page.type('<Esc> <Alt-X>')
+        browser.wait_for('Module.modaon.ended === true', timeout=30)
+        browser.session = browser.call('Target.attachToTarget', targetId=second,
+                                       flatten=True)['sessionId']
+        browser.wait_for('Module.modaon.timings.firstScreenMs !== null', timeout=60)
+        files = page.drive_files()
+        browser.call('Target.closeTarget', targetId=second)
+        browser.session = first
+        if '다른 탭' not in waiting[0] or waiting[1] is not None or 'T.MOX' not in files:
+            failures += 1
+            print('web: FAILED: a second tab did not wait for the first one\'s end: %r, then %s'
+                  % (waiting, files))
+        else:
+            print('web: a second tab waited for drive C: and had it after the first one\'s end')
         problems = [line for line in browser.console() if 'exception' in line or 'Aborted' in line]
         if problems:
             failures += 1
@@ -364,7 +392,7 @@ def check(site_dir, drive, moxtool, work):
     finally:
         browser.close()
         site.close()
-    print('%d passed, %d failed' % (len(CASES) + 7 - failures, failures))
+    print('%d passed, %d failed' % (len(CASES) + 8 - failures, failures))
     return 1 if failures else 0
 
 

@@ -12,11 +12,30 @@ Module.preRun.push(function () {
   FS.mkdir('/c');
   FS.mount(IDBFS, {}, '/c');
   addRunDependency('drive C:');
-  FS.syncfs(true, function (error) {
-    if (error) page.storageFailed(error);
-    FS.chdir('/c');
-    removeRunDependency('drive C:');
-  });
+  function readDrive() {
+    FS.syncfs(true, function (error) {
+      if (error) page.storageFailed(error);
+      FS.chdir('/c');
+      page.driveRead();
+      removeRunDependency('drive C:');
+    });
+  }
+  // Drive C: belongs to one tab at a time: two would each save their own
+  // copy of it over the other's, and a file put there in one tab would be
+  // gone when the other saved. A second tab waits until the first is
+  // closed or its program has ended. (Without the Web Locks API, as on a
+  // page that is not a secure context, every tab has it.)
+  var LOCK = 'modaon drive C:';
+  function hold(lock) {
+    if (!lock) {
+      page.driveBusy();
+      return navigator.locks.request(LOCK, hold);
+    }
+    readDrive();
+    return new Promise(function (release) { page.releaseDrive = release; });
+  }
+  if (navigator.locks) navigator.locks.request(LOCK, { ifAvailable: true }, hold);
+  else readDrive();
 
   FS.mkdir('/data');
   ['ASCII.PFT', 'HANGUL.PFT', 'ASCII.LFT', 'HANGUL.LFT', 'hwp.dat'].forEach(function (name) {

@@ -109,6 +109,17 @@
   page.storageFailed = function (error) {
     say('브라우저 저장소를 쓸 수 없습니다 (' + error + ')');
   };
+  // Until drive C: is read, nothing may be put on it or taken off: the
+  // read would undo it, and a save would write an empty drive over it.
+  var BUSY = '모다온이 다른 탭에서 돌고 있습니다. 그 탭을 닫으면 여기서 시작합니다';
+  var driveReady = false;
+  page.driveBusy = function () {
+    say(BUSY);
+  };
+  page.driveRead = function () {
+    driveReady = true;
+    if (status.textContent === BUSY) say('');
+  };
   function driveFiles() {
     return FS.readdir(DRIVE).filter(function (name) {
       return name !== '.' && name !== '..' && FS.isFile(FS.stat(DRIVE + name).mode);
@@ -129,6 +140,7 @@
   list.addEventListener('mousedown', refreshList);
 
   function putFiles(files) {
+    if (!driveReady) return say(BUSY);
     var pending = Array.prototype.slice.call(files);
     function next() {
       var file = pending.shift();
@@ -201,6 +213,7 @@
   });
   document.getElementById('remove').addEventListener('click', function () {
     var name = list.value;
+    if (!driveReady) return say(BUSY);
     if (!name || !confirm(name + ' 화일을 지울까요?')) return;
     FS.unlink(DRIVE + name);
     page.saveDrive(function () { say(name + ' 화일을 지웠습니다'); });
@@ -272,7 +285,13 @@
     page.console += text;
   };
   page.programEnded = function () {
-    page.saveDrive(function () { page.ended = true; });
+    page.saveDrive(function () {
+      page.ended = true;
+      // Another tab waiting for drive C: may have it now; this one keeps
+      // its hands off it.
+      driveReady = false;
+      if (page.releaseDrive) page.releaseDrive();
+    });
     document.getElementById('console').textContent = page.console;
     machine.hidden = true;
     document.getElementById('farewell').hidden = false;
