@@ -342,6 +342,23 @@ def check(site_dir, drive, moxtool, work):
             print('web: FAILED: the download of T.MOX does not give its bytes')
         else:
             print('web: 화일 받기 gave the bytes of T.MOX')
+        # 지우기 and 화일 받기 on a name the list still shows but the program
+        # has removed since: said so, nothing thrown.
+        said = browser.evaluate(
+            '(() => { const list = document.getElementById("files"); const said = [];'
+            ' window.confirm = () => true;'
+            ' for (const button of ["remove", "download"]) {'
+            '   FS.writeFile("/c/GONE.MOX", "x"); list.dispatchEvent(new Event("focus"));'
+            '   list.value = "GONE.MOX"; FS.unlink("/c/GONE.MOX");'
+            '   document.getElementById("status").textContent = "";'
+            '   document.getElementById(button).click();'
+            '   said.push(document.getElementById("status").textContent); }'
+            ' return said; })()')
+        if said != ['GONE.MOX 화일이 없습니다'] * 2:
+            failures += 1
+            print('web: FAILED: 지우기/화일 받기 of a file removed since the list was read: %r' % said)
+        else:
+            print('web: 지우기 and 화일 받기 of a file removed since the list was read say so')
         # A record added and the tab closed (a reload) while the table is
         # still open: the record is kept, as it is on the PC's disk.
         page.load()
@@ -392,7 +409,7 @@ def check(site_dir, drive, moxtool, work):
     finally:
         browser.close()
         site.close()
-    print('%d passed, %d failed' % (len(CASES) + 8 - failures, failures))
+    print('%d passed, %d failed' % (len(CASES) + 9 - failures, failures))
     return 1 if failures else 0
 
 

@@ -204,17 +204,27 @@
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
   }
-  document.getElementById('download').addEventListener('click', function () {
+  // The list is read when it is opened: the program may have removed or
+  // renamed the chosen file since. Says so; true while the file is there.
+  function stillThere(name) {
+    if (driveFiles().indexOf(name) >= 0) return true;
     refreshList();
-    var name = list.value;
+    say(name + ' 화일이 없습니다');
+    return false;
+  }
+  document.getElementById('download').addEventListener('click', function () {
+    var chosen = list.value;
+    refreshList();
+    var name = chosen || list.value;
     if (!name) return say('드라이브 C:에 화일이 없습니다');
+    if (!stillThere(name)) return;
     offer(new Blob([FS.readFile(DRIVE + name)], { type: 'application/octet-stream' }), name);
     canvas.focus();
   });
   document.getElementById('remove').addEventListener('click', function () {
     var name = list.value;
     if (!driveReady) return say(BUSY);
-    if (!name || !confirm(name + ' 화일을 지울까요?')) return;
+    if (!name || !stillThere(name) || !confirm(name + ' 화일을 지울까요?')) return;
     FS.unlink(DRIVE + name);
     page.saveDrive(function () { say(name + ' 화일을 지웠습니다'); });
     refreshList();
