@@ -4,7 +4,8 @@ driver: the same key scripts, typed as real key events on the page, give on
 put on drive C: through #upload loads; after a reload drive C: still holds
 it and the MOA.CFG written at exit; a download gives the file's bytes; a
 record added to the open table is kept over a reload; a second tab waits
-for drive C: until the first one's program ends.
+for drive C: until the first one's program ends; a drive C: that could
+not be read is not saved.
 
 usage: web_check.py SITE_DIR MODAON_DRIVE MOXTOOL WORK_DIR [--measure RECORDS]
 With --measure it times the first screen and a key in the browse grid of a
@@ -375,6 +376,27 @@ def check(site_dir, drive, moxtool, work):
                   '(%d bytes kept of %d)' % (len(kept), len(written)))
         else:
             print('web: a record added to the open table was kept over a reload')
+        # Drive C: that could not be read from the browser's storage (its
+        # first open fails) is never saved: the program's end would write
+        # its empty copy over the files kept there.
+        injected = browser.call('Page.addScriptToEvaluateOnNewDocument', session=True, source=(
+            '(() => { let first = true; const open = indexedDB.open.bind(indexedDB);'
+            ' indexedDB.open = function (...a) {'
+            '   if (first) { first = false; throw new Error("not now"); } return open(...a); }; })()'))
+        page.load()
+        told = browser.evaluate('document.getElementById("status").textContent')
+        page.type('<Esc> <Alt-X>')
+        browser.wait_for('Module.modaon.ended === true', timeout=30)
+        browser.call('Page.removeScriptToEvaluateOnNewDocument', session=True,
+                     identifier=injected['identifier'])
+        page.load()
+        files = page.drive_files()
+        if 'T.MOX' not in files or '저장되지 않습니다' not in told:
+            failures += 1
+            print('web: FAILED: a drive C: that could not be read was saved over the storage: '
+                  '%r, then %s' % (told, files))
+        else:
+            print('web: a drive C: that could not be read was said so and not saved')
         # A second tab waits for drive C: until the first is closed: two
         # would each save their own copy of it over the other's.
         first = browser.session
@@ -409,7 +431,7 @@ def check(site_dir, drive, moxtool, work):
     finally:
         browser.close()
         site.close()
-    print('%d passed, %d failed' % (len(CASES) + 9 - failures, failures))
+    print('%d passed, %d failed' % (len(CASES) + 10 - failures, failures))
     return 1 if failures else 0
 
 

@@ -11,12 +11,31 @@ Module.preRun.push(function () {
 
   FS.mkdir('/c');
   FS.mount(IDBFS, {}, '/c');
+  // The program's fsync saves drive C: too (the runtime syncs the whole
+  // mount of the file): it goes through saveDrive like every other save, so
+  // that it waits its turn and a drive that could not be read is not saved.
+  var drive = FS.lookupPath('/c').node.mount;
+  drive.type = Object.create(IDBFS, {
+    syncfs: {
+      value: function (mount, populate, callback) {
+        if (populate) return IDBFS.syncfs(mount, true, callback);
+        page.saveDrive(function () { callback(null); });
+      },
+    },
+  });
   addRunDependency('drive C:');
+  // A drive that could not be read is never saved: its empty copy would be
+  // written over the files kept in the storage.
+  var driveWasRead = false;
   function readDrive() {
     FS.syncfs(true, function (error) {
-      if (error) page.storageFailed(error);
       FS.chdir('/c');
-      page.driveRead();
+      if (error) {
+        page.driveUnreadable(error);
+      } else {
+        driveWasRead = true;
+        page.driveRead();
+      }
       removeRunDependency('drive C:');
     });
   }
@@ -56,6 +75,10 @@ Module.preRun.push(function () {
   // callbacks run once everything asked for before them is saved.
   var saving = false, again = false, waiting = [], running = [];
   page.saveDrive = function (done) {
+    if (!driveWasRead) {
+      if (done) done();
+      return;
+    }
     if (done) waiting.push(done);
     if (saving) {
       again = true;
@@ -64,7 +87,7 @@ Module.preRun.push(function () {
     saving = true;
     running = waiting;
     waiting = [];
-    FS.syncfs(false, function (error) {
+    IDBFS.syncfs(drive, false, function (error) {
       saving = false;
       if (error) page.storageFailed(error);
       running.forEach(function (callback) { callback(); });

@@ -112,9 +112,13 @@
   // Until drive C: is read, nothing may be put on it or taken off: the
   // read would undo it, and a save would write an empty drive over it.
   var BUSY = '모다온이 다른 탭에서 돌고 있습니다. 그 탭을 닫으면 여기서 시작합니다';
-  var driveReady = false;
+  var driveReady = false, notReady = BUSY;
   page.driveBusy = function () {
     say(BUSY);
+  };
+  page.driveUnreadable = function (error) {
+    notReady = '브라우저 저장소를 읽을 수 없습니다 (' + error + '): 이 탭에서 한 일은 저장되지 않습니다';
+    say(notReady);
   };
   page.driveRead = function () {
     driveReady = true;
@@ -140,7 +144,7 @@
   list.addEventListener('mousedown', refreshList);
 
   function putFiles(files) {
-    if (!driveReady) return say(BUSY);
+    if (!driveReady) return say(notReady);
     var pending = Array.prototype.slice.call(files);
     function next() {
       var file = pending.shift();
@@ -223,7 +227,7 @@
   });
   document.getElementById('remove').addEventListener('click', function () {
     var name = list.value;
-    if (!driveReady) return say(BUSY);
+    if (!driveReady) return say(notReady);
     if (!name || !stillThere(name) || !confirm(name + ' 화일을 지울까요?')) return;
     FS.unlink(DRIVE + name);
     page.saveDrive(function () { say(name + ' 화일을 지웠습니다'); });
