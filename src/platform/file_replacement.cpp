@@ -280,13 +280,12 @@ std::optional<FileReplacement> FileReplacement::Start(int directory_fd,
       r.target_name_ == "..")
     return std::nullopt;
   if (InjectedFailure(ReplacementStep::kCreate)) return std::nullopt;
-  // A directory holding the program's target name can never be replaced by
-  // the file: that is told now, as a file that cannot be created, rather
-  // than by the commit after all the writing, which the commands would take
-  // for a write failure (a full disk). Tools name their own outputs.
+  // A directory holding the target name can never be replaced by the file:
+  // that is told now, as a file that cannot be created, rather than by the
+  // commit after all the writing, which a caller would take for a write
+  // failure (a full disk).
   struct stat held {};
-  if (!host &&
-      ::fstatat(r.directory_fd_, r.target_name_.c_str(), &held, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (::fstatat(r.directory_fd_, r.target_name_.c_str(), &held, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISDIR(held.st_mode)) {
     errno = EISDIR;
     return std::nullopt;

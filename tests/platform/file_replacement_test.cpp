@@ -68,6 +68,9 @@ TEST_F(FileReplacement, ADirectoryOfTheTargetsNameIsRefusedAtTheStart) {
   errno = 0;
   EXPECT_FALSE(platform::FileReplacement::Begin("OUT.HWP"));
   EXPECT_EQ(errno, EISDIR);
+  errno = 0;
+  EXPECT_FALSE(platform::FileReplacement::BeginHost(cwd_.path() + "/Out.Hwp"));
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(cwd_.ReadFile("Out.Hwp/inside"), "kept");
   EXPECT_EQ(Names(), std::vector<std::string>{"Out.Hwp"});
 }
